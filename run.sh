@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Splashdash and starts it; arguments go to the game (for example --headless --frames 600).
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+source "$root/scripts/setup.sh"
+splashdash_install_packages
+splashdash_build "$root"
+# Without a sound device SDL falls back to its dummy audio driver.
+exec "$root/build/apps/splashdash" "$@"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (those that are missing), then configures and
+# builds under build/ with all cores. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+SPLASHDASH_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-mixer-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
+)
+
+splashdash_install_packages() {
+  local missing=()
+  for p in "${SPLASHDASH_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "error: missing packages (${missing[*]}) and neither root nor sudo is available to install them." >&2
+      echo "Install them with: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+splashdash_build() {
+  local root="$1"; shift
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake -S "$root" -B "$root/build" -G Ninja -DSPLASHDASH_WERROR="$werror" "$@" >&2
+  cmake --build "$root/build" -j "$(nproc)" >&2
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Behaviour attached to a scene object. The scene calls the hooks in the frame order of
+// Scene::Frame; only components on objects active in the hierarchy get them.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/GameObjectFwd.h"
+#include "platform/routine/Routine.h"
+
+namespace platform {
+
+class Collider;
+struct Collision;
+class Scene;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return live_; }
+    bool destroyed() const { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Timed routines (see Routine.h); they end with this component's object.
+    RoutineHandle StartRoutine(std::string_view name, Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Scheduled calls by the name of a method registered with RegisterCall.
+    void Invoke(std::string_view name, float delay);
+    void InvokeRepeating(std::string_view name, float delay, float period);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    bool CallByName(std::string_view name);  // false when no method has that name
+
+    // Hooks; public so that the scene and the physics world can deliver them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+protected:
+    template <class T>
+    void RegisterCall(std::string name, void (T::*method)()) {
+        calls_.emplace_back(std::move(name), [this, method] { (static_cast<T*>(this)->*method)(); });
+    }
+
+private:
+    friend class Scene;
+    friend class GameObject;
+
+    GameObject* gameObject_ = nullptr;
+    std::vector<std::pair<std::string, std::function<void()>>> calls_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable delivered, OnDisable not yet
+    bool destroyed_ = false;
+};
+
+}  // namespace platform
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+template <class T>
+T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+}  // namespace platform

@@ -1,0 +1,290 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/tween/TweenManager.h"
+
+namespace platform {
+namespace {
+Scene* currentScene = nullptr;
+}
+
+Scene::Scene()
+    : routines_(std::make_unique<RoutineScheduler>()), tweens_(std::make_unique<TweenManager>()) {
+    currentScene = this;
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+}
+
+Scene::~Scene() {
+    Scene* previous = currentScene;
+    currentScene = this;
+    tearingDown_ = true;
+    for (auto& o : objects_)
+        if (o) DisableForDestroy(*o);
+    routines_.reset();
+    tweens_.reset();
+    // Components leave the physics world as their objects go, so the world goes last.
+    objects_.clear();
+    components_.clear();
+    physics_.reset();
+    currentScene = previous == this ? nullptr : previous;
+}
+
+Scene& Scene::Current() {
+    assert(currentScene && "no current scene");
+    return *currentScene;
+}
+bool Scene::HasCurrent() { return currentScene != nullptr; }
+void Scene::MakeCurrent() { currentScene = this; }
+
+GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(this, std::move(name), nextId_++);
+    GameObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (parent) raw->transform().SetParent(&parent->transform(), false);
+    return raw;
+}
+
+GameObject* Scene::Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent) {
+    GameObject* root = Instantiate(t, parent);
+    if (root) root->transform().SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Template& t, GameObject* parent) {
+    assert(t.build && "template without a builder");
+    if (!t.build) return nullptr;
+    size_t firstNew = components_.size();
+    ++buildDepth_;
+    GameObject* root = t.build(*this);
+    if (root) {
+        if (root->transform().Parent() == nullptr) {
+            root->transform().SetLocalPosition(t.position);
+            root->transform().SetLocalRotation(t.rotation);
+        }
+        if (parent) root->transform().SetParent(&parent->transform(), false);
+    }
+    --buildDepth_;
+    if (buildDepth_ == 0) {
+        size_t end = components_.size();
+        for (size_t i = firstNew; i < end; ++i)
+            if (components_[i]) Refresh(components_[i]);
+    }
+    return root;
+}
+
+void Scene::Register(Component* c) {
+    components_.push_back(c);
+    if (buildDepth_ == 0) Refresh(c);
+}
+
+// Delivers Awake (first time the object is active), then OnEnable/OnDisable as the
+// component's active-and-enabled state changes.
+void Scene::Refresh(Component* c) {
+    if (buildDepth_ > 0 || tearingDown_) return;
+    GameObject* o = c->gameObject_;
+    bool activeObject = o->activeInHierarchy() && !c->destroyed_;
+    if (activeObject && !c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (c->destroyed_) return;
+        pendingStart_.push_back(c);
+    }
+    bool live = activeObject && c->enabled_ && c->awoken_;
+    if (live == c->live_) return;
+    c->live_ = live;
+    if (live)
+        c->OnEnable();
+    else
+        c->OnDisable();
+}
+
+void Scene::RefreshTree(GameObject& root) {
+    for (auto& c : root.components_) Refresh(c.get());
+    for (Transform* child : root.transform().Children()) RefreshTree(*child->gameObject());
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0.0f) {
+        delayedDestroy_.push_back({object->weak_from_this(), time_.time + delay});
+        return;
+    }
+    if (object->destroyPending_) return;
+    MarkDestroy(*object);
+    pendingDestroy_.push_back(object);
+}
+
+void Scene::MarkDestroy(GameObject& o) {
+    o.destroyPending_ = true;
+    for (Transform* child : o.transform().Children()) MarkDestroy(*child->gameObject());
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    if (component->live_) {
+        component->live_ = false;
+        component->OnDisable();
+    }
+    component->destroyed_ = true;
+    if (component->awoken_) component->OnDestroy();
+}
+
+void Scene::DisableForDestroy(GameObject& o) {
+    for (Transform* child : o.transform().Children()) DisableForDestroy(*child->gameObject());
+    for (auto& c : o.components_) {
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        if (!c->destroyed_) {
+            c->destroyed_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+}
+
+void Scene::DestroyNow(GameObject& o) {
+    DisableForDestroy(o);
+    // Collect the subtree before unlinking it from its parent.
+    std::vector<GameObject*> subtree{&o};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->transform().Children()) subtree.push_back(child->gameObject());
+    o.transform().SetParent(nullptr, false);
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) *it = nullptr;
+            auto ps = std::find(pendingStart_.begin(), pendingStart_.end(), c.get());
+            if (ps != pendingStart_.end()) *ps = nullptr;
+        }
+    }
+    // Children hold raw parent links; release deepest first.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        auto found = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
+        if (found != objects_.end()) found->reset();
+    }
+    needsCompact_ = true;
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    DestroyNow(*object);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o && o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o && !o->destroyPending_ && o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->destroyPending_ && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+size_t Scene::objectCount() const {
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
+}
+
+void Scene::RunStarts() {
+    size_t n = pendingStart_.size();
+    std::vector<Component*> keep;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (!c->live_) {
+            keep.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    // Components that arrived during the Starts wait for the next frame.
+    for (size_t i = n; i < pendingStart_.size(); ++i)
+        if (pendingStart_[i]) keep.push_back(pendingStart_[i]);
+    pendingStart_.swap(keep);
+}
+
+void Scene::FlushDestroyed() {
+    if (!delayedDestroy_.empty()) {
+        for (auto& d : delayedDestroy_) {
+            if (auto o = d.object.lock(); o && time_.time >= d.at - 1e-5) {
+                Destroy(o.get());
+                d.object.reset();
+            }
+        }
+        std::erase_if(delayedDestroy_, [](auto& d) { return d.object.expired(); });
+    }
+    // Destroying may mark more (OnDestroy handlers), so drain until empty.
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        std::vector<std::weak_ptr<GameObject>> alive;
+        for (GameObject* g : batch) alive.push_back(g->weak_from_this());
+        for (auto& w : alive)
+            if (auto g = w.lock()) DestroyNow(*g);
+    }
+}
+
+void Scene::Compact() {
+    if (!needsCompact_) return;
+    std::erase(components_, nullptr);
+    std::erase(pendingStart_, nullptr);
+    std::erase_if(objects_, [](auto& o) { return o == nullptr; });
+    needsCompact_ = false;
+}
+
+// The frame, the same in every target:
+//   1. Start of components that have not started (Awake already ran at creation).
+//   2. Input: this frame's touches and back key are latched.
+//   3. Physics: fixed 1/60 s steps of scaled time from an accumulator (none at time scale 0,
+//      at most 4 per frame); trigger and collision enter events after each step.
+//   4. Update, in creation order.
+//   5. Scheduled calls whose time has come, then timed routines whose wait is over.
+//   6. Tweens advance; their callbacks run.
+//   7. LateUpdate.
+//   8. Destruction of objects marked this frame.
+//   9. Render (the app does it after this function returns).
+void Scene::Frame(float unscaledDeltaTime) {
+    MakeCurrent();
+    float raw = std::clamp(unscaledDeltaTime, 0.0f, Time::maxFrameTime);
+    time_.unscaledDeltaTime = raw;
+    time_.deltaTime = raw * time_.timeScale;
+    time_.unscaledTime += raw;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    RunStarts();
+    Input::Latch();
+    physics_->Simulate(time_.deltaTime);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+    routines_->Update(time_);
+    tweens_->Update(time_.deltaTime);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+    FlushDestroyed();
+    Compact();
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+// Owns every scene object of one game world and runs its frame. The most recently created
+// live scene is the current one; the static facades (Time, Physics, Tween) act on it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/core/Vector3.h"
+
+namespace platform {
+
+class Component;
+class PhysicsWorld;
+class RoutineScheduler;
+class TweenManager;
+
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    static Scene& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // A copy of the template at a world pose; Awake runs at once for the whole tree.
+    GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
+    // A copy at the template's own pose, local to the parent.
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame and takes the subtree with it.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) out.push_back(t);
+        return out;
+    }
+    // Every live object, in creation order (holes skipped).
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (auto& o : objects_)
+            if (o) f(*o);
+    }
+    size_t objectCount() const;
+
+    // Lists that kinds of components keep of their live members (renderers, bodies...).
+    template <class T>
+    std::vector<T*>& Registry() {
+        auto& slot = registries_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<std::vector<T*>>();
+        return *std::static_pointer_cast<std::vector<T*>>(slot);
+    }
+
+    // One frame; see the order in Scene.cpp.
+    void Frame(float unscaledDeltaTime);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void Refresh(Component* c);
+    void RefreshTree(GameObject& root);
+    void MarkDestroy(GameObject& o);
+    void DestroyNow(GameObject& o);
+    void DisableForDestroy(GameObject& o);
+    void RunStarts();
+    void FlushDestroyed();
+    void Compact();
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    struct DelayedDestroy {
+        std::weak_ptr<GameObject> object;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> registries_;
+    TimeState time_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    uint64_t nextId_ = 1;
+    int buildDepth_ = 0;
+    bool needsCompact_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// Frame time of the current scene. deltaTime = unscaled frame time x timeScale.
+#include <cstdint>
+
+namespace platform {
+
+struct TimeState {
+    double time = 0.0;           // scaled seconds since the scene started
+    double unscaledTime = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    int64_t frameCount = 0;
+};
+
+class Time {
+public:
+    static constexpr float fixedDeltaTime = 1.0f / 60.0f;
+    static constexpr float maxFrameTime = 1.0f / 3.0f;
+
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static float time();
+    static double timeAsDouble();
+    static float unscaledTime();
+    static int64_t frameCount();
+};
+
+// Settings a game asks of the device; the app reads them.
+class Application {
+public:
+    static int targetFrameRate;
+    static int vSyncCount;
+    static void UnloadUnusedAssets() {}  // assets here are shared and freed with their last user
+    static void Quit() { quitRequested = true; }
+    static bool quitRequested;
+};
+
+}  // namespace platform

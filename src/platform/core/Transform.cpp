@@ -1,0 +1,187 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+void Transform::MarkDirty() {
+    ++version_;
+    if (dirty_) {
+        // Children are already dirty; still their versions must rise.
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    glm::quat lq(localRotation_.w, localRotation_.x, localRotation_.y, localRotation_.z);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(localPosition_.x, localPosition_.y, localPosition_.z)) *
+                      glm::mat4_cast(lq) * glm::scale(glm::mat4(1.0f), glm::vec3(localScale_.x, localScale_.y, localScale_.z));
+    if (parent_) {
+        parent_->UpdateWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        worldPosition_ = Vector3{localToWorld_[3][0], localToWorld_[3][1], localToWorld_[3][2]};
+        lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+Vector3 Transform::Position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+Quaternion Transform::Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+Vector3 Transform::LossyScale() const {
+    UpdateWorld();
+    return lossyScale_;
+}
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    UpdateWorld();
+    return localToWorld_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkDirty();
+}
+
+void Transform::SetRotation(Quaternion q) {
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).normalized();
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    Vector3 d = worldTarget - Position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    Vector3 p = Position();
+    SetPosition(point + q * (p - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    const glm::mat4& m = LocalToWorldMatrix();
+    glm::vec4 r = m * glm::vec4(p.x, p.y, p.z, 1.0f);
+    return {r.x, r.y, r.z};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    glm::mat4 inv = glm::inverse(LocalToWorldMatrix());
+    glm::vec4 r = inv * glm::vec4(p.x, p.y, p.z, 1.0f);
+    return {r.x, r.y, r.z};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    Vector3 wp;
+    Quaternion wr;
+    Vector3 ws;
+    if (worldPositionStays) {
+        wp = Position();
+        wr = Rotation();
+        ws = LossyScale();
+    }
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
+        localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * wr : wr).normalized();
+        if (parent_) {
+            Vector3 ps = parent_->LossyScale();
+            auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+            localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        } else {
+            localScale_ = ws;
+        }
+    }
+    MarkDirty();
+    gameObject_->OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_) {
+            if (c->gameObject()->name == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    std::string id;
+    Recorder(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void Awake() override { log->push_back(id + ":Awake"); }
+    void Start() override { log->push_back(id + ":Start"); }
+    void Update() override { log->push_back(id + ":Update"); }
+    void OnDestroy() override { log->push_back(id + ":Destroy"); }
+};
+
+TEST(Scene, LifecycleOrder) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    a->AddComponent<Recorder>(&log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake"}));
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:Start", "a:Update"}));
+}
+
+TEST(Scene, TemplateAwakesWholeTreeAndStartsNextFrame) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    Template t{"thing", [&](Scene& s) {
+                   GameObject* root = s.CreateGameObject("root");
+                   root->AddComponent<Recorder>(&log, "root");
+                   GameObject* child = s.CreateGameObject("child", root);
+                   child->AddComponent<Recorder>(&log, "child");
+                   return root;
+               }};
+    GameObject* copy = scene.Instantiate(t, {1, 2, 3}, Quaternion::identity());
+    EXPECT_EQ(log, (std::vector<std::string>{"root:Awake", "child:Awake"}));
+    EXPECT_EQ(copy->transform().Find("child")->Position(), (Vector3{1, 2, 3}));
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(log.size(), 6u);
+}
+
+TEST(Scene, InactiveObjectsGetNoHooksAndDestroyLeavesEmptyHandles) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("p");
+    GameObject* child = scene.CreateGameObject("c", parent);
+    parent->SetActive(false);
+    child->AddComponent<Recorder>(&log, "c");
+    scene.Frame(1.0f / 60);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:Start", "c:Update"}));
+
+    Ref<GameObject> handle(child);
+    Ref<Recorder> comp(child->GetComponent<Recorder>());
+    scene.Destroy(parent);
+    EXPECT_TRUE(handle);  // destruction happens at the end of the frame
+    scene.Frame(1.0f / 60);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(log.back(), "c:Destroy");
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST(Scene, LookUpsAndTags) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("root");
+    GameObject* mid = scene.CreateGameObject("mid", root);
+    GameObject* leaf = scene.CreateGameObject("leaf", mid);
+    leaf->AddComponent<Recorder>(&log, "leaf");
+    root->AddComponent<Recorder>(&log, "root");
+    leaf->tag = "Runner";
+    root->tag = "Runner";
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>()->id, "leaf");
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>()->id, "root");
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>()->id, "root");
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
+    auto runners = scene.FindGameObjectsWithTag("Runner");
+    ASSERT_EQ(runners.size(), 2u);
+    EXPECT_EQ(runners[0], root);  // creation order
+}
+
+TEST(Scene, ParentingKeepsOrReplacesWorldPose) {
+    Scene scene;
+    GameObject* p = scene.CreateGameObject("p");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    GameObject* c = scene.CreateGameObject("c");
+    c->transform().SetPosition({10, 0, 5});
+    c->transform().SetParent(&p->transform(), true);
+    EXPECT_NEAR(c->transform().Position().z, 5.0f, 1e-4f);
+    EXPECT_NEAR(c->transform().LocalPosition().x, -5.0f, 1e-4f);
+    c->transform().SetParent(nullptr, true);
+    c->transform().SetParent(&p->transform(), false);
+    // Local (10, 0, 5) under a parent at (10, 0, 0) turned 90 degrees.
+    EXPECT_NEAR(c->transform().Position().x, 15.0f, 1e-4f);
+    EXPECT_NEAR(c->transform().Position().z, -10.0f, 1e-4f);
+}
+
+}  // namespace
