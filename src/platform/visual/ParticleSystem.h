@@ -1,0 +1,48 @@
+#pragma once
+// An emitter the game plays and stops (splashes, ripples, confetti, the pickup burst, sparks,
+// hits). The game side keeps only the play state; the renderer simulates the particles.
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
+#include "platform/visual/Registered.h"
+
+namespace platform {
+
+class ParticleSystem : public Registered<ParticleSystem> {
+public:
+    std::string effect;       // "splash", "ripples", "confetti", "pickupBurst", "sparks", "hit", "trampolineSplash", ...
+    Color startColor = Color::white();
+    float duration = 1.0f;    // seconds of emission
+    bool loop = false;
+    bool playOnAwake = false;
+    float rate = 20.0f;       // particles per second while emitting
+    int burst = 0;            // particles emitted at Play
+    float startLifetime = 1.0f;
+    float startSpeed = 5.0f;
+    float startSize = 0.3f;
+    float gravity = 1.0f;     // multiplier of world gravity
+    float spread = 30.0f;     // cone half-angle in degrees around the object's up
+
+    void Play();
+    void Stop() { emitting_ = false; }
+    void Clear() { ++clearCount_; }
+    bool isPlaying() const { return emitting_ || alive_ > 0.0f; }
+    bool isEmitting() const { return emitting_; }
+    // Rises at every Play, so the renderer can emit the burst exactly once.
+    unsigned playCount() const { return playCount_; }
+    unsigned clearCount() const { return clearCount_; }
+    float elapsed() const { return elapsed_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool emitting_ = false;
+    float elapsed_ = 0.0f;
+    float alive_ = 0.0f;
+    unsigned playCount_ = 0;
+    unsigned clearCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// A sprite on a quad in the world: facing the camera (flags, crown, emoji bubble) or lying
+// in the object's own plane (blob shadows, markers).
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
+#include "platform/visual/Registered.h"
+#include "platform/visual/Sprite.h"
+
+namespace platform {
+
+class SpriteRenderer : public Registered<SpriteRenderer> {
+public:
+    SpritePtr sprite;
+    Color color = Color::white();
+    Vector2 size{1, 1};  // metres
+    bool faceCamera = true;
+    int sortingOrder = 0;
+};
+
+}  // namespace platform
