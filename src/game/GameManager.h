@@ -1,0 +1,282 @@
+#pragma once
+// The one controller of the running game. It lives on a scene object of the game scene; the
+// first one created becomes `instance`, through which runners, props and the menu reach the
+// shared race state. Split by concern over GameManager*.cpp (start-up, level, race start,
+// standings, end screen, menu); the scene builder (scene/GameScene.cpp) sets every editor
+// field below before the first frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/routine/Routine.h"
+#include "platform/visual/Material.h"
+#include "platform/visual/Sprite.h"
+#include "platform/visual/Texture.h"
+
+namespace platform {
+class AudioClip;
+class AudioSource;
+class Button;
+class GameObject;
+class Image;
+class InputField;
+class Label;
+class NameGenerator;
+class SaveStore;
+}  // namespace platform
+
+namespace track {
+class Track;
+class TrackPath;
+}  // namespace track
+
+namespace runners {
+class PlayerScript;
+}  // namespace runners
+
+namespace game {
+
+class GameReport;
+class LoadingScreen;
+
+class GameManager : public platform::Component {
+public:
+    // The camera view choice; the numbers are what the menu's view buttons pass.
+    enum class camView { normal = 0, close = 1, far = 2, fps = 3 };
+
+    // Every runner's scene object (the player's included), as the standings pass hands it to
+    // the runners' GetRunnerPosition. Runners live as long as the scene.
+    using RunnerList = std::vector<platform::GameObject*>;
+
+    // ---- Shared instance ----
+    static GameManager* instance;
+
+    // ---- Race state, set at run time ----
+    bool raceStarted = false;
+    bool isPaused = false;
+    camView cameraView = camView::normal;
+    int finishedPosition = 0;      // runners that crossed the finish line this race
+    float totalDistance = 0.0f;    // length of the live track's path (set by CreateLevel)
+    float firstPosition = 0.0f;    // distance of the runner in place 1..4 (standings slots)
+    float secondPosition = 0.0f;
+    float thirdPosition = 0.0f;
+    float fourthPosition = 0.0f;
+    float waterPosDistance = 0.1f;  // distance given to the next runner falling into water
+
+    // ---- Progress and settings (persisted) ----
+    int trackLevel = 1;        // keeps growing past the number of track templates
+    int trackLevelActual = 1;  // the template in use (track wrap rule)
+    int totalPlays = 0;
+    int setFlag = 20;
+    bool vibrateOff = false;
+    bool soundOff = false;
+
+    // ---- Editor overrides (never saved) ----
+    bool overrideTrack = false;
+    int overrideTrackNumber = 1;
+    bool overrideRace = false;
+    int overrideRaceNumber = 1;
+
+    // ---- Track and runners ----
+    std::vector<platform::Template> Tracks;  // template i serves trackLevelActual i + 1
+    platform::Ref<platform::GameObject> trackSpawn;
+    platform::Ref<track::TrackPath> pathway;
+    platform::Ref<platform::GameObject> Player;
+    platform::Template RunnerPrefab;
+    platform::Ref<platform::GameObject> nameGenObject;
+
+    // ---- Level building (CreateLevel, GameManagerLevel.cpp) ----
+    platform::Template obstaclePrefab;
+    platform::Template obstacleMovingPrefab;
+    platform::Template wallPrefab;
+    platform::Template wallMovingPrefab;
+    platform::Template powerupPrefab;
+    platform::Template trampolinePrefab;
+    platform::Template trackMarkersPrefab;
+    float obstacleSpacingMin = 60.0f;
+    float obstacleSpacingMax = 90.0f;
+    float startDistance = 120.0f;
+
+    // ---- Effects used by the runners and props ----
+    platform::MaterialPtr balloonMainMaterial;
+    platform::MaterialPtr balloonTipMaterial;
+    platform::Ref<platform::GameObject> waterSplash;
+    platform::Template waterRipplesPrefab;
+    std::vector<platform::SpritePtr> emojisEvil;
+    std::vector<platform::SpritePtr> emojisHappy;
+    std::vector<platform::SpritePtr> emojisHit;
+    std::vector<platform::SpritePtr> emojisLaugh;
+    std::vector<platform::SpritePtr> emojisTease;
+
+    // ---- User interface ----
+    platform::Ref<platform::GameObject> theCanvas;
+    platform::Ref<platform::GameObject> theLoadingScreen;
+    platform::Ref<LoadingScreen> loadingScreen;
+    // Menu
+    platform::Ref<platform::GameObject> startButton;
+    platform::Ref<platform::GameObject> continueButton;
+    platform::Ref<platform::GameObject> restartButton;
+    platform::Ref<platform::GameObject> titleText;
+    platform::Ref<platform::InputField> inputField;
+    platform::Ref<platform::GameObject> settingsButton;
+    platform::Ref<platform::GameObject> roundedRect;  // the sliding settings panel (a UI rect)
+    platform::Ref<platform::GameObject> vibrateOnButton;
+    platform::Ref<platform::GameObject> vibrateOffButton;
+    platform::Ref<platform::GameObject> soundOnButton;
+    platform::Ref<platform::GameObject> soundOffButton;
+    platform::Ref<platform::Button> flagButton;  // its Image shows the chosen flag
+    platform::Ref<platform::GameObject> flagMenu;
+    platform::Ref<platform::GameObject> pauseScreen;
+    // Track progress on the menu
+    platform::Ref<platform::GameObject> progressBarTrack;
+    platform::Ref<platform::Image> progressBarTrackFill;
+    platform::Ref<platform::Label> currentTrackText;
+    platform::Ref<platform::Label> nextTrackText;
+    // Race display
+    platform::Ref<platform::Label> startCountdown;
+    platform::Ref<platform::Label> levelNumberText;
+    platform::Ref<platform::Label> playerPosition;
+    platform::Ref<platform::GameObject> progressBar;
+    platform::Ref<platform::Image> progressBarFill;
+    platform::Ref<platform::GameObject> playerProgress;
+    platform::Ref<platform::GameObject> firstPlaceProgress;
+    platform::Ref<platform::GameObject> secondPlaceProgress;
+    platform::Ref<platform::GameObject> thirdPlaceProgress;
+    platform::Ref<platform::GameObject> slideToStart;
+    platform::Ref<platform::GameObject> slideFinger;  // a UI rect moved by its anchored position
+    // End screen
+    platform::Ref<platform::Label> winText;
+    platform::Ref<platform::Label> loseText;
+    std::vector<std::string> winWords;  // localization keys
+    platform::Ref<platform::GameObject> goldMedal;
+    platform::Ref<platform::GameObject> silverMedal;
+    platform::Ref<platform::GameObject> bronzeMedal;
+
+    // ---- Audio ----
+    platform::Ref<platform::AudioSource> audioSource;         // one-shots (taken at start)
+    platform::Ref<platform::AudioSource> audioSourceLooping;  // menu music and crowd loops
+    std::shared_ptr<platform::AudioClip> raceCountdown;
+    std::shared_ptr<platform::AudioClip> raceStart;
+    std::shared_ptr<platform::AudioClip> crowdStart;
+    std::shared_ptr<platform::AudioClip> crowdEnd;
+    std::shared_ptr<platform::AudioClip> menuMusic;
+    std::shared_ptr<platform::AudioClip> button;
+
+    // ---- Services handed over by the scene builder ----
+    std::shared_ptr<platform::SaveStore> saveStore;
+    GameReport* report = nullptr;  // set by the app with --report; nullptr: silent
+
+    GameManager();
+    ~GameManager() override;
+
+    // Engine hooks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    // The app going to the background (true) or coming back (false).
+    void OnApplicationPause(bool paused);
+
+    // Start-up and level reset (GameManagerStartup.cpp)
+    platform::Routine InitRoutine();
+    void ResetLevel();
+    platform::Routine ResetLevelRoutine();
+    void PlayButtonSound();
+    std::string GetRandomName();
+
+    // Level construction (GameManagerLevel.cpp)
+    platform::Routine CreateLevel();
+
+    // Race start (GameManagerRace.cpp)
+    void StartRace();
+    platform::Routine StartRaceSequence();
+    platform::Routine ShowNamesSequence();
+
+    // Standings and pacing (GameManagerStandings.cpp); scheduled by name during a race.
+    void GetRunnerPositions();
+    void AdjustRacerSpeeds();
+
+    // End of race (GameManagerEnd.cpp)
+    void EndScreen(bool didWin);
+    void SwitchConfetti(bool state);
+    void PlayEndCheers();
+
+    // Menu operations called by the UI controls (GameManagerMenu.cpp)
+    void UpdatePlayerName(const std::string& name);
+    void SwitchPauseState();
+    void OpenFlagMenu();
+    void CloseFlagMenu();
+    void SetFlag(int number);
+    void SwitchVibrate();
+    void SwitchSound();
+    void ShowSettingsMenu();
+    void SwitchCameraMode(int selection);
+    void VibrateMainfest();
+
+    // Read-only views for the app, reports and tests.
+    int RaceLevel() const { return raceLevel; }
+    const std::string& PlayerName() const { return playerName; }
+    const RunnerList& AllRunners() const { return Runners; }
+    runners::PlayerScript* GetPlayerScript() const;
+    track::Track* CurrentTrack() const;  // the Track of trackSpawn, or nullptr
+    bool IsMenuOpen() const;             // start control shown, no race
+    bool IsEndScreenShown() const;       // continue or restart shown
+    bool IsLoading() const;              // a start-up or reset is building the level
+    double RaceStartTime() const { return raceStartTime; }
+
+    // Track wrap rule: the template number (1..templateCount) used for a track level.
+    static int TrackLevelActualFor(int trackLevel, int templateCount);
+    // Track progress fill of the menu bar for a race level (0 outside 1..5).
+    static float TrackProgressFill(int raceLevel);
+    // Progress-bar marker position (local X) for a fraction of the track.
+    static float ProgressBarX(float fraction);
+    // A typed name as it is shown and saved: trimmed, at most 16 characters.
+    static std::string CleanPlayerName(const std::string& name);
+    static constexpr size_t maxPlayerNameLength = 16;
+    static constexpr int defaultFlag = 20;
+
+private:
+    // ---- Level building cursor (GameManagerLevel.cpp) ----
+    float currentDistance = 0.0f;
+    float endDistance = 0.0f;
+    int previousSpawnType = 0;  // 0 none yet, 1 obstacle kind, 2 trampoline kind, 3 powerup
+    platform::Ref<platform::GameObject> obstaclesHolder;
+    // Helpers the level builder may define in GameManagerLevel.cpp.
+    platform::GameObject* PlaceObject(const platform::Template& item, float distance, float height, float offset);
+    void SpawnStep();
+    void PlaceMarker(float distance);
+    void PlaceDecorations();
+
+    // ---- Private state ----
+    bool showingSettingsMenu = false;
+    int raceLevel = 1;
+    std::string playerName;
+    platform::Ref<runners::PlayerScript> playerScript;
+    RunnerList Runners;
+    platform::Ref<platform::NameGenerator> namegen;
+
+    // Helpers shared by the GameManager*.cpp files.
+    void LoadFlags();                 // the flag list, loaded once
+    platform::SpritePtr FlagSprite(int index) const;  // default flag for an index outside the list
+    void ShowTrackProgress();         // the menu's track progress bar and numbers
+    void SpawnTrack();                // copy the template for trackLevelActual, build its road
+    void ApplyTrackToPlayerAndMaterials();
+    void SetRoadTextureScale(float divisor);
+    void ShowCountdownStep(int step);
+    void ReportMenu();
+    void ReportRaceStart();
+    void ReportRaceEnd(bool didWin);
+    std::string Localized(const std::string& key) const;
+
+    std::vector<platform::SpritePtr> flags;
+    double raceStartTime = 0.0;
+    bool menuReported = false;
+    bool loading = false;
+    platform::RoutineHandle createLevelRoutine;
+};
+
+}  // namespace game

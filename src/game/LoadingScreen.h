@@ -1,0 +1,44 @@
+#pragma once
+// The overlay that covers the game while a level is built: a backdrop, a circle whose radial
+// fill grows and shrinks once a second, a loading text and, after the first play, one tip.
+// The controller opens it at start-up and at every level reset; the level builder closes it
+// when the level is ready, and it hides one second later.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
+
+namespace platform {
+class GameObject;
+class Image;
+class Sequence;
+}  // namespace platform
+
+namespace game {
+
+class LoadingScreen : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> loadingOverlay;
+    platform::Ref<platform::GameObject> circle;
+    platform::Ref<platform::GameObject> loadingText;
+    platform::Ref<platform::Image> loadingCircle;
+    std::vector<platform::Ref<platform::GameObject>> tips;
+
+    LoadingScreen();
+
+    void StartLoading();
+    void StopLoading();
+    void SwitchClockwiseTrue();
+    void SwitchClockwiseFalse();
+
+    bool IsShown() const;
+
+private:
+    platform::Routine StopLoadingDelayed();
+
+    std::shared_ptr<platform::Sequence> circleSeq;
+};
+
+}  // namespace game
