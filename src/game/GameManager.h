@@ -28,19 +28,12 @@ class NameGenerator;
 class SaveStore;
 }  // namespace platform
 
-namespace track {
-class Track;
-class TrackPath;
-}  // namespace track
-
-namespace runners {
-class PlayerScript;
-}  // namespace runners
-
-namespace game {
-
+class ComputerScript;
 class GameReport;
 class LoadingScreen;
+class PathCreator;
+class PlayerScript;
+class Track;
 
 class GameManager : public platform::Component {
 public:
@@ -83,7 +76,7 @@ public:
     // ---- Track and runners ----
     std::vector<platform::Template> Tracks;  // template i serves trackLevelActual i + 1
     platform::Ref<platform::GameObject> trackSpawn;
-    platform::Ref<track::TrackPath> pathway;
+    platform::Ref<PathCreator> pathway;  // the holder of the live track's TrackPath
     platform::Ref<platform::GameObject> Player;
     platform::Template RunnerPrefab;
     platform::Ref<platform::GameObject> nameGenObject;
@@ -221,8 +214,8 @@ public:
     int RaceLevel() const { return raceLevel; }
     const std::string& PlayerName() const { return playerName; }
     const RunnerList& AllRunners() const { return Runners; }
-    runners::PlayerScript* GetPlayerScript() const;
-    track::Track* CurrentTrack() const;  // the Track of trackSpawn, or nullptr
+    PlayerScript* GetPlayerScript() const;
+    Track* CurrentTrack() const;  // the Track of trackSpawn, or nullptr
     bool IsMenuOpen() const;             // start control shown, no race
     bool IsEndScreenShown() const;       // continue or restart shown
     bool IsLoading() const;              // a start-up or reset is building the level
@@ -255,7 +248,7 @@ private:
     bool showingSettingsMenu = false;
     int raceLevel = 1;
     std::string playerName;
-    platform::Ref<runners::PlayerScript> playerScript;
+    platform::Ref<PlayerScript> playerScript;
     RunnerList Runners;
     platform::Ref<platform::NameGenerator> namegen;
 
@@ -278,5 +271,3 @@ private:
     bool loading = false;
     platform::RoutineHandle createLevelRoutine;
 };
-
-}  // namespace game

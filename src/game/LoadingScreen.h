@@ -16,8 +16,6 @@ class Image;
 class Sequence;
 }  // namespace platform
 
-namespace game {
-
 class LoadingScreen : public platform::Component {
 public:
     platform::Ref<platform::GameObject> loadingOverlay;
@@ -40,5 +38,3 @@ private:
 
     std::shared_ptr<platform::Sequence> circleSeq;
 };
-
-}  // namespace game
