@@ -1,0 +1,54 @@
+#pragma once
+// Plays clips from a scene object. Playback time runs in unscaled time (sound goes on while the
+// game is paused at time scale 0, as on the device), so isPlaying() is right headless too: a
+// clip that does not loop stops playing once its length (divided by pitch) has passed.
+// isPlaying() is about Play() only; one-shots are fire-and-forget.
+#include <cstdint>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class AudioSource : public Component {
+public:
+    AudioSource();
+
+    AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+
+    float volume() const { return volume_; }
+    void SetVolume(float volume);  // kept within 0 to 1
+    float pitch() const { return pitch_; }
+    void SetPitch(float pitch);
+
+    // From the start of `clip`; nothing without a clip or on an inactive object.
+    void Play();
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
+    void Stop();
+    bool isPlaying() const;
+    // Seconds into the clip (wrapped while looping).
+    float time() const;
+
+    uint64_t voice() const { return voice_; }
+
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    double Now() const;
+    float EffectiveVolume() const { return mute ? 0.0f : volume_; }
+
+    uint64_t voice_;
+    float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    bool playing_ = false;
+    bool playingLoop_ = false;
+    double startedAt_ = 0.0;   // unscaled scene time at which clip time 0 would have been
+    float playingLength_ = 0;  // length of the clip that plays
+};
+
+}  // namespace platform
