@@ -37,9 +37,8 @@ class TrailRenderer;
 struct Collision;
 }  // namespace platform
 
-namespace track {
+class PathCreator;
 class TrackPath;
-}  // namespace track
 
 class ComputerScript : public platform::Component {
 public:
@@ -49,7 +48,7 @@ public:
     ComputerScript();
 
     // Fields in the order the scene editor lists them.
-    platform::Ref<track::TrackPath> pathway;
+    platform::Ref<PathCreator> pathway;  // the holder of the track's TrackPath
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
     int speedFactor = 15;
     int maxSpeed = 15;
@@ -196,7 +195,7 @@ private:
     void KnockedOut();
 
     // Helpers.
-    const track::TrackPath* Path() const;  // own pathway, else the controller's
+    const TrackPath* Path() const;  // own pathway, else the controller's
     void ResetBody();                      // shared first steps of Setup and TeleportTo
     void StopEffects();
     void PlayOneShot(const ClipPtr& clip, float volume = 1.0f);
