@@ -28,12 +28,15 @@ class NameGenerator;
 class SaveStore;
 }  // namespace platform
 
+namespace track {
+class Track;
+class TrackPath;
+}  // namespace track
+
 class ComputerScript;
 class GameReport;
 class LoadingScreen;
-class PathCreator;
 class PlayerScript;
-class Track;
 
 class GameManager : public platform::Component {
 public:
@@ -76,7 +79,7 @@ public:
     // ---- Track and runners ----
     std::vector<platform::Template> Tracks;  // template i serves trackLevelActual i + 1
     platform::Ref<platform::GameObject> trackSpawn;
-    platform::Ref<PathCreator> pathway;  // the holder of the live track's TrackPath
+    platform::Ref<track::TrackPath> pathway;  // the live track's path
     platform::Ref<platform::GameObject> Player;
     platform::Template RunnerPrefab;
     platform::Ref<platform::GameObject> nameGenObject;
@@ -215,7 +218,7 @@ public:
     const std::string& PlayerName() const { return playerName; }
     const RunnerList& AllRunners() const { return Runners; }
     PlayerScript* GetPlayerScript() const;
-    Track* CurrentTrack() const;  // the Track of trackSpawn, or nullptr
+    track::Track* CurrentTrack() const;  // the Track of trackSpawn, or nullptr
     bool IsMenuOpen() const;             // start control shown, no race
     bool IsEndScreenShown() const;       // continue or restart shown
     bool IsLoading() const;              // a start-up or reset is building the level
@@ -268,6 +271,5 @@ private:
     std::vector<platform::SpritePtr> flags;
     double raceStartTime = 0.0;
     bool menuReported = false;
-    bool loading = false;
     platform::RoutineHandle createLevelRoutine;
 };
