@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/path/EndOfPathMode.h"
 #include "platform/routine/Routine.h"
 #include "platform/visual/Sprite.h"
 
@@ -27,8 +28,8 @@ class TrailRenderer;
 struct Collision;
 }  // namespace platform
 
+class CameraOrbit;
 class PathCreator;
-enum class EndOfPathMode;
 
 class PlayerScript : public platform::Component {
 public:
@@ -39,7 +40,7 @@ public:
 
     // Fields in the order the scene editor lists them.
     platform::Ref<PathCreator> pathway;
-    EndOfPathMode end{};
+    platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
     int speedFactor = 15;
     int maxSpeed = 15;
     float FOVTrack = 60.0f;
