@@ -28,8 +28,11 @@ class TrailRenderer;
 struct Collision;
 }  // namespace platform
 
+namespace track {
+class TrackPath;
+}  // namespace track
+
 class CameraOrbit;
-class PathCreator;
 
 class PlayerScript : public platform::Component {
 public:
@@ -39,7 +42,7 @@ public:
     PlayerScript();
 
     // Fields in the order the scene editor lists them.
-    platform::Ref<PathCreator> pathway;
+    platform::Ref<track::TrackPath> pathway;  // the live track's path
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
     int speedFactor = 15;
     int maxSpeed = 15;
