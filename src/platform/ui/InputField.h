@@ -48,6 +48,8 @@ public:
     static std::string Clean(std::string_view utf8, int characterLimit);
 
 private:
+    friend class UiSystem;
+    void FinishEdit();  // UiSystem, when the focus leaves this field
     void Refresh();
     std::string text_;
 };
