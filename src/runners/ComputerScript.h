@@ -37,8 +37,9 @@ class TrailRenderer;
 struct Collision;
 }  // namespace platform
 
-class PathCreator;
+namespace track {
 class TrackPath;
+}  // namespace track
 
 class ComputerScript : public platform::Component {
 public:
@@ -48,7 +49,7 @@ public:
     ComputerScript();
 
     // Fields in the order the scene editor lists them.
-    platform::Ref<PathCreator> pathway;  // the holder of the track's TrackPath
+    platform::Ref<track::TrackPath> pathway;  // the live track's path
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
     int speedFactor = 15;
     int maxSpeed = 15;
@@ -195,7 +196,7 @@ private:
     void KnockedOut();
 
     // Helpers.
-    const TrackPath* Path() const;  // own pathway, else the controller's
+    const track::TrackPath* Path() const;  // own pathway, else the controller's
     void ResetBody();                      // shared first steps of Setup and TeleportTo
     void StopEffects();
     void PlayOneShot(const ClipPtr& clip, float volume = 1.0f);
