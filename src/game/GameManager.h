@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "game/LevelLayout.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -164,6 +167,9 @@ public:
     // ---- Services handed over by the scene builder ----
     std::shared_ptr<platform::SaveStore> saveStore;
     GameReport* report = nullptr;  // set by the app with --report; nullptr: silent
+    // What CreateLevel placed in the current level, and who hears when it is built (--dump-level).
+    LevelLayout levelLayout;
+    std::function<void(const LevelLayout&)> onLevelBuilt;
 
     GameManager();
     ~GameManager() override;
@@ -271,5 +277,8 @@ private:
     std::vector<platform::SpritePtr> flags;
     double raceStartTime = 0.0;
     bool menuReported = false;
+    bool resetting = false;
+    platform::RoutineHandle startRaceSequenceRoutine;
+    platform::RoutineHandle showNamesRoutine;
     platform::RoutineHandle createLevelRoutine;
 };

@@ -3,17 +3,16 @@
 // fill grows and shrinks once a second, a loading text and, after the first play, one tip.
 // The controller opens it at start-up and at every level reset; the level builder closes it
 // when the level is ready, and it hides one second later.
-#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace platform {
 class GameObject;
 class Image;
-class Sequence;
 }  // namespace platform
 
 class LoadingScreen : public platform::Component {
@@ -36,5 +35,5 @@ public:
 private:
     platform::Routine StopLoadingDelayed();
 
-    std::shared_ptr<platform::Sequence> circleSeq;
+    platform::TweenSequence circleSeq;
 };

@@ -1,0 +1,91 @@
+// The end screen, progression and the finish effects.
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/GameReport.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/services/SaveStore.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "runners/PlayerScript.h"
+#include "track/Track.h"
+
+namespace {
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+}  // namespace
+
+void GameManager::EndScreen(bool didWin) {
+    // Shown once per race: a second request must not count the play twice.
+    if (IsEndScreenShown()) return;
+
+    SetActive(startButton, false);
+    PlayerScript* player = GetPlayerScript();
+    int finishPosition = player ? player->finishPosition : 0;
+
+    if (didWin) {
+        SetActive(continueButton, true);
+        SetActive(restartButton, false);
+        if (winText) {
+            std::string word = winWords.empty()
+                                   ? std::string()
+                                   : winWords[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(winWords.size()) - 1))];
+            winText->SetText(Localized(word));
+            winText->SetEnabled(true);
+            winText->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+            platform::Tween::Scale(winText->transform(), 0.9f, 1.0f).SetLoops(-1, platform::LoopType::Yoyo);
+        }
+        if (loseText) loseText->SetEnabled(false);
+        if (playerPosition) playerPosition->SetEnabled(false);
+        if (finishPosition == 3) SetActive(bronzeMedal, true);
+        if (finishPosition == 2) SetActive(silverMedal, true);
+        if (finishPosition == 1) SetActive(goldMedal, true);
+    } else {
+        SetActive(continueButton, false);
+        SetActive(restartButton, true);
+        if (winText) {
+            platform::Tween::Kill(winText->transform());
+            winText->SetEnabled(false);
+        }
+        if (loseText) loseText->SetEnabled(true);
+        if (playerPosition) playerPosition->SetEnabled(true);
+    }
+
+    SetActive(titleText, false);
+    if (inputField) inputField->gameObject()->SetActive(false);
+
+    totalPlays += 1;
+    saveStore->SetInt("TotalPlays", totalPlays);
+
+    if (finishPosition >= 1 && finishPosition <= 3) {
+        raceLevel += 1;
+        if (raceLevel > 5) {
+            raceLevel = 1;
+            trackLevel += 1;
+            trackLevelActual = TrackLevelActualFor(trackLevel, static_cast<int>(Tracks.size()));
+        }
+        saveStore->SetInt("RaceLevel", raceLevel);
+        saveStore->SetInt("TrackLevel", trackLevel);
+    }
+    saveStore->Save();
+
+    if (report) report->RaceEnd(*this, didWin);
+}
+
+void GameManager::SwitchConfetti(bool state) {
+    track::Track* track = CurrentTrack();
+    if (!track) return;
+    for (const auto* confetti : {&track->confetti1, &track->confetti2, &track->confetti3, &track->confetti4,
+                                 &track->confetti5, &track->confetti6})
+        SetActive(*confetti, state);
+}
+
+void GameManager::PlayEndCheers() {
+    if (soundOff) return;
+    if (audioSourceLooping) platform::Tween::Volume(*audioSourceLooping, 0.75f, 3.0f);
+    if (audioSource) audioSource->PlayOneShot(crowdStart, 0.75f);
+}

@@ -1,0 +1,132 @@
+// The menu's operations, called by its controls.
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/SaveStore.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/PlayerScript.h"
+
+namespace {
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+// Anchored X of the settings panel when slid out and when hidden.
+constexpr float settingsShownX = 65.0f;
+constexpr float settingsHiddenX = -77.0f;
+}  // namespace
+
+void GameManager::UpdatePlayerName(const std::string& name) {
+    std::string cleaned = CleanPlayerName(name);
+    if (!cleaned.empty()) {
+        playerName = cleaned;
+        if (PlayerScript* player = GetPlayerScript())
+            if (player->myName) player->myName->text = cleaned;
+        if (inputField) inputField->SetTextWithoutNotify(cleaned);
+        saveStore->SetString("PlayerName", cleaned);
+        saveStore->Save();
+    } else if (inputField) {
+        inputField->SetTextWithoutNotify(playerName);
+    }
+}
+
+void GameManager::SwitchPauseState() {
+    if (isPaused) {
+        isPaused = false;
+        platform::Time::SetTimeScale(1.0f);
+        SetActive(pauseScreen, false);
+    } else {
+        isPaused = true;
+        platform::Time::SetTimeScale(0.0f);
+        SetActive(pauseScreen, true);
+    }
+}
+
+void GameManager::OpenFlagMenu() {
+    SetActive(flagMenu, true);
+    if (flagButton) flagButton->gameObject()->SetActive(false);
+    PlayButtonSound();
+}
+
+void GameManager::CloseFlagMenu() {
+    SetActive(flagMenu, false);
+    if (flagButton) flagButton->gameObject()->SetActive(true);
+    PlayButtonSound();
+}
+
+void GameManager::SetFlag(int number) {
+    LoadFlags();
+    if (number < 0 || number >= static_cast<int>(flags.size())) {
+        platform::Log::Warning("No flag number " + std::to_string(number) + "; the flag stays as it is");
+        CloseFlagMenu();
+        return;
+    }
+    if (flagButton)
+        if (auto* image = flagButton->GetComponent<platform::Image>()) image->sprite = flags[static_cast<size_t>(number)];
+    setFlag = number;
+    saveStore->SetInt("SetFlag", number);
+    saveStore->Save();
+    CloseFlagMenu();
+}
+
+void GameManager::SwitchVibrate() {
+    if (vibrateOff) {
+        vibrateOff = false;
+        SetActive(vibrateOnButton, true);
+        SetActive(vibrateOffButton, false);
+        platform::Haptics::Play(platform::HapticType::Success, false);
+    } else {
+        vibrateOff = true;
+        SetActive(vibrateOnButton, false);
+        SetActive(vibrateOffButton, true);
+    }
+    saveStore->SetBool("VibrateOff", vibrateOff);
+    saveStore->Save();
+    PlayButtonSound();
+}
+
+void GameManager::SwitchSound() {
+    if (soundOff) {
+        soundOff = false;
+        SetActive(soundOnButton, true);
+        SetActive(soundOffButton, false);
+        if (audioSourceLooping) {
+            audioSourceLooping->clip = menuMusic;
+            audioSourceLooping->Play();
+        }
+    } else {
+        soundOff = true;
+        SetActive(soundOnButton, false);
+        SetActive(soundOffButton, true);
+        if (audioSourceLooping) audioSourceLooping->Stop();
+    }
+    saveStore->SetBool("SoundOff", soundOff);
+    saveStore->Save();
+    PlayButtonSound();
+}
+
+void GameManager::ShowSettingsMenu() {
+    bool wasShown = showingSettingsMenu;
+    showingSettingsMenu = !wasShown;
+    if (roundedRect)
+        if (auto* rect = roundedRect->GetComponent<platform::RectTransform>())
+            platform::Tween::AnchorPosX(*rect, wasShown ? settingsHiddenX : settingsShownX, 0.25f);
+    PlayButtonSound();
+}
+
+void GameManager::SwitchCameraMode(int selection) {
+    if (selection >= 0 && selection <= 3) cameraView = static_cast<camView>(selection);
+}
+
+void GameManager::VibrateMainfest() {
+    if (!vibrateOff) platform::Haptics::Vibrate();
+}

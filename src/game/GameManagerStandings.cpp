@@ -1,0 +1,54 @@
+// Standings every 0.2 s and pacing every 2 s while a race runs.
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+
+namespace {
+// A lead of this much over the runner in the next place brings the last three AI runners back.
+constexpr float catchUpLead = 75.0f;
+}  // namespace
+
+void GameManager::GetRunnerPositions() {
+    for (platform::GameObject* runner : Runners) {
+        if (!runner) continue;
+        if (auto* ai = runner->GetComponent<ComputerScript>()) {
+            ai->GetRunnerPosition(Runners);
+            continue;
+        }
+        auto* player = runner->GetComponent<PlayerScript>();
+        if (!player) continue;
+        player->GetRunnerPosition(Runners);
+
+        // Places as they stand now: AI runners later in the list still carry last pass's place.
+        float leaderSlot = 0.0f;
+        bool runaway = false;
+        switch (player->position) {
+            case 1: leaderSlot = firstPosition; runaway = firstPosition - secondPosition >= catchUpLead; break;
+            case 2: leaderSlot = secondPosition; runaway = secondPosition - thirdPosition >= catchUpLead; break;
+            case 3: leaderSlot = thirdPosition; runaway = thirdPosition - fourthPosition >= catchUpLead; break;
+            default: break;
+        }
+        if (!runaway) continue;
+        for (platform::GameObject* other : Runners) {
+            auto* ai = other ? other->GetComponent<ComputerScript>() : nullptr;
+            if (ai && ai->position >= 14 && ai->position <= 16) ai->TeleportTo(leaderSlot - platform::Random::Range(15.0f, 40.0f));
+        }
+    }
+}
+
+void GameManager::AdjustRacerSpeeds() {
+    for (platform::GameObject* runner : Runners) {
+        if (!runner) continue;
+        if (auto* ai = runner->GetComponent<ComputerScript>()) {
+            // A runner under super speed keeps its boosted speeds.
+            if (!ai->superSpeed) {
+                ai->maxSpeed = ai->speedFactor + ai->position;
+                ai->topSpeed = ai->speedFactor + ai->position;
+            }
+        } else if (auto* player = runner->GetComponent<PlayerScript>()) {
+            player->UpdateSpeed();
+        }
+    }
+}

@@ -1,0 +1,300 @@
+// Start-up, the level reset and the helpers both share.
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/LoadingScreen.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Localization.h"
+#include "platform/services/NameGenerator.h"
+#include "platform/services/Resources.h"
+#include "platform/services/SaveStore.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/CameraOrbit.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+#include "track/RoadMeshCreator.h"
+#include "track/Track.h"
+#include "track/TrackPath.h"
+
+// The spectators' props land separately; until they do, a reset has no crowd to calm down.
+#if __has_include("props/PersonCrowd.h")
+#include "props/PersonCrowd.h"
+#define SPLASHDASH_HAS_PERSON_CROWD 1
+#endif
+
+using platform::GameObject;
+using platform::NextFrame;
+using platform::Routine;
+using platform::Wait;
+
+namespace {
+
+void SetActive(const platform::Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+CameraOrbit* OrbitOf(GameObject* player) {
+    return player ? player->GetComponentInChildren<CameraOrbit>(true) : nullptr;
+}
+
+// The next body texture of the AI runners, wrapping at the end of the runner's list.
+int NextTextureIndex(int textureIndex, const ComputerScript& runner) {
+    return textureIndex + 1 < static_cast<int>(runner.textures.size()) ? textureIndex + 1 : 0;
+}
+
+}  // namespace
+
+Routine GameManager::InitRoutine() {
+    co_await Wait(1.0f);
+
+    namegen = nameGenObject ? nameGenObject->GetComponent<platform::NameGenerator>() : nullptr;
+    playerScript = Player ? Player->GetComponent<PlayerScript>() : nullptr;
+
+    trackLevel = saveStore->GetInt("TrackLevel", 1);
+    setFlag = saveStore->GetInt("SetFlag", defaultFlag);
+    LoadFlags();
+    if (setFlag < 0 || setFlag >= static_cast<int>(flags.size())) {
+        platform::Log::Warning("Saved flag " + std::to_string(setFlag) + " is not in the flag list; showing the default flag");
+        setFlag = defaultFlag;
+    }
+    if (flagButton)
+        if (auto* image = flagButton->GetComponent<platform::Image>()) image->sprite = FlagSprite(setFlag);
+
+    if (overrideTrack) trackLevel = overrideTrackNumber;
+    if (trackLevel < 1) {
+        platform::Log::Warning("Track level " + std::to_string(trackLevel) + " is below 1; using track level 1");
+        trackLevel = 1;
+    }
+    trackLevelActual = TrackLevelActualFor(trackLevel, static_cast<int>(Tracks.size()));
+    platform::Log::Info("Track Level = " + std::to_string(trackLevel) + ", TrackLevelActual = " +
+                        std::to_string(trackLevelActual));
+
+    raceLevel = saveStore->GetInt("RaceLevel", 1);
+    if (overrideRace) raceLevel = overrideRaceNumber;
+    platform::Log::Info("Race Level = " + std::to_string(raceLevel));
+
+    playerName.clear();
+    if (saveStore->HasKey("PlayerName")) playerName = CleanPlayerName(saveStore->GetString("PlayerName"));
+    if (playerName.empty()) playerName = Localized("Player1");
+
+    if (saveStore->HasKey("VibrateOff")) {
+        vibrateOff = saveStore->GetBool("VibrateOff", false);
+    } else {
+        vibrateOff = false;
+        saveStore->SetBool("VibrateOff", false);
+        saveStore->Save();
+    }
+    SetActive(vibrateOnButton, !vibrateOff);
+    SetActive(vibrateOffButton, vibrateOff);
+
+    if (saveStore->HasKey("SoundOff")) {
+        soundOff = saveStore->GetBool("SoundOff", false);
+    } else {
+        soundOff = false;
+        saveStore->SetBool("SoundOff", false);
+        saveStore->Save();
+    }
+    SetActive(soundOnButton, !soundOff);
+    SetActive(soundOffButton, soundOff);
+
+    if (inputField) inputField->SetTextWithoutNotify(playerName);
+    ShowTrackProgress();
+
+    SpawnTrack();
+    ApplyTrackToPlayerAndMaterials();
+    SetRoadTextureScale(10.0f);
+
+    track::Track* track = CurrentTrack();
+    PlayerScript* player = GetPlayerScript();
+    if (track && player && !track->startPositions.empty() && track->startPositions[0]) {
+        Player->transform().SetPosition(track->startPositions[0]->transform().Position());
+        player->Setup();
+        if (player->myName) player->myName->text = playerName;
+        if (CameraOrbit* orbit = OrbitOf(Player.get())) {
+            orbit->rotateCamera = true;
+            orbit->speedMod = 2.0f;
+        }
+    }
+
+    // One AI runner on each start position after the player's.
+    if (track && RunnerPrefab) {
+        int textureIndex = platform::Random::Range(0, 6);
+        for (size_t k = 1; k < track->startPositions.size(); ++k) {
+            GameObject* runner = scene().Instantiate(RunnerPrefab);
+            auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr;
+            if (!ai) continue;
+            ai->pathway = pathway.get();
+            platform::Vector3 start = track->startPositions[k] ? track->startPositions[k]->transform().Position()
+                                                               : platform::Vector3{};
+            runner->transform().SetPosition({start.x, 0.0f, start.z});
+            ai->startPosition = static_cast<int>(k);
+            ai->Setup(textureIndex);
+            textureIndex = NextTextureIndex(textureIndex, *ai);
+        }
+    }
+
+    Runners = scene().FindGameObjectsWithTag("Runner");
+    createLevelRoutine = StartRoutine("CreateLevel", CreateLevel());
+}
+
+void GameManager::ResetLevel() {
+    // One reset at a time: a second tap while the overlay is up changes nothing.
+    if (resetting) return;
+    resetting = true;
+    raceStarted = false;
+    if (audioSourceLooping) audioSourceLooping->Stop();
+    PlayButtonSound();
+    // The countdown of a race that ended within its first seconds must not run on into the menu.
+    StopRoutine(startRaceSequenceRoutine);
+    StopRoutine(showNamesRoutine);
+    loadingScreen->StartLoading();
+    menuReported = false;
+    StartRoutine("ResetLevelRoutine", ResetLevelRoutine());
+}
+
+Routine GameManager::ResetLevelRoutine() {
+    co_await Wait(1.0f);
+
+    CancelInvoke("AdjustRacerSpeeds");
+    CancelInvoke("GetRunnerPositions");
+    platform::Tween::KillAll();
+
+    SetActive(startButton, true);
+    SetActive(continueButton, false);
+    SetActive(restartButton, false);
+    SetActive(titleText, true);
+    if (inputField) inputField->gameObject()->SetActive(true);
+    SetActive(progressBar, false);
+    SetActive(progressBarTrack, true);
+    SetActive(goldMedal, false);
+    SetActive(silverMedal, false);
+    SetActive(bronzeMedal, false);
+    SetActive(settingsButton, true);
+    SetActive(roundedRect, true);
+    showingSettingsMenu = false;
+    waterPosDistance = 0.1f;
+
+    ShowTrackProgress();
+
+    if (playerPosition) {
+        playerPosition->SetText("1");
+        playerPosition->SetEnabled(false);
+    }
+    if (winText) {
+        platform::Tween::Kill(winText->transform());
+        winText->SetEnabled(false);
+    }
+    if (loseText) loseText->SetEnabled(false);
+    SwitchConfetti(false);
+
+    track::Track* track = CurrentTrack();
+    if (!track || trackLevelActual != track->trackID) {
+        if (trackSpawn) scene().Destroy(trackSpawn.get());
+        co_await Wait(1.0f);
+        SpawnTrack();
+        ApplyTrackToPlayerAndMaterials();
+        for (GameObject* runner : Runners) {
+            co_await NextFrame();
+            if (auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr) ai->pathway = pathway.get();
+        }
+        SetRoadTextureScale(7.0f);
+        track = CurrentTrack();
+    }
+
+    PlayerScript* player = GetPlayerScript();
+    if (track && player && !track->startPositions.empty() && track->startPositions[0]) {
+        Player->transform().SetPosition(track->startPositions[0]->transform().Position());
+        player->Setup();
+        if (CameraOrbit* orbit = OrbitOf(Player.get())) {
+            orbit->ResetCamera2(0.0f);
+            orbit->rotateCamera = true;
+            orbit->speedMod = 2.0f;
+        }
+    }
+
+    int textureIndex = platform::Random::Range(0, 6);
+    for (GameObject* runner : Runners) {
+        co_await NextFrame();
+        auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr;
+        if (!ai || !track) continue;
+        ai->pathway = pathway.get();
+        size_t index = static_cast<size_t>(ai->startPosition);
+        if (index < track->startPositions.size() && track->startPositions[index]) {
+            platform::Vector3 start = track->startPositions[index]->transform().Position();
+            runner->transform().SetPosition({start.x, 0.0f, start.z});
+        }
+        ai->Setup(textureIndex);
+        textureIndex = NextTextureIndex(textureIndex, *ai);
+    }
+
+    createLevelRoutine = StartRoutine("CreateLevel", CreateLevel());
+#ifdef SPLASHDASH_HAS_PERSON_CROWD
+    if (track) {
+        for (const auto* crowd : {&track->crowd1, &track->crowd2}) {
+            if (!*crowd) continue;
+            for (PersonCrowd* person : (*crowd)->GetComponentsInChildren<PersonCrowd>(true)) person->StopAnimations();
+        }
+    }
+#endif
+    resetting = false;
+}
+
+void GameManager::PlayButtonSound() {
+    if (!soundOff && audioSource) audioSource->PlayOneShot(button);
+}
+
+std::string GameManager::GetRandomName() {
+    return namegen ? namegen->Next() : std::string();
+}
+
+void GameManager::LoadFlags() {
+    if (flags.empty()) flags = platform::Resources::LoadSprites("Textures/flags");
+}
+
+platform::SpritePtr GameManager::FlagSprite(int index) const {
+    if (index >= 0 && index < static_cast<int>(flags.size())) return flags[static_cast<size_t>(index)];
+    if (defaultFlag < static_cast<int>(flags.size())) return flags[defaultFlag];
+    return flags.empty() ? nullptr : flags.back();
+}
+
+void GameManager::ShowTrackProgress() {
+    if (progressBarTrackFill) progressBarTrackFill->SetFillAmount(TrackProgressFill(raceLevel));
+    if (currentTrackText) currentTrackText->SetText(std::to_string(trackLevel));
+    if (nextTrackText) nextTrackText->SetText(std::to_string(trackLevel + 1));
+}
+
+void GameManager::SpawnTrack() {
+    size_t index = static_cast<size_t>(trackLevelActual - 1);
+    if (index >= Tracks.size()) return;
+    trackSpawn = scene().Instantiate(Tracks[index]);
+    if (!trackSpawn) return;
+    if (auto* road = trackSpawn->GetComponentInChildren<track::RoadMeshCreator>(true)) road->CreateTrack();
+}
+
+void GameManager::ApplyTrackToPlayerAndMaterials() {
+    track::Track* track = CurrentTrack();
+    if (!track) return;
+    if (balloonMainMaterial) balloonMainMaterial->mainTexture = track->balloonTexture;
+    if (balloonTipMaterial) balloonTipMaterial->mainTexture = track->balloonTexture;
+    pathway = track->trackPathway.get();
+    if (PlayerScript* player = GetPlayerScript()) player->pathway = pathway.get();
+}
+
+// The road texture repeats along the track: one tile per `divisor` metres of path.
+void GameManager::SetRoadTextureScale(float divisor) {
+    if (!trackSpawn || !pathway) return;
+    auto* road = trackSpawn->GetComponentInChildren<track::RoadMeshCreator>(true);
+    if (road && road->roadMaterial) road->roadMaterial->mainTextureScale = {1.0f, pathway->length() / divisor};
+}
+
+std::string GameManager::Localized(const std::string& key) const {
+    return platform::Localization::Get(key);
+}

@@ -1,0 +1,81 @@
+#include "game/GameReport.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Label.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+
+namespace {
+
+void WriteLine(std::ostream& out, const nlohmann::json& line) {
+    // Names come from the player: never let a bad byte break the line.
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.flush();
+}
+
+struct Finisher {
+    std::string name;
+    int finishPosition;
+    bool player;
+};
+
+}  // namespace
+
+void GameReport::Menu(const GameManager& gm) {
+    WriteLine(*out_, {{"event", "menu"},
+                      {"trackLevel", gm.trackLevel},
+                      {"raceLevel", gm.RaceLevel()},
+                      {"trackLevelActual", gm.trackLevelActual},
+                      {"totalPlays", gm.totalPlays},
+                      {"runners", gm.AllRunners().size()},
+                      {"totalDistance", gm.totalDistance},
+                      {"frame", platform::Time::frameCount()}});
+}
+
+void GameReport::RaceStart(const GameManager& /*gm*/, int race) {
+    WriteLine(*out_, {{"event", "race_start"}, {"race", race}, {"frame", platform::Time::frameCount()}});
+}
+
+void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
+    std::vector<Finisher> finishers;
+    for (platform::GameObject* runner : gm.AllRunners()) {
+        if (!runner) continue;
+        if (auto* ai = runner->GetComponent<ComputerScript>()) {
+            if (ai->finishedRace) finishers.push_back({ai->myName ? ai->myName->text : std::string(), ai->finishPosition, false});
+        } else if (auto* player = runner->GetComponent<PlayerScript>()) {
+            if (player->finishedRace) finishers.push_back({gm.PlayerName(), player->finishPosition, true});
+        }
+    }
+    std::stable_sort(finishers.begin(), finishers.end(),
+                     [](const Finisher& a, const Finisher& b) { return a.finishPosition < b.finishPosition; });
+    nlohmann::json list = nlohmann::json::array();
+    for (const Finisher& f : finishers)
+        list.push_back({{"name", f.name}, {"finishPosition", f.finishPosition}, {"player", f.player}});
+
+    PlayerScript* player = gm.GetPlayerScript();
+    int finishPosition = player ? player->finishPosition : 0;
+    bool finished = player && player->finishedRace;
+    std::string placeLabel = gm.playerPosition ? gm.playerPosition->text() : std::string();
+    double raceSeconds = platform::Time::timeAsDouble() - gm.RaceStartTime();
+    WriteLine(*out_, {{"event", "race_end"},
+                      {"didWin", didWin},
+                      {"finishPosition", finishPosition},
+                      {"eliminated", !finished},
+                      {"placeLabel", placeLabel},
+                      {"trackLevel", gm.trackLevel},
+                      {"raceLevel", gm.RaceLevel()},
+                      {"totalPlays", gm.totalPlays},
+                      {"finishers", list},
+                      {"raceSeconds", raceSeconds},
+                      {"frame", platform::Time::frameCount()}});
+}

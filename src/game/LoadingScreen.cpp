@@ -1,0 +1,69 @@
+#include "game/LoadingScreen.h"
+
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+
+namespace {
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+}  // namespace
+
+LoadingScreen::LoadingScreen() {
+    RegisterCall("SwitchClockwiseTrue", &LoadingScreen::SwitchClockwiseTrue);
+    RegisterCall("SwitchClockwiseFalse", &LoadingScreen::SwitchClockwiseFalse);
+}
+
+void LoadingScreen::StartLoading() {
+    SetActive(loadingOverlay, true);
+    SetActive(circle, true);
+    SetActive(loadingText, true);
+
+    circleSeq.Kill();
+    if (loadingCircle) {
+        // The circle fills clockwise for half a second, then empties the other way.
+        circleSeq = platform::Tween::Sequence();
+        circleSeq.Append(platform::Tween::FillAmount(*loadingCircle, 1.0f, 0.5f))
+            .AppendCallback([this] { SwitchClockwiseTrue(); })
+            .Append(platform::Tween::FillAmount(*loadingCircle, 0.0f, 0.5f))
+            .AppendCallback([this] { SwitchClockwiseFalse(); })
+            .SetLoops(-1, platform::LoopType::Restart)
+            .SetLink(gameObject());
+    }
+
+    // Tips only once the player has seen at least one end screen.
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->totalPlays > 0 && !tips.empty()) {
+        for (const auto& shown : tips) SetActive(shown, false);  // at most one tip at a time
+        const auto& tip = tips[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(tips.size()) - 1))];
+        SetActive(tip, true);
+    }
+}
+
+void LoadingScreen::StopLoading() { StartRoutine("StopLoadingDelayed", StopLoadingDelayed()); }
+
+void LoadingScreen::SwitchClockwiseTrue() {
+    if (loadingCircle) loadingCircle->fillClockwise = true;
+}
+
+void LoadingScreen::SwitchClockwiseFalse() {
+    if (loadingCircle) loadingCircle->fillClockwise = false;
+}
+
+bool LoadingScreen::IsShown() const { return loadingOverlay && loadingOverlay->activeSelf(); }
+
+platform::Routine LoadingScreen::StopLoadingDelayed() {
+    co_await platform::Wait(1.0f);
+    circleSeq.Kill();
+    if (loadingCircle) {
+        loadingCircle->fillClockwise = false;
+        loadingCircle->SetFillAmount(0.0f);
+    }
+    SetActive(loadingOverlay, false);
+    SetActive(circle, false);
+    SetActive(loadingText, false);
+    for (const auto& tip : tips) SetActive(tip, false);
+}
