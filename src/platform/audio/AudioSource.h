@@ -15,7 +15,7 @@ public:
     AudioSource();
 
     AudioClipPtr clip;
-    bool loop = false;
+    bool loop = false;  // taken when Play() starts
     bool playOnAwake = false;
     bool mute = false;
 
