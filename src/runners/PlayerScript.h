@@ -26,6 +26,7 @@ class SpriteRenderer;
 class TextRenderer;
 class TrailRenderer;
 struct Collision;
+enum class HapticType;
 }  // namespace platform
 
 namespace track {
@@ -33,6 +34,7 @@ class TrackPath;
 }  // namespace track
 
 class CameraOrbit;
+class LandingTarget;
 
 class PlayerScript : public platform::Component {
 public:
@@ -178,7 +180,19 @@ private:
     void KnockedOut();
 
     void PlayOneShot(const ClipPtr& clip, float volume = 1.0f);
+    void PlayHaptic(platform::HapticType type) const;  // unless vibration is off
     void SetActive(const GameObjectRef& object, bool active);
     void Restart(const GameObjectRef& object);
+    void SetTrailEmitting(bool emitting);
+    void SetNameShown(bool shown);
+    void SetFlagShown(bool shown);
     void AfterPlaceCount(int oldPosition);
+    void StopLandingTarget();
+    void TweenCameraTo(platform::Vector3 euler, platform::Vector3 position, float time);
+    CameraOrbit* Orbit() const;
+    LandingTarget* Landing() const;
+
+    platform::Ref<CameraOrbit> orbit_;      // on theCamera, found when the component starts
+    platform::Ref<LandingTarget> landing_;  // on landingTarget
+    std::vector<int> markerIndices_;        // reused by each landing's marker search
 };

@@ -20,8 +20,8 @@ constexpr int LayerFinishSensor = 22;
 
 // A query mask of the given layers (layer 15 alone is 32768).
 template <class... Layers>
-constexpr uint32_t MaskOf(Layers... layers) {
-    return ((uint32_t{1} << layers) | ...);
+constexpr int MaskOf(Layers... layers) {
+    return static_cast<int>(((uint32_t{1} << layers) | ...));
 }
 
 }  // namespace runners

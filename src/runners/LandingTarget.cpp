@@ -1,0 +1,77 @@
+#include "runners/LandingTarget.h"
+
+#include "game/GameManager.h"
+#include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "runners/RunnerLayers.h"
+
+using platform::Tween;
+using platform::Vector3;
+
+namespace {
+
+constexpr platform::Color WaterColor() { return {255 / 255.0f, 0.0f, 0.0f, 150 / 255.0f}; }
+constexpr platform::Color NormalColor() { return {0.0f, 210 / 255.0f, 0.0f, 150 / 255.0f}; }
+// The marker is white on the second track, whose road is green.
+constexpr platform::Color SecondTrackColor() { return {1.0f, 1.0f, 1.0f, 150 / 255.0f}; }
+
+constexpr float restingScale = 2.5f;
+constexpr float bigJumpScale = 3.5f;
+
+}  // namespace
+
+void LandingTarget::Update() {
+    platform::Transform& marker = transform();
+    Vector3 p = marker.Position();
+    auto hit = platform::Physics::SphereCast({p.x, 50.0f, p.z}, 0.1f, Vector3::down(), 100.0f,
+                                             runners::MaskOf(runners::LayerWater, runners::LayerRoad,
+                                                             runners::LayerBigTrampoline));
+    if (hit) {
+        marker.SetPosition({p.x, hit->point.y + yOffset, p.z});
+        bool overWater = hit->collider && hit->collider->gameObject()->layer == runners::LayerWater;
+        if (overWater) {
+            if (!setRedColor) {
+                setRedColor = true;
+                if (sr) sr->color = WaterColor();
+            }
+        } else if (setRedColor) {
+            setRedColor = false;
+            GameManager* gm = GameManager::instance;
+            if (sr) sr->color = (gm && gm->trackLevelActual == 2) ? SecondTrackColor() : NormalColor();
+        }
+    }
+    if (player) {
+        Vector3 own = marker.Position();
+        Vector3 runner = player->transform().Position();
+        Vector3 toward{runner.x, own.y, runner.z};
+        if ((toward - own).sqrMagnitude() > 1e-8f) marker.LookAt(toward);
+    }
+    Vector3 e = marker.EulerAngles();
+    marker.SetEulerAngles({90.0f, e.y, 0.0f});
+}
+
+void LandingTarget::ResetTarget(float time) {
+    platform::Transform& marker = transform();
+    if (time > 5.0f) marker.SetLocalScale({bigJumpScale, bigJumpScale, bigJumpScale});
+    setRedColor = false;
+    if (arrows)
+        Tween::LocalMoveZ(arrows->transform(), -2.0f, 1.0f)
+            .SetEase(platform::Ease::Linear)
+            .SetLoops(-1, platform::LoopType::Restart);
+    Tween::Scale(marker, 0.25f, time).SetEase(platform::Ease::Linear);
+    if (sr) sr->color = NormalColor();
+}
+
+void LandingTarget::StopTarget() {
+    Tween::Kill(transform());
+    if (arrows) {
+        Tween::Kill(arrows->transform());
+        arrows->transform().SetLocalPosition({0.0f, 0.0f, -6.0f});
+    }
+    transform().SetLocalScale({restingScale, restingScale, restingScale});
+}

@@ -1,0 +1,436 @@
+// The player's runner: start hook, the frame step (ramp, flight clock, ground motion, lean,
+// shadow, ground pin, label, camera follow), Setup, StartRace and pacing.
+#include "runners/PlayerScript.h"
+
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Haptics.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "platform/visual/TrailRenderer.h"
+#include "runners/CameraOrbit.h"
+#include "runners/LandingTarget.h"
+#include "runners/RunnerLayers.h"
+#include "track/TrackPath.h"
+
+using platform::Mathf;
+using platform::Quaternion;
+using platform::Time;
+using platform::Tween;
+using platform::Vector3;
+
+namespace {
+
+constexpr float roadHalfWidth = 4.5f;
+constexpr float followFactor = 10.0f;       // ground motion and look-ahead: fraction dt x 10
+constexpr float leanFactor = 5.0f;
+constexpr float cameraFollowFactor = 12.0f;
+constexpr int speedStreakSpeed = 29;        // streaks show above this speed
+const Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
+
+}  // namespace
+
+PlayerScript::PlayerScript() {
+    RegisterCall("ShowTarget", &PlayerScript::ShowTarget);
+    RegisterCall("PlayWinSound", &PlayerScript::PlayWinSound);
+    RegisterCall("FinishSequence", &PlayerScript::FinishSequence);
+    RegisterCall("DisplayLaughEmoji", &PlayerScript::DisplayLaughEmoji);
+}
+
+void PlayerScript::Start() {
+    if (auto* model = GetComponentInChildren<platform::ModelRenderer>(true)) smr = model;
+    if (auto* source = GetComponent<platform::AudioSource>()) audioSource = source;
+    if (theCamera) orbit_ = theCamera->GetComponent<CameraOrbit>();
+    if (landingTarget) landing_ = landingTarget->GetComponent<LandingTarget>();
+}
+
+CameraOrbit* PlayerScript::Orbit() const {
+    if (!orbit_ && theCamera) return theCamera->GetComponent<CameraOrbit>();
+    return orbit_.get();
+}
+
+LandingTarget* PlayerScript::Landing() const {
+    if (!landing_ && landingTarget) return landingTarget->GetComponent<LandingTarget>();
+    return landing_.get();
+}
+
+// ---- The frame ----
+
+void PlayerScript::Update() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || gm->isPaused) return;
+
+    SpeedRamp();
+    const float dt = Time::deltaTime();
+    if (countTime) timer += dt;
+
+    if (!gm->raceStarted) {
+        SnapToPath();
+    } else if (inAir || finishedRace) {
+        // A finished runner is moved only by its finish tweens.
+        if (!inWater && !finishedRace) FlightStep(dt);
+    } else {
+        GroundStep(dt);
+    }
+
+    UpdateShadow();
+    GroundPin();
+    FaceLabel();
+    if (!CameraFollow(dt)) return;
+    SpeedStreaks();
+}
+
+void PlayerScript::SpeedRamp() {
+    // Counted in frames: with speedTick 1 the speed moves one unit every second frame.
+    if (currentSpeed < topSpeed) {
+        if (speedTickCount < speedTick) {
+            ++speedTickCount;
+        } else {
+            ++currentSpeed;
+            speedTickCount = 0;
+        }
+    }
+    if (currentSpeed > topSpeed) {
+        if (speedTickCount < speedTick) {
+            ++speedTickCount;
+        } else {
+            --currentSpeed;
+            speedTickCount = 0;
+        }
+    }
+    if (!finishedRace && anim) anim->SetFloat("RunSpeed", static_cast<float>(currentSpeed));
+}
+
+void PlayerScript::SnapToPath() {
+    if (!pathway) return;
+    transform().SetPositionAndRotation(pathway->PointAtDistance(distanceTravelled, end),
+                                       pathway->RotationAtDistance(distanceTravelled, end));
+}
+
+void PlayerScript::GroundStep(float dt) {
+    platform::Transform& self = transform();
+    const float follow = Mathf::Clamp01(dt * followFactor);
+    distanceTravelled += dt * static_cast<float>(currentSpeed);
+    if (pathway) {
+        // The player moves linearly toward the path point; AI runners move spherically.
+        self.SetPosition(Vector3::Lerp(self.Position(), pathway->PointAtDistance(distanceTravelled, end), follow));
+        self.SetRotation(Quaternion::Slerp(self.Rotation(), pathway->RotationAtDistance(distanceTravelled, end), follow));
+        if (advancedTarget) {
+            platform::Transform& ahead = advancedTarget->transform();
+            const float d = distanceTravelled + advancedTargetDistance;
+            ahead.SetPosition(Vector3::Slerp(ahead.Position(), pathway->PointAtDistance(d, end), follow));
+            ahead.SetRotation(Quaternion::Slerp(ahead.Rotation(), pathway->RotationAtDistance(d, end), follow));
+        }
+    }
+    TouchSteering(false);
+    const Vector3 e = self.EulerAngles();
+    self.SetEulerAngles({0.0f, e.y, -90.0f});
+    Lean(dt);
+}
+
+void PlayerScript::TouchSteering(bool airborne) {
+    if (platform::Input::touchCount() < 1) return;
+    const platform::Touch touch = platform::Input::GetTouch(0);
+    switch (touch.phase) {
+    case platform::TouchPhase::Began:
+        startTouchX = touch.position.x;
+        break;
+    case platform::TouchPhase::Moved: {
+        const float dx = touch.position.x - startTouchX;
+        if (airborne) {
+            // 0.15 degree per pixel, at most 10 degrees a frame.
+            const float c = Mathf::Clamp(dx * 0.15f, -10.0f, 10.0f);
+            const Vector3 e = transform().LocalEulerAngles();
+            transform().SetLocalEulerAngles({0.0f, e.y + c, -90.0f});
+        } else if (character) {
+            // 0.018 track units per pixel, at most 0.75 a frame, within the road.
+            const float d = Mathf::Clamp(dx * 0.018f, -0.75f, 0.75f);
+            platform::Transform& model = character->transform();
+            Vector3 p = model.LocalPosition();
+            p.y = Mathf::Clamp(p.y + d, -roadHalfWidth, roadHalfWidth);
+            model.SetLocalPosition(p);
+        }
+        startTouchX = touch.position.x;
+        break;
+    }
+    case platform::TouchPhase::Ended:
+        startTouchX = 0.0f;
+        break;
+    case platform::TouchPhase::Stationary:
+    case platform::TouchPhase::Canceled:
+        break;
+    }
+}
+
+void PlayerScript::Lean(float dt) {
+    if (!character) return;
+    platform::Transform& model = character->transform();
+    // The sideways offset is sampled every fifth frame; the tilt is recomputed from upright
+    // every frame, so it never accumulates.
+    if (rotationClick > 4) {
+        const float x = model.LocalPosition().y;
+        changeX = previousXPos - x;
+        previousXPos = x;
+        rotationClick = 0;
+    }
+    model.SetLocalEulerAngles(Vector3::Lerp(uprightCharacter, {changeX * 100.0f, 0.0f, 90.0f},
+                                            Mathf::Min(dt * leanFactor, 1.0f)));
+    ++rotationClick;
+}
+
+void PlayerScript::UpdateShadow() {
+    if (!shadow) return;
+    platform::Transform& blob = shadow->transform();
+    if (inWater) {
+        shadow->SetActive(false);
+        return;
+    }
+    if (!inAir) {
+        blob.SetLocalScale({0.15f, 0.2f, 0.15f});
+        blob.SetLocalPosition({0.0f, shadowOffset, 0.0f});
+        return;
+    }
+    if (!shadow->activeSelf()) shadow->SetActive(true);
+    if (!character) return;
+    const platform::Transform& model = character->transform();
+    const float radius = Mathf::Clamp(blob.LocalScale().x, 0.25f, 1.0f);
+    auto hit = platform::Physics::SphereCast(model.Position() + Vector3::up(), radius, -model.Up(), 100.0f,
+                                             runners::MaskOf(runners::LayerWater, runners::LayerRoad,
+                                                             runners::LayerBigTrampoline));
+    if (!hit) return;  // no surface below: the shadow keeps its last placement
+    const float d = hit->distance;
+    blob.SetLocalScale({Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f),
+                        Mathf::Clamp(d * 1.2f * shadowScaleFactor, 0.2f, 100.0f),
+                        Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f)});
+    blob.SetPosition(hit->point + Vector3{0.0f, shadowOffset, 0.0f});
+}
+
+void PlayerScript::GroundPin() {
+    if (!rb || rb->useGravity() || inWater) return;
+    platform::Transform& self = transform();
+    Vector3 p = self.Position();
+    if (p.y != 0.0f) {
+        p.y = 0.0f;
+        self.SetPosition(p);
+    }
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+}
+
+void PlayerScript::FaceLabel() {
+    if (!myName || !mainCam) return;
+    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    if (!myName->enabled() && !bubbleUp) return;
+    platform::Transform& label = myName->transform();
+    const platform::Transform& cam = mainCam->transform();
+    const Vector3 away = label.Position() - cam.Position();
+    // The label's front faces the camera: its forward points away from it, as a sign's does.
+    if (away.sqrMagnitude() > 1e-8f) label.SetRotation(Quaternion::LookRotation(away, cam.Up()));
+}
+
+bool PlayerScript::CameraFollow(float dt) {
+    GameManager* gm = GameManager::instance;
+    CameraOrbit* orbit = Orbit();
+    if (orbit && !orbit->rotateCamera && theCamera) {
+        if (inAir) {
+            if (speedStreaks && speedStreaks->activeSelf()) speedStreaks->SetActive(false);
+            return false;
+        }
+        if (!inWater && gm->raceStarted && character) {
+            platform::Transform& rig = theCamera->transform();
+            const Vector3 p = rig.LocalPosition();
+            const Vector3 goal{p.x, character->transform().LocalPosition().y * camMoveFactor, p.z};
+            rig.SetLocalPosition(Vector3::Lerp(p, goal, dt * cameraFollowFactor));
+        }
+    }
+    return true;
+}
+
+void PlayerScript::SpeedStreaks() {
+    if (!speedStreaks) return;
+    if (inAir || finishedRace) {
+        if (speedStreaks->activeSelf()) speedStreaks->SetActive(false);
+        return;
+    }
+    const bool fast = currentSpeed > speedStreakSpeed;
+    if (speedStreaks->activeSelf() != fast) speedStreaks->SetActive(fast);
+}
+
+// ---- Set-up, start and pacing ----
+
+void PlayerScript::Setup() {
+    GameManager* gm = GameManager::instance;
+    SetActive(emojiBubble, false);
+    SetActive(crown, false);
+    SetActive(speedStreaks, false);
+    if (mainCam) {
+        Tween::LocalMove(mainCam->transform(), Vector3::zero(), 0.0f);
+        Tween::LocalRotate(mainCam->transform(), {-15.0f, 0.0f, 0.0f}, 0.0f);
+    }
+    StopAllRoutines();
+    finishSensorTriggered = false;
+
+    platform::Transform& self = transform();
+    if (pathway) distanceTravelled = pathway->ClosestDistanceAlongPath(self.Position());
+    if (character) {
+        platform::Transform& model = character->transform();
+        const Vector3 lp = model.LocalPosition();
+        model.SetLocalPosition({lp.x, 0.0f, lp.z});
+        model.SetLocalEulerAngles(uprightCharacter);
+    }
+    const Vector3 p = self.Position();
+    self.SetPosition({p.x, 0.0f, p.z});
+
+    rb = GetComponent<platform::Rigidbody>();
+    anim = GetComponentInChildren<platform::Animator>(true);
+    if (rb) {
+        rb->SetUseGravity(false);
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+
+    currentSpeed = 0;
+    speedTickCount = 0;
+    topSpeed = 0;
+    speedTick = 1;
+    SetActive(magicPoof, false);
+    superSpeed = false;
+    SetActive(electricParticles, false);
+    SetTrailEmitting(false);
+    previousXPos = 0.0f;
+
+    if (pathway) self.SetRotation(pathway->RotationAtDistance(distanceTravelled, end));
+    rotationClick = 0;
+    changeX = 0.0f;
+    maxSpeed = 15;
+
+    if (anim) {
+        anim->SetFloat("IdleSpeed", platform::Random::Range(0.5f, 2.5f));
+        anim->SetInteger("IdleRandom", platform::Random::Range(0, 3));
+    }
+
+    finishedRace = false;
+    inWater = false;
+    if (rb) {
+        rb->SetIsKinematic(false);
+        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::Continuous);
+    }
+    inAir = false;
+    justLaunched = false;
+    justBumped = false;
+
+    if (anim) {
+        anim->SetBool("IsRunning", false);
+        anim->SetBool("IsFalling", false);
+        anim->SetBool("IsRolling", false);
+        anim->SetBool("IsSwimming", false);
+        anim->SetBool("IsDancing", false);
+        anim->Play("Idle", 0);
+    }
+
+    if (mainCam) Tween::FieldOfView(*mainCam, FOVTrack, 0.0f);
+    SetActive(shadow, true);
+    SetNameShown(false);
+    SetFlagShown(false);
+
+    finishPosition = 0;
+    StopLandingTarget();
+    countTime = false;
+
+    if (advancedTarget) {
+        advancedTarget->transform().SetLocalPosition(Vector3::zero());
+        advancedTarget->transform().SetLocalEulerAngles(Vector3::zero());
+    }
+    (void)gm;
+}
+
+void PlayerScript::StartRace() {
+    currentSpeed = 3;
+    topSpeed = maxSpeed;
+    if (anim) anim->SetBool("IsRunning", true);
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->cameraView == GameManager::camView::fps) {
+        // In the first-person view the camera swings a little further than the model.
+        camMoveFactor = 1.1f;
+        SetNameShown(false);
+    } else {
+        camMoveFactor = 1.0f;
+        SetNameShown(true);
+    }
+}
+
+void PlayerScript::UpdateSpeed() {
+    // Not paced while powered up or airborne.
+    if (superSpeed || inAir) return;
+    maxSpeed = topSpeed = speedFactor + position;
+}
+
+void PlayerScript::AdjustSpeed(int newSpeed) {
+    if (superSpeed || inAir) return;
+    maxSpeed = topSpeed = newSpeed;
+}
+
+void PlayerScript::EnableName() {
+    if (!myName) return;
+    myName->SetEnabled(true);
+    myName->gameObject()->SetActive(true);
+}
+
+// ---- Small helpers ----
+
+void PlayerScript::PlayOneShot(const ClipPtr& clip, float volume) {
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->soundOff) return;
+    if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
+}
+
+void PlayerScript::PlayHaptic(platform::HapticType type) const {
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->vibrateOff) return;
+    platform::Haptics::Play(type);
+}
+
+void PlayerScript::SetActive(const GameObjectRef& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void PlayerScript::Restart(const GameObjectRef& object) {
+    if (!object) return;
+    object->SetActive(false);
+    object->SetActive(true);
+}
+
+void PlayerScript::SetTrailEmitting(bool emitting) {
+    if (trailRend) trailRend->emitting = emitting;
+}
+
+void PlayerScript::SetNameShown(bool shown) {
+    if (myName) myName->SetEnabled(shown);
+}
+
+void PlayerScript::SetFlagShown(bool shown) {
+    if (flag) flag->SetEnabled(shown);
+}
+
+void PlayerScript::StopLandingTarget() {
+    if (LandingTarget* marker = Landing()) marker->StopTarget();
+    SetActive(landingTarget, false);
+}
+
+void PlayerScript::TweenCameraTo(Vector3 euler, Vector3 position, float time) {
+    if (!theCamera) return;
+    Tween::LocalRotate(theCamera->transform(), euler, time);
+    Tween::LocalMove(theCamera->transform(), position, time);
+}

@@ -1,0 +1,158 @@
+// The player's place in the standings, the finish celebration, the end screen and emojis.
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Localization.h"
+#include "platform/ui/Label.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/CameraOrbit.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+
+using platform::Vector3;
+
+namespace {
+
+float DistanceOf(const platform::GameObject* runner) {
+    if (!runner) return 0.0f;
+    if (auto* ai = runner->GetComponent<ComputerScript>()) return ai->distanceTravelled;
+    if (auto* player = runner->GetComponent<PlayerScript>()) return player->distanceTravelled;
+    return 0.0f;
+}
+
+}  // namespace
+
+// ---- Standings ----
+
+void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& allRunners) {
+    const int oldPosition = position;
+    // Runners level with each other share the better place.
+    position = 1;
+    for (const platform::GameObject* runner : allRunners)
+        if (DistanceOf(runner) > distanceTravelled) ++position;
+    AfterPlaceCount(oldPosition);
+}
+
+void PlayerScript::GetRunnerPosition(const std::vector<GameObjectRef>& allRunners) {
+    const int oldPosition = position;
+    position = 1;
+    for (const GameObjectRef& runner : allRunners)
+        if (DistanceOf(runner.get()) > distanceTravelled) ++position;
+    AfterPlaceCount(oldPosition);
+}
+
+void PlayerScript::AfterPlaceCount(int oldPosition) {
+    GameManager* gm = GameManager::instance;
+    platform::Label* label = gm->playerPosition.get();
+    auto setLabel = [label](const std::string& text) {
+        if (label) label->SetText(text);
+    };
+
+    if (inWater) {
+        setLabel(platform::Localization::Get("Eliminated!"));
+        return;
+    }
+    if (finishedRace) {
+        setLabel(std::to_string(finishPosition));
+        if (crown && crown->activeSelf()) crown->SetActive(false);
+        return;
+    }
+    switch (position) {
+    case 1:
+        gm->firstPosition = distanceTravelled;
+        break;
+    case 2:
+        gm->secondPosition = distanceTravelled;
+        break;
+    case 3:
+        gm->thirdPosition = distanceTravelled;
+        break;
+    case 4:
+        gm->fourthPosition = distanceTravelled;
+        break;
+    default:
+        break;
+    }
+    setLabel(std::to_string(position));
+    if (position == 1 && oldPosition == 2 && !gm->emojisTease.empty()) {
+        // Taking the lead from second place always teases.
+        const int last = static_cast<int>(gm->emojisTease.size()) - 1;
+        ShowEmoji(gm->emojisTease[static_cast<size_t>(platform::Random::Range(0, last))]);
+    }
+
+    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    if (position == 1) {
+        if (crown && !crown->activeSelf() && gm->cameraView != GameManager::camView::fps && !bubbleUp)
+            crown->SetActive(true);
+    } else if (crown && crown->activeSelf()) {
+        crown->SetActive(false);
+    }
+}
+
+// ---- Finish ----
+
+void PlayerScript::FinishSequence() {
+    GameManager* gm = GameManager::instance;
+    platform::Time::SetTimeScale(1.0f);
+    if (rb) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    if (anim) anim->SetBool("IsRunning", false);
+    if (finishPosition <= 3) {
+        if (anim) anim->SetBool("IsDancing", true);
+        if (gm) gm->SwitchConfetti(true);
+        Invoke("PlayWinSound", 1.0f);
+    } else if (anim) {
+        anim->Play("Upset", 0);
+    }
+    if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
+    TweenCameraTo({0.0f, 25.0f, 90.0f}, {-4.6f, 0.0f, -12.0f}, 2.0f);
+    StartRoutine("ActivateOrbitCam", ActivateOrbitCam(2.0f, 20.0f));
+}
+
+void PlayerScript::PlayWinSound() {
+    PlayOneShot(win);
+}
+
+platform::Routine PlayerScript::ShowContinueButton(float delay, bool didWin) {
+    co_await platform::Wait(delay);
+    if (GameManager* gm = GameManager::instance) gm->EndScreen(didWin);
+}
+
+// ---- Emojis ----
+
+void PlayerScript::ShowEmoji(const platform::SpritePtr& sprite) {
+    // A newer pop-up replaces the one showing; the bubble stays 2 s from the newest.
+    if (emojiBubble && emojiBubble->activeSelf()) StopRoutine(emojiCoroutine);
+    SetNameShown(false);
+    SetActive(crown, false);
+    SetFlagShown(false);
+    if (emojiIcon) emojiIcon->sprite = sprite;
+    SetActive(emojiBubble, true);
+    emojiCoroutine = StartRoutine("FinishEmojiDisplay", FinishEmojiDisplay(2.0f));
+}
+
+platform::Routine PlayerScript::FinishEmojiDisplay(float /*delay*/) {
+    co_await platform::Wait(2.0f);
+    SetNameShown(true);
+    SetActive(emojiBubble, false);
+    SetFlagShown(true);
+    // The crown comes back for a leading runner; the standings pass hides it again if needed.
+    if (position == 1) SetActive(crown, true);
+}
+
+void PlayerScript::DisplayLaughEmoji() {
+    GameManager* gm = GameManager::instance;
+    if (platform::Random::Range(0, 9) < 5 || !gm || gm->emojisLaugh.empty()) return;
+    const int last = static_cast<int>(gm->emojisLaugh.size()) - 1;
+    ShowEmoji(gm->emojisLaugh[static_cast<size_t>(platform::Random::Range(0, last))]);
+}

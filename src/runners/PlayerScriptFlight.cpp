@@ -1,0 +1,98 @@
+// The player's flight: the frame step in the air, the landing marker's placement, the camera
+// views' routines and super speed.
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/TrailRenderer.h"
+#include "runners/CameraOrbit.h"
+#include "runners/LandingTarget.h"
+#include "runners/PlayerScript.h"
+
+using platform::Tween;
+using platform::Vector3;
+
+namespace {
+
+constexpr float markerSnapTime = 0.3f;   // the marker jumps to its point during the first 0.3 s
+constexpr float markerHideBefore = 0.1f;  // and is hidden 0.1 s before the flight ends
+constexpr float superSpeedTop = 60.0f;
+constexpr float superSpeedFOV = 75.0f;
+
+// Track view of the camera rig by camera view: local X and local Z.
+struct TrackView {
+    float x, z;
+};
+constexpr TrackView trackViews[] = {{-5.0f, -14.0f}, {-4.0f, -10.0f}, {-8.0f, -20.0f}, {-2.5f, -4.5f}};
+
+}  // namespace
+
+void PlayerScript::FlightStep(float dt) {
+    platform::Transform& self = transform();
+    // Forward by the runner's own speed; the body adds gravity and the launch impulse.
+    self.SetPosition(self.Position() + self.Forward() * (static_cast<float>(currentSpeed) * dt));
+
+    if (landingTarget && landingTarget->activeSelf()) {
+        const float remaining = totalJumpTime - timer;
+        const Vector3 landing = self.Position() + self.Forward() * (remaining * static_cast<float>(currentSpeed));
+        platform::Transform& marker = landingTarget->transform();
+        const Vector3 m = marker.Position();
+        const Vector3 goal{landing.x, m.y, landing.z};
+        if (timer < markerSnapTime) marker.SetPosition(goal);
+        else marker.SetPosition(Vector3::Slerp(m, goal, dt * 10.0f));
+        if (remaining <= markerHideBefore) StopLandingTarget();
+    }
+
+    TouchSteering(true);
+}
+
+void PlayerScript::ShowTarget() {
+    if (LandingTarget* marker = Landing()) marker->ResetTarget(totalJumpTime);
+    SetActive(landingTarget, true);
+}
+
+platform::Routine PlayerScript::SwitchJustLaunched() {
+    co_await platform::Wait(0.5f);
+    justLaunched = false;
+}
+
+platform::Routine PlayerScript::ActivateSuperSpeed(float delay) {
+    topSpeed = static_cast<int>(superSpeedTop);
+    speedTick = 1;
+    if (mainCam) Tween::FieldOfView(*mainCam, superSpeedFOV, 1.5f);
+    co_await platform::Wait(delay);
+    topSpeed = maxSpeed;
+    SetActive(electricParticles, false);
+    SetTrailEmitting(false);
+    SetActive(magicPoof, false);
+    superSpeed = false;
+    if (!inAir && mainCam) Tween::FieldOfView(*mainCam, FOVTrack, 1.5f);
+    co_await platform::Wait(0.5f);
+    speedTick = 1;
+}
+
+platform::Routine PlayerScript::ActivateOrbitCam(float delay, float speed) {
+    co_await platform::Wait(delay);
+    // Circles the runner until the next race start stops it.
+    if (CameraOrbit* orbit = Orbit()) {
+        orbit->rotateCamera = true;
+        orbit->speedMod = speed;
+    }
+}
+
+platform::Routine PlayerScript::BackToTrackCamView(float delay, float time) {
+    co_await platform::Wait(delay);
+    if (theCamera) {
+        platform::Transform& rig = theCamera->transform();
+        Tween::LocalRotate(rig, {0.0f, 25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
+        GameManager* gm = GameManager::instance;
+        const int view = gm ? static_cast<int>(gm->cameraView) : 0;
+        if (view >= 0 && view < 4) {
+            Tween::LocalMoveX(rig, trackViews[view].x, time).SetEase(platform::Ease::Linear);
+            Tween::LocalMoveZ(rig, trackViews[view].z, time).SetEase(platform::Ease::Linear);
+        }
+    }
+    if (mainCam) Tween::FieldOfView(*mainCam, FOVTrack, time).SetEase(platform::Ease::Linear);
+}

@@ -1,0 +1,332 @@
+// The player's trigger handling: what the runner does when it enters a trampoline, water, an
+// obstacle, a powerup, the finish line, a balloon, a wall or the finish sensor box.
+#include <vector>
+
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Haptics.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "platform/visual/TrailRenderer.h"
+// TODO(props): the prop headers land with the props; until then their calls are compiled out.
+#if __has_include("props/TrampolineScript.h") && __has_include("props/PowerupScript.h") && \
+    __has_include("props/WallExploder.h") && __has_include("props/Balloon.h") && __has_include("props/PersonCrowd.h")
+#define PLAYER_HAS_PROPS 1
+#include "props/Balloon.h"
+#include "props/PersonCrowd.h"
+#include "props/PowerupScript.h"
+#include "props/TrampolineScript.h"
+#include "props/WallExploder.h"
+#else
+#define PLAYER_HAS_PROPS 0
+#endif
+#include "runners/CameraOrbit.h"
+#include "runners/ComputerScript.h"
+#include "runners/LandingTarget.h"
+#include "runners/PlayerScript.h"
+#include "runners/RunnerLayers.h"
+#include "track/Track.h"
+
+using platform::HapticType;
+using platform::Tween;
+using platform::Vector3;
+
+namespace {
+
+// What a launch does, small trampoline against big.
+struct LaunchKind {
+    float jumpTime;
+    float splashScale;
+    Vector3 splashPosition;
+    float forceFactor;
+    float cameraReturnDelay;
+    float tweenTime;
+};
+constexpr LaunchKind smallLaunch{4.2f, 4.0f, {0.0f, 0.5f, 0.0f}, 1.0f, 3.8f, 2.5f};
+constexpr LaunchKind bigLaunch{5.8f, 6.0f, {0.0f, 1.5f, 0.0f}, 1.4f, 5.4f, 3.5f};
+
+// The camera rig during a launch, by camera view: rotation, position small, position big.
+struct FlightView {
+    Vector3 rotation;
+    Vector3 small;
+    Vector3 big;
+};
+constexpr FlightView flightViews[] = {
+    {{0, 55, 90}, {-13, 0, -15}, {-17, 0, -21}},   // normal
+    {{0, 55, 90}, {-10, 0, -10}, {-11, 0, -11}},   // close
+    {{0, 60, 90}, {-18, 0, -19}, {-22, 0, -25}},   // far
+    {{0, 60, 90}, {-4, 0, -3}, {-5, 0, -4.5f}},    // fps
+};
+
+template <class T>
+const T& RandomEntry(const std::vector<T>& list) {
+    return list[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(list.size()) - 1))];
+}
+
+}  // namespace
+
+void PlayerScript::OnTriggerEnter(platform::Collider& other) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->raceStarted) return;
+    platform::GameObject& hit = *other.gameObject();
+    switch (hit.layer) {
+    case runners::LayerSmallTrampoline: Launch(hit, false); break;
+    case runners::LayerBigTrampoline: Launch(hit, true); break;
+    case runners::LayerWater: EnterWater(); break;
+    case runners::LayerObstacle: HitObstacle(); break;
+    case runners::LayerPowerup: TakePowerup(hit); break;
+    case runners::LayerFinishLine: CrossFinishLine(); break;
+    case runners::LayerBalloon: PopBalloon(hit); break;
+    case runners::LayerWall: HitWall(hit); break;
+    case runners::LayerFinishSensor: EnterFinishSensor(); break;
+    default: break;
+    }
+}
+
+void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
+    if (justLaunched || inWater) return;
+    const LaunchKind& kind = big ? bigLaunch : smallLaunch;
+    auto startFlightClock = [&] {
+        countTime = true;
+        totalJumpTime = kind.jumpTime;
+        timer = 0.0f;
+        Invoke("ShowTarget", 0.25f);
+    };
+
+    if (!big) startFlightClock();
+    PlayHaptic(HapticType::MediumImpact);
+    if (trampolineSplash) {
+        trampolineSplash->SetActive(false);
+        trampolineSplash->transform().SetLocalScale({kind.splashScale, kind.splashScale, kind.splashScale});
+        trampolineSplash->transform().SetLocalPosition(kind.splashPosition);
+        trampolineSplash->SetActive(true);
+    }
+    if (big) startFlightClock();
+
+    inAir = true;
+    justLaunched = true;
+    if (rb) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+        // Local -X of the runner frame is the model's up.
+        rb->AddRelativeForce(Vector3{-1.0f, 0.0f, 0.0f} * (jumpForce * kind.forceFactor), platform::ForceMode::Impulse);
+    }
+    StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
+    StartRoutine("BackToTrackCamView", BackToTrackCamView(kind.cameraReturnDelay, 0.35f));
+    if (anim) {
+        anim->SetBool("IsFalling", true);
+        anim->SetBool("IsRolling", false);
+    }
+
+    GameManager* gm = GameManager::instance;
+    const int view = static_cast<int>(gm->cameraView);
+    if (view >= 0 && view < 4 && theCamera) {
+        const FlightView& v = flightViews[view];
+        TweenCameraTo(v.rotation, big ? v.big : v.small, kind.tweenTime);
+    }
+    if (mainCam) Tween::FieldOfView(*mainCam, FOVAir, kind.tweenTime);
+    if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
+    if (character) Tween::LocalMoveY(character->transform(), 0.0f, kind.tweenTime);
+#if PLAYER_HAS_PROPS
+    if (auto* pad = trampoline.GetComponent<TrampolineScript>()) pad->Bounce();
+#else
+    (void)trampoline;
+#endif
+    if (rb) rb->SetUseGravity(true);
+
+    if (!big) {
+        if (character) character->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    } else if (gm->emojisHappy.size() >= 2) {
+        ShowEmoji(gm->emojisHappy[static_cast<size_t>(platform::Random::Range(0, 1))]);
+    }
+}
+
+void PlayerScript::EnterWater() {
+    GameManager* gm = GameManager::instance;
+    PlayHaptic(HapticType::HeavyImpact);
+    SetActive(electricParticles, false);
+    SetTrailEmitting(false);
+    SetActive(landingTarget, false);
+    countTime = false;
+    StopLandingTarget();
+    inWater = true;
+
+    // Runners in the water carry 0.1, 0.2, ... in the order they fell in.
+    distanceTravelled = gm->waterPosDistance;
+    gm->waterPosDistance += 0.1f;
+
+    if (anim) {
+        anim->SetBool("IsSwimming", true);
+        anim->SetBool("IsFalling", false);
+        anim->SetBool("IsRolling", false);
+    }
+    if (rb) {
+        rb->SetUseGravity(false);
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    Tween::LocalMoveY(transform(), -1.88f, 2.0f);
+    TweenCameraTo({0.0f, 25.0f, 90.0f}, {-6.0f, 0.0f, -20.0f}, 1.0f);
+    StartRoutine("ActivateOrbitCam", ActivateOrbitCam(1.0f, 10.0f));
+    if (mainCam) Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
+
+    const Vector3 p = transform().Position();
+    if (gm->waterSplash) {
+        gm->waterSplash->transform().SetPosition({p.x, -1.6f, p.z});
+        Restart(gm->waterSplash);
+    }
+    PlayOneShot(splash);
+    if (gm->waterRipplesPrefab)
+        scene().Instantiate(gm->waterRipplesPrefab, {p.x + 0.1f, -1.57f, p.z + 0.1f}, gm->waterRipplesPrefab.rotation);
+
+    // The player's race ends in the water.
+    StartRoutine("ShowContinueButton", ShowContinueButton(2.0f, false));
+}
+
+void PlayerScript::HitObstacle() {
+    if (superSpeed) return;  // obstacles are harmless at super speed
+    if (anim) anim->SetTrigger("Stumble");
+    currentSpeed = 1;
+    PlayHaptic(HapticType::LightImpact);
+    PlayOneShot(stepHit);
+}
+
+void PlayerScript::TakePowerup(platform::GameObject& powerup) {
+    GameManager* gm = GameManager::instance;
+    PlayHaptic(HapticType::Failure);
+    PlayOneShot(speedup, 0.5f);
+    // A second powerup restarts the period.
+    if (superSpeed) StopRoutine(speedCoroutine);
+    superSpeed = true;
+    speedCoroutine = StartRoutine("ActivateSuperSpeed", ActivateSuperSpeed(3.5f));
+    Restart(magicPoof);
+    Restart(electricParticles);
+    SetTrailEmitting(true);
+#if PLAYER_HAS_PROPS
+    if (auto* pickup = powerup.GetComponentInParent<PowerupScript>()) pickup->Taken();
+#else
+    (void)powerup;
+#endif
+    if (gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
+}
+
+void PlayerScript::CrowdReveal() {
+    GameManager* gm = GameManager::instance;
+    track::Track* trackDesc = gm->CurrentTrack();
+    if (!trackDesc) return;
+    for (const auto& crowd : {trackDesc->crowd1, trackDesc->crowd2}) {
+        if (!crowd) continue;
+#if PLAYER_HAS_PROPS
+        for (PersonCrowd* person : crowd->GetComponentsInChildren<PersonCrowd>(true)) person->StartAnimations();
+#endif
+    }
+}
+
+void PlayerScript::CrossFinishLine() {
+    if (finishedRace) return;
+    GameManager* gm = GameManager::instance;
+    if (!finishSensorTriggered) CrowdReveal();
+    finishedRace = true;
+    SetActive(electricParticles, false);
+    SetTrailEmitting(false);
+    SetActive(landingTarget, false);
+
+    finishPosition = ++gm->finishedPosition;
+    track::Track* trackDesc = gm->CurrentTrack();
+    if (finishPosition <= 3) {
+        float* slots[] = {&gm->firstPosition, &gm->secondPosition, &gm->thirdPosition};
+        *slots[finishPosition - 1] = gm->totalDistance;
+        if (trackDesc) {
+            Restart(trackDesc->finishLineConfetti);
+            platform::Ref<platform::TextRenderer> names[] = {trackDesc->firstName, trackDesc->secondName,
+                                                             trackDesc->thirdName};
+            platform::Ref<platform::SpriteRenderer> flags[] = {trackDesc->flag1, trackDesc->flag2, trackDesc->flag3};
+            if (names[finishPosition - 1] && myName) names[finishPosition - 1]->text = myName->text;
+            if (flags[finishPosition - 1] && flag) flags[finishPosition - 1]->sprite = flag->sprite;
+        }
+        PlayOneShot(confetti);
+    }
+    distanceTravelled = gm->totalDistance;
+
+    // The standing place of this finishing place; past the last one the runner stays on the line.
+    Vector3 standing = transform().Position();
+    if (trackDesc && finishPosition - 1 < static_cast<int>(trackDesc->finishPositions.size())) {
+        if (const auto& spot = trackDesc->finishPositions[static_cast<size_t>(finishPosition - 1)])
+            standing = spot->transform().Position();
+    }
+
+    if (inAir) {
+        inAir = false;
+        if (anim) {
+            anim->SetBool("IsFalling", false);
+            anim->SetBool("IsRolling", true);
+        }
+        if (rb) rb->SetUseGravity(false);
+    }
+    if (anim) anim->SetFloat("RunSpeed", 12.5f);
+    if (character) character->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+
+    const float scale = platform::Time::timeScale();
+    auto sequence = Tween::Sequence();
+    if (character) sequence.Append(Tween::LocalMoveY(character->transform(), 0.0f, 2.0f * scale));
+    sequence.Join(Tween::Move(transform(), {standing.x, 0.0f, standing.z}, 2.0f * scale));
+    sequence.AppendCallback([this] { FinishSequence(); }).SetLink(gameObject());
+
+    StartRoutine("ShowContinueButton", ShowContinueButton(4.0f * scale, finishPosition <= 3));
+}
+
+void PlayerScript::PopBalloon(platform::GameObject& balloon) {
+#if PLAYER_HAS_PROPS
+    if (auto* b = balloon.GetComponentInParent<Balloon>()) b->ExplodeBalloon();
+#else
+    (void)balloon;
+#endif
+}
+
+void PlayerScript::HitWall(platform::GameObject& wall) {
+    GameManager* gm = GameManager::instance;
+    PlayHaptic(HapticType::HeavyImpact);
+#if PLAYER_HAS_PROPS
+    if (auto* exploder = wall.GetComponent<WallExploder>())
+        exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
+#else
+    (void)wall;
+#endif
+    if (superSpeed || inAir) return;
+
+    if (anim) anim->SetTrigger("KnockedBack");
+    currentSpeed = -6;  // backwards until the ramp has climbed above zero again
+    if (!gm->emojisHit.empty()) ShowEmoji(RandomEntry(gm->emojisHit));
+
+    // AI runners nearby laugh at half of the crashes.
+    for (platform::Collider* near : platform::Physics::OverlapSphere(transform().Position(), 15.0f,
+                                                                    runners::MaskOf(runners::LayerRunner))) {
+        auto* runner = near->gameObject()->GetComponentInParent<ComputerScript>();
+        if (!runner) continue;
+        if (platform::Random::Range(0, 9) >= 5) runner->DisplayLaughEmoji();
+    }
+}
+
+void PlayerScript::EnterFinishSensor() {
+    if (finishSensorTriggered) return;
+    GameManager* gm = GameManager::instance;
+    CrowdReveal();
+    finishSensorTriggered = true;
+    if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
+    if (theCamera) {
+        const float scale = platform::Time::timeScale();
+        Tween::LocalMoveX(theCamera->transform(), -5.0f, scale).SetEase(platform::Ease::Linear);
+        Tween::LocalMoveZ(theCamera->transform(), -30.0f, scale).SetEase(platform::Ease::Linear);
+    }
+    gm->PlayEndCheers();
+}
