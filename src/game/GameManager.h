@@ -4,11 +4,10 @@
 // shared race state. Split by concern over GameManager*.cpp (start-up, level, race start,
 // standings, end screen, menu); the scene builder (scene/GameScene.cpp) sets every editor
 // field below before the first frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <functional>
 
 #include "game/LevelLayout.h"
 #include "platform/core/Component.h"
@@ -167,6 +166,7 @@ public:
     // ---- Services handed over by the scene builder ----
     std::shared_ptr<platform::SaveStore> saveStore;
     GameReport* report = nullptr;  // set by the app with --report; nullptr: silent
+
     // What CreateLevel placed in the current level, and who hears when it is built (--dump-level).
     LevelLayout levelLayout;
     std::function<void(const LevelLayout&)> onLevelBuilt;
