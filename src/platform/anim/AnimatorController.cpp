@@ -1,0 +1,38 @@
+#include "platform/anim/AnimatorController.h"
+
+#include <utility>
+
+namespace platform {
+
+AnimatorController& AnimatorController::AddFloat(std::string parameter, float value) {
+    AnimatorParameter p{std::move(parameter), AnimatorParameterType::Float};
+    p.defaultFloat = value;
+    parameters.push_back(std::move(p));
+    return *this;
+}
+
+AnimatorController& AnimatorController::AddInt(std::string parameter, int value) {
+    AnimatorParameter p{std::move(parameter), AnimatorParameterType::Int};
+    p.defaultInt = value;
+    parameters.push_back(std::move(p));
+    return *this;
+}
+
+AnimatorController& AnimatorController::AddBool(std::string parameter, bool value) {
+    AnimatorParameter p{std::move(parameter), AnimatorParameterType::Bool};
+    p.defaultBool = value;
+    parameters.push_back(std::move(p));
+    return *this;
+}
+
+AnimatorController& AnimatorController::AddTrigger(std::string parameter) {
+    parameters.push_back(AnimatorParameter{std::move(parameter), AnimatorParameterType::Trigger});
+    return *this;
+}
+
+AnimatorLayer& AnimatorController::BaseLayer() {
+    if (layers.empty()) layers.emplace_back();
+    return layers.front();
+}
+
+}  // namespace platform
