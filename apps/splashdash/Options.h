@@ -1,0 +1,29 @@
+#pragma once
+// The game's command line. Flags are outside input: each is checked here, with a clear
+// message, before anything starts.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string saveDir;
+    bool autoplay = false;
+    int races = 0;            // 0: no limit
+    bool report = false;
+    bool dumpLevel = false;
+    long frames = -1;         // -1: run until quit (headless: until the race count is reached)
+    int windowWidth = 540;
+    int windowHeight = 960;
+    int benchRenderFrames = 0;
+    std::vector<std::pair<float, std::string>> screenshots;
+    bool help = false;
+};
+
+// Parses argv; on a bad flag returns nothing and writes the reason to `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();

@@ -1,0 +1,24 @@
+#include "props/Balloon.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/SphereCollider.h"
+
+void Balloon::ExplodeBalloon() {
+    // Off first, then on, so the burst plays from its start even if it played before.
+    particleExplosion->SetActive(false);
+    mainBalloon->SetActive(false);
+    tipBalloon->SetActive(false);
+    lineBalloon->SetActive(false);
+    sc->SetEnabled(false);
+    particleExplosion->SetActive(true);
+}
+
+void Balloon::ResetBalloon() {
+    particleExplosion->SetActive(false);
+    mainBalloon->SetActive(true);
+    tipBalloon->SetActive(true);
+    lineBalloon->SetActive(true);
+    sc->SetEnabled(true);
+}
+
+bool Balloon::isWhole() const { return sc && sc->enabled() && mainBalloon && mainBalloon->activeSelf(); }

@@ -1,0 +1,36 @@
+#pragma once
+// A wall of up to nine boxes. A runner bursts it (ExplodeWall): the boxes fly under real
+// physics, and six seconds later the wall stands again at its rest pose.
+#include <array>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+
+namespace platform {
+class AudioSource;
+class BoxCollider;
+class GameObject;
+class Rigidbody;
+}  // namespace platform
+
+class WallExploder : public platform::Component {
+public:
+    static constexpr int kMaxBoxes = 9;
+
+    std::vector<platform::Rigidbody*> rbs;  // set at start: every body on the wall
+    platform::Ref<platform::BoxCollider> bc;
+    std::vector<platform::Ref<platform::GameObject>> boxes;  // at most nine
+    std::array<platform::Vector3, kMaxBoxes> boxPos{};
+    platform::Ref<platform::GameObject> shadow;
+    bool movingWall = false;
+
+    WallExploder();
+    void Start() override;
+    void ExplodeWall(platform::Vector3 forceDir, float power);
+    bool isStanding() const;
+
+private:
+    void ResetWall();
+};
