@@ -26,6 +26,7 @@
 
 // The spectators' props land separately; until they do, a reset has no crowd to calm down.
 #if __has_include("props/PersonCrowd.h")
+#include "platform/visual/ModelRenderer.h"
 #include "props/PersonCrowd.h"
 #define SPLASHDASH_HAS_PERSON_CROWD 1
 #endif
