@@ -203,8 +203,12 @@ private:
     void SetActive(const GameObjectRef& object, bool active);
     void Restart(const GameObjectRef& object);
     void SetTrailEmitting(const platform::Ref<platform::TrailRenderer>& trail, bool emitting);
+    // Colliders on the masked layers within a radius of the runner, into queryHits_.
+    int OverlapAround(float radius, int layerMask);
     // Path vertex indices of the track markers (layer 15) within a radius, sorted ascending.
     const std::vector<int>& MarkersWithin(float radius);
 
-    std::vector<int> markerIndices_;  // reused by MarkersWithin: no allocation per query
+    // Reused by the sphere queries: no allocation per query.
+    std::vector<platform::Collider*> queryHits_;
+    std::vector<int> markerIndices_;
 };

@@ -1,0 +1,40 @@
+#include "runners/AICollider.h"
+
+#include "game/GameManager.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "runners/ComputerScript.h"
+#include "runners/RunnerLayers.h"
+
+using namespace platform;
+using namespace runners;
+
+void AICollider::Start() { cpuScript = GetComponentInParent<ComputerScript>(); }
+
+void AICollider::OnTriggerEnter(Collider& other) {
+    if (!cpuScript) return;
+    switch (other.gameObject()->layer) {
+        case LayerObstacle:
+        case LayerWall: SetSide(true); break;
+        case LayerPowerup:
+            if (Random::Range(0, 9) < 7) Attract();
+            break;
+        case LayerSmallTrampoline: {
+            // Near the end a trampoline is avoided like an obstacle.
+            const GameManager* gm = GameManager::instance;
+            if (gm && cpuScript->distanceTravelled > 0.9f * gm->totalDistance)
+                SetSide(true);
+            else if (Random::Range(0, 9) < 5)
+                Attract();
+            break;
+        }
+        default: break;
+    }
+}
+
+void AICollider::Attract() {
+    const int mine = static_cast<int>(colType);
+    for (int side = 0; side < 3; ++side) cpuScript->SetObstacleFlag(side, side != mine);
+}
+
+void AICollider::SetSide(bool blocked) { cpuScript->SetObstacleFlag(static_cast<int>(colType), blocked); }

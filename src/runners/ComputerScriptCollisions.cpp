@@ -1,0 +1,177 @@
+// An AI runner's contacts: landing on the road, bumping another AI runner (and being pushed),
+// and the surfaces that put it out of the race. AI runners never play haptics.
+#include <algorithm>
+
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/TrailRenderer.h"
+#include "runners/ComputerScript.h"
+#include "runners/RunnerLayers.h"
+#include "track/TrackPath.h"
+
+using namespace platform;
+using namespace runners;
+
+namespace {
+constexpr float kRoadHalfWidth = 4.5f;
+constexpr float kLandingMarkerRadius = 100.0f;
+constexpr int kBumpSpeed = 30;  // a bump needs at least this speed
+}  // namespace
+
+void ComputerScript::OnCollisionEnter(const Collision& collision) {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->raceStarted) return;
+    GameObject* other = collision.gameObject.get();
+    if (!other) return;
+    switch (other->layer) {
+        case LayerRoad: LandOnTrack(); break;
+        case LayerRunner: Bump(*other); break;
+        case LayerOut: KnockedOut(); break;
+        default: break;
+    }
+}
+
+void ComputerScript::LandOnTrack() {
+    // Right after a launch the body may still touch the road: that is no landing.
+    if (!inAir || justLaunched || inWater || finishedRace) return;
+    justPushed = false;
+    SetTrailEmitting(trailRendPushed, false);
+    PlayOneShot(land);
+
+    const track::TrackPath* path = Path();
+    if (!path) return;
+    const Vector3 p = transform().Position();
+    // The markers around bound the search to this part of the track, so a loop of the road
+    // passing nearby is not mistaken for the place of the landing.
+    const std::vector<int>& markers = MarkersWithin(kLandingMarkerRadius);
+    track::PointAndDistance closest;
+    bool windowed = false;
+    if (markers.size() >= 2) {
+        int lo = markers.front();
+        int hi = markers.back();
+        if (hi - lo <= 10) {
+            hi = std::min(hi + 5, path->VertexCount());
+            lo = std::max(lo - 5, 1);
+        }
+        closest = path->GetClosestPointAndDistanceOnPathWithLimits(p, lo, hi);
+        windowed = true;
+    } else {
+        closest = path->GetClosestPointAndDistanceOnPath(p);
+    }
+    distanceTravelled = closest.distance;
+
+    // The body goes back onto the path; the model keeps its place across the road.
+    float s = Vector3::Distance(p, closest.point);
+    if (windowed) s -= 0.1f;
+    if (rightTest && leftTest &&
+        Vector3::Distance(rightTest->transform().Position(), closest.point) <
+            Vector3::Distance(leftTest->transform().Position(), closest.point))
+        s = -s;
+    if (character) {
+        Transform& ct = character->transform();
+        const Vector3 lp = ct.LocalPosition();
+        ct.SetLocalPosition({lp.x, Mathf::Clamp(s + lp.y, -kRoadHalfWidth, kRoadHalfWidth), lp.z});
+    }
+
+    inAir = false;
+    if (anim) {
+        anim->SetBool("IsFalling", false);
+        anim->SetBool("IsRolling", true);
+    }
+    if (rb) {
+        rb->SetUseGravity(false);
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    // Undo the tilt of a push.
+    if (character) character->transform().SetLocalEulerAngles({0, 0, 90});
+}
+
+void ComputerScript::Bump(GameObject& other) {
+    if (justBumped || inAir) return;
+    auto* victim = other.GetComponent<ComputerScript>();
+    // Only AI runners get pushed, and not while they are in super speed.
+    if (!victim || victim->superSpeed || currentSpeed < kBumpSpeed) return;
+
+    justBumped = true;
+    const Vector3 mine = character ? character->transform().Position() : transform().Position();
+    const Vector3 theirs = victim->character ? victim->character->transform().Position() : other.transform().Position();
+    // Two characters at one point give the zero vector: the victim goes straight up.
+    victim->GetPushed((theirs - mine).normalized());
+
+    if (hitParticles) {
+        hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
+        Restart(hitParticles);
+    }
+    if (Random::Range(0, 1) == 1) {
+        const GameManager* gm = GameManager::instance;
+        const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+        if (gm && !gm->emojisEvil.empty() && !bubbleUp)
+            ShowEmoji(gm->emojisEvil[static_cast<size_t>(Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
+    }
+    PlayOneShot(punch);
+    StartRoutine("SwitchJustBumped", SwitchJustBumped());
+}
+
+void ComputerScript::GetPushed(Vector3 direction) {
+    inAir = true;
+    justLaunched = true;
+    justPushed = true;
+    rotateBy = 0.0f;
+    foundTrackAgain = false;
+    const float a = Random::Range(45.0f, 65.0f);
+    const float b = Random::Range(15.0f, 25.0f);
+    const float c = Random::Range(45.0f, 65.0f);
+    if (rb) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+        rb->AddForce({direction.x * a, b, direction.z * c}, ForceMode::Impulse);
+    }
+    StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
+    if (anim) {
+        anim->SetBool("IsFalling", true);
+        anim->SetBool("IsRolling", false);
+    }
+    if (rb) rb->SetUseGravity(true);
+    if (character) {
+        character->transform().SetLocalEulerAngles({0, -30, 90});
+        // It drifts to the middle of the road while it flies.
+        Tween::LocalMoveY(character->transform(), 0.0f, 2.0f);
+    }
+    SetActive(electricParticles, false);
+    SetTrailEmitting(trailRend, false);
+    SetActive(magicPoof, false);
+    SetTrailEmitting(trailRendPushed, true);
+}
+
+void ComputerScript::KnockedOut() {
+    if (rb) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+        rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+        rb->SetIsKinematic(true);
+    }
+    if (anim) anim->Play("Upset", 0);
+    StopEffects();
+    // Out of the race: behind every runner still in it, where it stopped.
+    inWater = true;
+    distanceTravelled = 1.0f;
+    if (anim) {
+        anim->SetBool("IsRunning", false);
+        anim->SetBool("IsFalling", false);
+        anim->SetBool("IsRolling", false);
+    }
+}
+
+Routine ComputerScript::SwitchJustBumped() {
+    co_await Wait(4.0f);
+    justBumped = false;
+}
+
+void ComputerScript::SwitchOffJustBumped() { justBumped = false; }

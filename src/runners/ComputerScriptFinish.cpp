@@ -1,0 +1,124 @@
+// An AI runner's place in the standings, its finish celebration and its emoji bubble.
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+
+using namespace platform;
+
+namespace {
+const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
+    if (sprites.empty()) return nullptr;
+    return &sprites[static_cast<size_t>(Random::Range(0, static_cast<int>(sprites.size()) - 1))];
+}
+}  // namespace
+
+void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunners) {
+    GameManager* gm = GameManager::instance;
+    const int oldPosition = position;
+    // Runners level with each other share the better place.
+    position = 1;
+    for (GameObject* runner : allRunners) {
+        if (!runner) continue;
+        float distance = 0.0f;
+        if (auto* ai = runner->GetComponent<ComputerScript>())
+            distance = ai->distanceTravelled;
+        else if (auto* player = runner->GetComponent<PlayerScript>())
+            distance = player->distanceTravelled;
+        else
+            continue;
+        if (distance > distanceTravelled) ++position;
+    }
+    if (!gm) return;
+
+    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    // The slots are written whether or not this runner has finished or is out.
+    switch (position) {
+        case 1:
+            gm->firstPosition = distanceTravelled;
+            // Taking the lead from second place teases, only while nobody has finished.
+            if (oldPosition == 2 && gm->finishedPosition == 0 && !bubbleUp) {
+                if (const SpritePtr* tease = RandomSprite(gm->emojisTease)) ShowEmoji(*tease);
+            }
+            break;
+        case 2: gm->secondPosition = distanceTravelled; break;
+        case 3: gm->thirdPosition = distanceTravelled; break;
+        case 4: gm->fourthPosition = distanceTravelled; break;
+        default: break;
+    }
+
+    // The crown marks the leader; once anyone has finished no AI runner gets it anew.
+    if (!crown) return;
+    const bool bubbleNowUp = emojiBubble && emojiBubble->activeSelf();
+    if (finishedRace) {
+        if (crown->activeSelf()) crown->SetActive(false);
+    } else if (position == 1) {
+        if (!crown->activeSelf() && !bubbleNowUp && gm->finishedPosition == 0) crown->SetActive(true);
+    } else if (crown->activeSelf()) {
+        crown->SetActive(false);
+    }
+}
+
+void ComputerScript::FinishSequence() {
+    if (rb) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    if (anim) {
+        anim->SetBool("IsRunning", false);
+        if (finishPosition <= 3)
+            anim->SetBool("IsDancing", true);
+        else
+            anim->Play(Random::Range(0, 1) == 0 ? "Upset" : "Idle", 0);
+    }
+    if (rb) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    if (character) character->transform().SetLocalEulerAngles({0, 0, 90});
+    Transform& t = transform();
+    t.SetEulerAngles({0, t.EulerAngles().y, -90});
+    const Vector3 p = t.Position();
+    t.SetPosition({p.x, 0, p.z});
+}
+
+void ComputerScript::ShowEmoji(const SpritePtr& sprite) {
+    // An emoji that is showing stays and runs out its own time.
+    if (!emojiBubble || emojiBubble->activeSelf()) return;
+    if (myName) myName->SetEnabled(false);
+    SetActive(crown, false);
+    if (flag) flag->SetEnabled(false);
+    if (emojiIcon) emojiIcon->sprite = sprite;
+    emojiBubble->SetActive(true);
+    StartRoutine("FinishEmojiDisplay", FinishEmojiDisplay(2.0f));
+}
+
+Routine ComputerScript::FinishEmojiDisplay(float /*delay*/) {
+    // Always two seconds, whatever the caller passes.
+    co_await Wait(2.0f);
+    if (myName) myName->SetEnabled(true);
+    SetActive(emojiBubble, false);
+    if (flag) flag->SetEnabled(true);
+    if (position == 1) SetActive(crown, true);
+}
+
+void ComputerScript::DisplayLaughEmoji() {
+    // The chance is the caller's.
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (const SpritePtr* laugh = RandomSprite(gm->emojisLaugh)) ShowEmoji(*laugh);
+}
+
+void ComputerScript::DisplayTeaseEmoji() {
+    if (emojiBubble && emojiBubble->activeSelf()) return;
+    // The draw is made only when the bubble is down.
+    if (Random::Range(0, 9) > 4) return;
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (const SpritePtr* tease = RandomSprite(gm->emojisTease)) ShowEmoji(*tease);
+}
