@@ -18,18 +18,12 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
-// TODO(props): the prop headers land with the props; until then their calls are compiled out.
-#if __has_include("props/TrampolineScript.h") && __has_include("props/PowerupScript.h") && \
-    __has_include("props/WallExploder.h") && __has_include("props/Balloon.h") && __has_include("props/PersonCrowd.h")
-#define PLAYER_HAS_PROPS 1
+#include "platform/visual/ModelRenderer.h"
 #include "props/Balloon.h"
 #include "props/PersonCrowd.h"
 #include "props/PowerupScript.h"
 #include "props/TrampolineScript.h"
 #include "props/WallExploder.h"
-#else
-#define PLAYER_HAS_PROPS 0
-#endif
 #include "runners/CameraOrbit.h"
 #include "runners/ComputerScript.h"
 #include "runners/LandingTarget.h"
@@ -137,11 +131,7 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     if (mainCam) Tween::FieldOfView(*mainCam, FOVAir, kind.tweenTime);
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
     if (character) Tween::LocalMoveY(character->transform(), 0.0f, kind.tweenTime);
-#if PLAYER_HAS_PROPS
     if (auto* pad = trampoline.GetComponent<TrampolineScript>()) pad->Bounce();
-#else
-    (void)trampoline;
-#endif
     if (rb) rb->SetUseGravity(true);
 
     if (!big) {
@@ -212,11 +202,7 @@ void PlayerScript::TakePowerup(platform::GameObject& powerup) {
     Restart(magicPoof);
     Restart(electricParticles);
     SetTrailEmitting(true);
-#if PLAYER_HAS_PROPS
     if (auto* pickup = powerup.GetComponentInParent<PowerupScript>()) pickup->Taken();
-#else
-    (void)powerup;
-#endif
     if (gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
@@ -226,9 +212,7 @@ void PlayerScript::CrowdReveal() {
     if (!trackDesc) return;
     for (const auto& crowd : {trackDesc->crowd1, trackDesc->crowd2}) {
         if (!crowd) continue;
-#if PLAYER_HAS_PROPS
         for (PersonCrowd* person : crowd->GetComponentsInChildren<PersonCrowd>(true)) person->StartAnimations();
-#endif
     }
 }
 
@@ -286,22 +270,14 @@ void PlayerScript::CrossFinishLine() {
 }
 
 void PlayerScript::PopBalloon(platform::GameObject& balloon) {
-#if PLAYER_HAS_PROPS
     if (auto* b = balloon.GetComponentInParent<Balloon>()) b->ExplodeBalloon();
-#else
-    (void)balloon;
-#endif
 }
 
 void PlayerScript::HitWall(platform::GameObject& wall) {
     GameManager* gm = GameManager::instance;
     PlayHaptic(HapticType::HeavyImpact);
-#if PLAYER_HAS_PROPS
     if (auto* exploder = wall.GetComponent<WallExploder>())
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
-#else
-    (void)wall;
-#endif
     if (superSpeed || inAir) return;
 
     if (anim) anim->SetTrigger("KnockedBack");

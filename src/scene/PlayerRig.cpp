@@ -1,0 +1,159 @@
+#include "scene/PlayerRig.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/services/Resources.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/ScreenEffects.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "runners/CameraOrbit.h"
+#include "runners/LandingTarget.h"
+#include "runners/PlayerScript.h"
+#include "scene/RunnerBody.h"
+
+namespace scene {
+
+namespace {
+
+using nlohmann::json;
+using platform::Vector3;
+
+void Warn(const std::string& section, const std::string& key, const char* expected) {
+    platform::Log::Warning("tuning: \"" + section + "." + key + "\" should be " + expected + "; keeping the default");
+}
+
+void Read(const json& j, const std::string& section, const std::string& key, float& out) {
+    if (!j.is_object() || !j.contains(key)) return;
+    if (j[key].is_number()) out = j[key].get<float>();
+    else Warn(section, key, "a number");
+}
+
+void Read(const json& j, const std::string& section, const std::string& key, int& out) {
+    if (!j.is_object() || !j.contains(key)) return;
+    if (j[key].is_number_integer()) out = j[key].get<int>();
+    else Warn(section, key, "a whole number");
+}
+
+void Read(const json& j, const std::string& section, const std::string& key, Vector3& out) {
+    if (!j.is_object() || !j.contains(key)) return;
+    const json& v = j[key];
+    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    else Warn(section, key, "an array of three numbers");
+}
+
+void ReadEnd(const json& j, const std::string& section, platform::EndOfPathMode& out) {
+    if (!j.is_object() || !j.contains("end")) return;
+    const json& v = j["end"];
+    if (v == "Loop") out = platform::EndOfPathMode::Loop;
+    else if (v == "Reverse") out = platform::EndOfPathMode::Reverse;
+    else if (v == "Stop") out = platform::EndOfPathMode::Stop;
+    else Warn(section, "end", "\"Loop\", \"Reverse\" or \"Stop\"");
+}
+
+}  // namespace
+
+PlayerRigSettings PlayerRigSettingsFromJson(const nlohmann::json& player, const nlohmann::json& camera) {
+    PlayerRigSettings s;
+    ReadEnd(player, "player", s.end);
+    Read(player, "player", "speedFactor", s.speedFactor);
+    Read(player, "player", "jumpForce", s.jumpForce);
+    Read(player, "player", "shadowScaleFactor", s.shadowScaleFactor);
+    Read(player, "player", "shadowOffset", s.shadowOffset);
+    Read(player, "player", "advancedTargetDistance", s.advancedTargetDistance);
+    Read(player, "player", "landingYOffset", s.landingYOffset);
+    Read(player, "player", "landingSize", s.landingSize);
+    Read(camera, "camera", "FOVTrack", s.FOVTrack);
+    Read(camera, "camera", "FOVAir", s.FOVAir);
+    Read(camera, "camera", "rigPosition", s.rigPosition);
+    Read(camera, "camera", "rigEuler", s.rigEuler);
+    Read(camera, "camera", "cameraEuler", s.cameraEuler);
+    Read(camera, "camera", "nearClipPlane", s.nearClipPlane);
+    Read(camera, "camera", "farClipPlane", s.farClipPlane);
+    return s;
+}
+
+PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const platform::GameClips& clips) {
+    PlayerRig rig;
+
+    RunnerBodySettings bodySettings;
+    bodySettings.name = "Player";
+    RunnerBody body = BuildRunnerBody(scene, bodySettings);
+    rig.root = body.root;
+
+    // The camera rig rides on the runner; the camera itself sits at the rig's origin.
+    rig.theCamera = scene.CreateGameObject("theCamera", rig.root);
+    rig.theCamera->transform().SetLocalPosition(settings.rigPosition);
+    rig.theCamera->transform().SetLocalEulerAngles(settings.rigEuler);
+    platform::GameObject* camObject = scene.CreateGameObject("mainCam", rig.theCamera);
+    camObject->tag = "MainCamera";
+    camObject->transform().SetLocalEulerAngles(settings.cameraEuler);
+    rig.mainCam = camObject->AddComponent<platform::Camera>();
+    rig.mainCam->fieldOfView = settings.FOVTrack;
+    rig.mainCam->nearClipPlane = settings.nearClipPlane;
+    rig.mainCam->farClipPlane = settings.farClipPlane;
+    rig.speedStreaks = scene.CreateGameObject("speedStreaks", camObject);
+    rig.speedStreaks->AddComponent<platform::ScreenEffects>();
+    rig.speedStreaks->SetActive(false);
+
+    rig.advancedTarget = scene.CreateGameObject("advancedTarget", rig.root);
+
+    // The landing marker lies in the world, not on the runner.
+    rig.landingTarget = scene.CreateGameObject("LandingTarget");
+    rig.landingTarget->transform().SetLocalScale({2.5f, 2.5f, 2.5f});
+    rig.landingTarget->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* picture = rig.landingTarget->AddComponent<platform::SpriteRenderer>();
+    picture->sprite = platform::Resources::LoadSprite("Textures/ui/ring");
+    picture->color = platform::Color(0.0f, 210 / 255.0f, 0.0f, 150 / 255.0f);
+    picture->size = {settings.landingSize, settings.landingSize};
+    picture->faceCamera = false;
+    picture->sortingOrder = 1;
+    platform::GameObject* arrows = scene.CreateGameObject("arrows", rig.landingTarget);
+    arrows->transform().SetLocalPosition({0.0f, 0.0f, -6.0f});
+    arrows->AddComponent<platform::ModelRenderer>()->model = "landingTarget";
+    rig.landing = rig.landingTarget->AddComponent<LandingTarget>();
+    rig.landing->yOffset = settings.landingYOffset;
+    rig.landing->player = rig.root;
+    rig.landing->arrows = arrows;
+    rig.landing->sr = picture;
+    rig.landingTarget->SetActive(false);
+
+    rig.orbit = rig.theCamera->AddComponent<CameraOrbit>();
+    rig.orbit->target = rig.root;
+    rig.orbit->advancedTarget = rig.advancedTarget;
+
+    rig.player = rig.root->AddComponent<PlayerScript>();
+    PlayerScript& p = *rig.player;
+    WireRunnerBody(p, body);
+    p.end = settings.end;
+    p.speedFactor = settings.speedFactor;
+    p.FOVTrack = settings.FOVTrack;
+    p.FOVAir = settings.FOVAir;
+    p.jumpForce = settings.jumpForce;
+    p.theCamera = rig.theCamera;
+    p.mainCam = rig.mainCam;
+    p.shadowScaleFactor = settings.shadowScaleFactor;
+    p.shadowOffset = settings.shadowOffset;
+    p.advancedTarget = rig.advancedTarget;
+    p.landingTarget = rig.landingTarget;
+    p.advancedTargetDistance = settings.advancedTargetDistance;
+    p.speedStreaks = rig.speedStreaks;
+    p.land = clips.land;
+    p.speedup = clips.speedUp;
+    p.stepHit = clips.stepHit;
+    p.punch = clips.punch;
+    p.splash = clips.splash;
+    p.confetti = clips.confettiPop;
+    p.win = clips.winJingle;
+    return rig;
+}
+
+}  // namespace scene
