@@ -4,7 +4,8 @@
 
 namespace platform {
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
+    Registered<ParticleSystem>::OnEnable();
     if (playOnAwake) Play();
 }
 

@@ -15,7 +15,7 @@ public:
     Color startColor = Color::white();
     float duration = 1.0f;    // seconds of emission
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false;  // plays each time the object is switched on, as an editor's effect does
     float rate = 20.0f;       // particles per second while emitting
     int burst = 0;            // particles emitted at Play
     float startLifetime = 1.0f;
@@ -34,7 +34,7 @@ public:
     unsigned clearCount() const { return clearCount_; }
     float elapsed() const { return elapsed_; }
 
-    void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
 private:

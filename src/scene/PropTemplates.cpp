@@ -1,0 +1,272 @@
+#include "scene/PropTemplates.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/services/Resources.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/ParticleSystem.h"
+#include "platform/visual/TextRenderer.h"
+#include "props/Balloon.h"
+#include "props/Dolphin.h"
+#include "props/MovingObstacle.h"
+#include "props/PersonCrowd.h"
+#include "props/PowerupScript.h"
+#include "props/Seagul.h"
+#include "props/TrampolineScript.h"
+#include "props/WallExploder.h"
+#include "track/TrackMarker.h"
+
+using namespace platform;
+
+namespace scene {
+namespace {
+
+constexpr int kLayerRunner = 13;
+
+GameObject* Child(Scene& s, GameObject* parent, const char* name, Vector3 localPosition = {}) {
+    GameObject* o = s.CreateGameObject(name, parent);
+    o->transform().SetLocalPosition(localPosition);
+    o->layer = parent ? parent->layer : 0;
+    return o;
+}
+
+ModelRenderer* Model(GameObject* o, const char* kind, Color tint = Color::white(), int variant = 0) {
+    auto* m = o->AddComponent<ModelRenderer>();
+    m->model = kind;
+    m->tint = tint;
+    m->variant = variant;
+    return m;
+}
+
+BoxCollider* TriggerBox(GameObject* o, Vector3 size, Vector3 center) {
+    auto* c = o->AddComponent<BoxCollider>();
+    c->SetSize(size);
+    c->SetCenter(center);
+    c->SetIsTrigger(true);
+    return c;
+}
+
+GameObject* Shadow(Scene& s, GameObject* parent, Vector3 size) {
+    GameObject* shadow = Child(s, parent, "shadow", {0, 0.02f, 0});
+    shadow->transform().SetLocalScale(size);
+    Model(shadow, "shadow", Color(0, 0, 0, 0.35f))->castShadows = false;
+    return shadow;
+}
+
+GameObject* BuildObstacle(Scene& s, bool moving) {
+    GameObject* root = s.CreateGameObject(moving ? "ObstacleMoving" : "Obstacle");
+    root->layer = kLayerObstacle;
+    GameObject* body = root;
+    if (moving) {
+        // The sliding part moves across the road in the placed object's own frame.
+        body = Child(s, root, "movingPart");
+        root->AddComponent<MovingObstacle>()->movingPart = body;
+    }
+    TriggerBox(body, {1.6f, 1.6f, 1.2f}, {0, 0.5f, 0});
+    Model(body, moving ? "movingObstacle" : "obstacle", moving ? Color::Hex(0xff7b2e) : Color::Hex(0xff4f6d));
+    Shadow(s, body, {1.8f, 1, 1.4f});
+    return root;
+}
+
+// Nine boxes in three rows of three; slot i of the wall's rest pose is box i.
+GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
+    GameObject* top = s.CreateGameObject(moving ? "WallMoving" : "Wall");
+    top->layer = kLayerWall;
+    GameObject* wall = Child(s, top, "wall");
+    auto* exploder = wall->AddComponent<WallExploder>();
+    exploder->movingWall = moving;
+    exploder->bc = TriggerBox(wall, {4.9f, 3.0f, 1.0f}, {0, 1.5f, 0});
+    auto* audio = wall->AddComponent<AudioSource>();
+    audio->clip = clips.wallCrash;
+    exploder->shadow = Shadow(s, wall, {5.2f, 1, 1.4f});
+    const Color colours[] = {Color::Hex(0xffc93c), Color::Hex(0xff8a3c), Color::Hex(0x3cc8ff)};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            GameObject* box = Child(s, wall, "box", {(col - 1) * 1.62f, 0.5f + row * 1.0f, 0});
+            box->layer = kLayerWallBox;
+            auto* body = box->AddComponent<Rigidbody>();
+            body->SetMass(2.0f);
+            body->SetUseGravity(false);
+            auto* c = box->AddComponent<BoxCollider>();
+            c->SetSize({1.56f, 0.96f, 0.9f});
+            Model(box, "wallBox", colours[(row + col) % 3], row * 3 + col);
+            exploder->boxes.push_back(box);
+        }
+    }
+    return top;
+}
+
+GameObject* BuildTrampoline(Scene& s, const GameClips& clips) {
+    GameObject* root = s.CreateGameObject("Trampoline");
+    root->layer = kLayerSmallTrampoline;
+    TriggerBox(root, {2.6f, 1.0f, 2.6f}, {0, 0.4f, 0});
+    Model(root, "smallTrampoline", Color::Hex(0x2e86ff));
+    auto* script = root->AddComponent<TrampolineScript>();
+    GameObject* disc = Child(s, root, "bounceCircle");
+    Model(disc, "trampolineDisc", Color::Hex(0xffe14d));
+    script->bounceCircle = disc;
+    script->bounceSmall = clips.bounceSmall;
+    script->bounceBig = clips.bounceBig;
+    root->AddComponent<AudioSource>();
+    GameObject* splash = Child(s, root, "splash", {0, 0.3f, 0});
+    auto* ps = splash->AddComponent<ParticleSystem>();
+    ps->effect = "trampolineSplash";
+    ps->burst = 20;
+    return root;
+}
+
+GameObject* BuildPowerup(Scene& s, const PropTuning& tuning) {
+    GameObject* root = s.CreateGameObject("Powerup");
+    root->layer = kLayerPowerup;
+    auto* trigger = root->AddComponent<SphereCollider>();
+    trigger->SetRadius(1.2f);
+    trigger->SetIsTrigger(true);
+    auto* script = root->AddComponent<PowerupScript>();
+    script->rotateTime = tuning.powerupRotateTime;
+    script->disappearTime = tuning.powerupDisappearTime;
+    script->sCollider = trigger;
+    GameObject* bolt = Child(s, root, "bolt");
+    script->bolt = bolt;
+    script->mesh = Model(bolt, "powerup", Color::Hex(0xffd400));
+    GameObject* glow = Child(s, root, "ps");
+    auto* ps = glow->AddComponent<ParticleSystem>();
+    ps->effect = "pickupGlow";
+    ps->loop = true;
+    ps->playOnAwake = true;
+    ps->startColor = Color::Hex(0xfff27a);
+    script->ps = glow;
+    return root;
+}
+
+GameObject* BuildTrackMarker(Scene& s) {
+    GameObject* root = s.CreateGameObject("TrackMarker");
+    root->layer = kLayerTrackMarker;
+    root->AddComponent<track::TrackMarker>();
+    // The marker lies flat on the road (Euler X 90), so its local Y runs along the road.
+    TriggerBox(root, {10.0f, 3.0f, 4.0f}, {0, 0, 0});
+    GameObject* label = Child(s, root, "text", {0, 0, -0.02f});
+    auto* text = label->AddComponent<TextRenderer>();
+    text->text = "100m";
+    text->characterSize = 1.6f;
+    text->color = Color(1, 1, 1, 0.85f);
+    return root;
+}
+
+GameObject* BuildWaterRipples(Scene& s) {
+    GameObject* root = s.CreateGameObject("WaterRipples");
+    root->tag = "Ripple";
+    auto* ps = root->AddComponent<ParticleSystem>();
+    ps->effect = "ripples";
+    ps->loop = true;
+    ps->playOnAwake = true;
+    ps->rate = 3.0f;
+    return root;
+}
+
+}  // namespace
+
+void ConfigurePropCollisionLayers() {
+    Physics::IgnoreLayerCollision(kLayerWallBox, kLayerRunner, true);
+}
+
+PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning) {
+    PropTemplates t;
+    t.obstacle = {"obstaclePrefab", [](Scene& s) { return BuildObstacle(s, false); }};
+    t.obstacleMoving = {"obstacleMovingPrefab", [](Scene& s) { return BuildObstacle(s, true); }};
+    t.wall = {"wallPrefab", [clips](Scene& s) { return BuildWall(s, clips, false); }};
+    t.wallMoving = {"wallMovingPrefab", [clips](Scene& s) { return BuildWall(s, clips, true); }};
+    t.trampoline = {"trampolinePrefab", [clips](Scene& s) { return BuildTrampoline(s, clips); }};
+    t.powerup = {"powerupPrefab", [tuning](Scene& s) { return BuildPowerup(s, tuning); }};
+    t.trackMarker = {"trackMarkersPrefab", [](Scene& s) { return BuildTrackMarker(s); }};
+    t.waterRipples = {"waterRipplesPrefab", [](Scene& s) { return BuildWaterRipples(s); }};
+    t.waterRipples.rotation = Quaternion::Euler(-90, 0, 0);
+    return t;
+}
+
+void MakeBigTrampoline(GameObject& root, const GameClips& clips) {
+    Scene& s = root.scene();
+    root.layer = kLayerBigTrampoline;
+    if (!root.GetComponent<BoxCollider>()) TriggerBox(&root, {7.0f, 2.0f, 7.0f}, {0, 0.5f, 0});
+    auto* script = root.AddComponent<TrampolineScript>();
+    script->isBigTrampoline = true;
+    GameObject* disc = Child(s, &root, "bounceCircle");
+    disc->transform().SetLocalScale({2.6f, 1, 2.6f});
+    Model(disc, "trampolineDisc", Color::Hex(0xff5ab4));
+    script->bounceCircle = disc;
+    script->bounceSmall = clips.bounceSmall;
+    script->bounceBig = clips.bounceBig;
+    if (!root.GetComponent<AudioSource>()) root.AddComponent<AudioSource>();
+}
+
+void MakeBalloon(GameObject& root, const MaterialPtr& mainMaterial, const MaterialPtr& tipMaterial) {
+    Scene& s = root.scene();
+    root.layer = kLayerBalloon;
+    auto* balloon = root.AddComponent<Balloon>();
+    auto* trigger = root.AddComponent<SphereCollider>();
+    trigger->SetRadius(1.5f);
+    trigger->SetCenter({0, 3.0f, 0});
+    trigger->SetIsTrigger(true);
+    balloon->sc = trigger;
+    GameObject* body = Child(s, &root, "mainBalloon", {0, 3.2f, 0});
+    Model(body, "balloon")->material = mainMaterial;
+    GameObject* tip = Child(s, &root, "tipBalloon", {0, 2.1f, 0});
+    Model(tip, "balloonTip")->material = tipMaterial;
+    GameObject* line = Child(s, &root, "lineBalloon", {0, 1.0f, 0});
+    Model(line, "balloonLine", Color(0.95f, 0.95f, 0.95f));
+    GameObject* burst = Child(s, &root, "particleExplosion", {0, 3.2f, 0});
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->effect = "confetti";
+    ps->playOnAwake = true;  // plays each time the balloon pops (the object is switched on)
+    ps->burst = 40;
+    burst->SetActive(false);
+    balloon->particleExplosion = burst;
+    balloon->mainBalloon = body;
+    balloon->tipBalloon = tip;
+    balloon->lineBalloon = line;
+}
+
+void MakeSpectator(GameObject& root) {
+    root.AddComponent<Animator>(AnimatorGraphs::Prop("Cheer", 0.8f));
+    auto* person = root.AddComponent<PersonCrowd>();
+    person->textures = Resources::LoadTextures("Textures/bodies");
+    if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "spectator");
+}
+
+void MakeDolphin(GameObject& root, track::TrackPath* path, float speed) {
+    Scene& s = root.scene();
+    root.AddComponent<Animator>(AnimatorGraphs::Prop("Jump", 2.4f));
+    if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "dolphin", Color::Hex(0x6f8fa8));
+    auto* dolphin = root.AddComponent<Dolphin>();
+    dolphin->pathway = path;
+    dolphin->speed = speed;
+    GameObject* nose = Child(s, &root, "nosePosition", {0, 0, 1.2f});
+    dolphin->nosePosition = nose;
+    GameObject* splash = Child(s, &root, "waterSplash");
+    auto* ps = splash->AddComponent<ParticleSystem>();
+    ps->effect = "splash";
+    ps->playOnAwake = true;  // plays each time the splash is switched on
+    ps->burst = 25;
+    dolphin->waterSplash = splash;
+    // A kinematic body on the dolphin, so that the still water reports its trigger to it.
+    root.AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* trigger = root.AddComponent<SphereCollider>();
+    trigger->SetRadius(0.5f);
+    trigger->SetCenter({0, 0, 0.6f});
+    trigger->SetIsTrigger(true);
+}
+
+void MakeSeagul(GameObject& root, track::TrackPath* path, float speed, bool flockLeader) {
+    root.AddComponent<Animator>(AnimatorGraphs::Prop("Flap", 0.5f));
+    if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "gull", Color::white());
+    auto* gull = root.AddComponent<Seagul>();
+    gull->pathway = path;
+    gull->speed = speed;
+    gull->flockLeader = flockLeader;
+}
+
+}  // namespace scene
