@@ -94,9 +94,9 @@ public:
     platform::Template powerupPrefab;
     platform::Template trampolinePrefab;
     platform::Template trackMarkersPrefab;
-    float obstacleSpacingMin = 60.0f;
-    float obstacleSpacingMax = 90.0f;
-    float startDistance = 120.0f;
+    float obstacleSpacingMin = 55.0f;
+    float obstacleSpacingMax = 85.0f;
+    float startDistance = 110.0f;
 
     // ---- Effects used by the runners and props ----
     platform::MaterialPtr balloonMainMaterial;
