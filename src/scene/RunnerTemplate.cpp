@@ -1,0 +1,135 @@
+#include "scene/RunnerTemplate.h"
+
+#include <string>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Resources.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "platform/visual/TrailRenderer.h"
+#include "runners/AICollider.h"
+#include "runners/ComputerScript.h"
+#include "scene/RunnerBody.h"
+
+using namespace platform;
+
+namespace scene {
+
+namespace {
+
+// The detectors' own layer: no runner or prop dispatches on it.
+constexpr int kLayerDetector = 2;
+
+template <class T>
+void Read(const nlohmann::json& section, const char* key, T& value) {
+    if (!section.is_object() || !section.contains(key)) return;
+    const nlohmann::json& v = section[key];
+    if constexpr (std::is_same_v<T, int>) {
+        if (v.is_number_integer()) {
+            value = v.get<int>();
+            return;
+        }
+    } else {
+        if (v.is_number()) {
+            value = v.get<T>();
+            return;
+        }
+    }
+    Log::Warning(std::string("tuning.json: computer.") + key + " has the wrong type; keeping " + std::to_string(value));
+}
+
+void ReadEnd(const nlohmann::json& section, EndOfPathMode& end) {
+    if (!section.is_object() || !section.contains("end")) return;
+    const nlohmann::json& v = section["end"];
+    if (v == "Loop") end = EndOfPathMode::Loop;
+    else if (v == "Reverse") end = EndOfPathMode::Reverse;
+    else if (v == "Stop") end = EndOfPathMode::Stop;
+    else Log::Warning("tuning.json: computer.end must be \"Loop\", \"Reverse\" or \"Stop\"; keeping the default");
+}
+
+}  // namespace
+
+RunnerPrefabSettings RunnerPrefabSettingsFromJson(const nlohmann::json& computer) {
+    RunnerPrefabSettings s;
+    ReadEnd(computer, s.end);
+    Read(computer, "speedFactor", s.speedFactor);
+    Read(computer, "jumpForce", s.jumpForce);
+    Read(computer, "shadowScaleFactor", s.shadowScaleFactor);
+    Read(computer, "shadowOffset", s.shadowOffset);
+    Read(computer, "detectorWidth", s.detectorWidth);
+    Read(computer, "detectorLength", s.detectorLength);
+    Read(computer, "detectorHeight", s.detectorHeight);
+    return s;
+}
+
+Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const GameClips& clips) {
+    Template t;
+    t.name = "RunnerPrefab";
+    t.build = [settings, land = clips.land, speedup = clips.speedUp, stepHit = clips.stepHit, punch = clips.punch,
+               splash = clips.splash](Scene& scene) {
+        const std::vector<TexturePtr>& bodies = Resources::LoadTextures("Textures/bodies");
+        RunnerBodySettings bodySettings;
+        bodySettings.name = "Runner";
+        bodySettings.bodyTexture = bodies.empty() ? nullptr : bodies.front();
+        const RunnerBody body = BuildRunnerBody(scene, bodySettings);
+
+        auto* cpu = body.root->AddComponent<ComputerScript>();
+        WireRunnerBody(*cpu, body);
+        cpu->trailRendPushed = body.trailRendPushed;
+        cpu->end = settings.end;
+        cpu->speedFactor = settings.speedFactor;
+        cpu->jumpForce = settings.jumpForce;
+        cpu->shadowScaleFactor = settings.shadowScaleFactor;
+        cpu->shadowOffset = settings.shadowOffset;
+        cpu->textures = bodies;
+        cpu->land = land;
+        cpu->speedup = speedup;
+        cpu->stepHit = stepHit;
+        cpu->punch = punch;
+        cpu->splash = splash;
+
+        // The look-ahead detectors: left, centre and right across the road, on their own
+        // kinematic body so that what they touch reaches them and not the runner. The holder
+        // takes the path's frame (local Y to the right, local X down) when the runner places
+        // it ahead; until then it waits a few metres in front.
+        GameObject* holder = scene.CreateGameObject("detectionColliders", body.root);
+        holder->layer = kLayerDetector;
+        holder->transform().SetLocalPosition({0, 0, 9.0f});
+        auto* holderBody = holder->AddComponent<Rigidbody>();
+        holderBody->SetIsKinematic(true);
+        holderBody->SetUseGravity(false);
+        const float w = settings.detectorWidth;
+        const struct {
+            const char* name;
+            WhichCollider type;
+            float across;
+        } detectors[] = {
+            {"LeftCollider", WhichCollider::LeftCollider, -w},
+            {"CenterCollider", WhichCollider::CenterCollider, 0.0f},
+            {"RightCollider", WhichCollider::RightCollider, w},
+        };
+        for (const auto& d : detectors) {
+            GameObject* o = scene.CreateGameObject(d.name, holder);
+            o->layer = kLayerDetector;
+            o->transform().SetLocalPosition({-settings.detectorHeight * 0.5f, d.across, 0});
+            auto* box = o->AddComponent<BoxCollider>(Vector3{settings.detectorHeight, w, settings.detectorLength});
+            box->SetIsTrigger(true);
+            o->AddComponent<AICollider>(d.type);
+        }
+        cpu->detectionColliders = holder;
+        return body.root;
+    };
+    return t;
+}
+
+}  // namespace scene
