@@ -1,8 +1,5 @@
 #include "scene/RunnerTemplate.h"
 
-#include <string>
-#include <type_traits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/Animator.h"
@@ -20,6 +17,7 @@
 #include "runners/AICollider.h"
 #include "runners/ComputerScript.h"
 #include "scene/RunnerBody.h"
+#include "scene/Tuning.h"
 
 using namespace platform;
 
@@ -30,27 +28,10 @@ namespace {
 // The detectors' own layer: no runner or prop dispatches on it.
 constexpr int kLayerDetector = 2;
 
-template <class T>
-void Read(const nlohmann::json& section, const char* key, T& value) {
-    if (!section.is_object() || !section.contains(key)) return;
-    const nlohmann::json& v = section[key];
-    if constexpr (std::is_same_v<T, int>) {
-        if (v.is_number_integer()) {
-            value = v.get<int>();
-            return;
-        }
-    } else {
-        if (v.is_number()) {
-            value = v.get<T>();
-            return;
-        }
-    }
-    Log::Warning(std::string("tuning.json: computer.") + key + " has the wrong type; keeping " + std::to_string(value));
-}
-
 void ReadEnd(const nlohmann::json& section, EndOfPathMode& end) {
     if (!section.is_object() || !section.contains("end")) return;
     const nlohmann::json& v = section["end"];
+    // Stop: the track is an open road; past the finish a runner stays at its end.
     if (v == "Loop") end = EndOfPathMode::Loop;
     else if (v == "Reverse") end = EndOfPathMode::Reverse;
     else if (v == "Stop") end = EndOfPathMode::Stop;
@@ -62,13 +43,13 @@ void ReadEnd(const nlohmann::json& section, EndOfPathMode& end) {
 RunnerPrefabSettings RunnerPrefabSettingsFromJson(const nlohmann::json& computer) {
     RunnerPrefabSettings s;
     ReadEnd(computer, s.end);
-    Read(computer, "speedFactor", s.speedFactor);
-    Read(computer, "jumpForce", s.jumpForce);
-    Read(computer, "shadowScaleFactor", s.shadowScaleFactor);
-    Read(computer, "shadowOffset", s.shadowOffset);
-    Read(computer, "detectorWidth", s.detectorWidth);
-    Read(computer, "detectorLength", s.detectorLength);
-    Read(computer, "detectorHeight", s.detectorHeight);
+    ReadInt(computer, "computer", "speedFactor", s.speedFactor);
+    ReadFloat(computer, "computer", "jumpForce", s.jumpForce);
+    ReadFloat(computer, "computer", "shadowScaleFactor", s.shadowScaleFactor);
+    ReadFloat(computer, "computer", "shadowOffset", s.shadowOffset);
+    ReadFloat(computer, "computer", "detectorWidth", s.detectorWidth);
+    ReadFloat(computer, "computer", "detectorLength", s.detectorLength);
+    ReadFloat(computer, "computer", "detectorHeight", s.detectorHeight);
     return s;
 }
 

@@ -18,8 +18,8 @@ namespace scene {
 struct RunnerPrefabSettings {
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
     int speedFactor = 15;
-    float jumpForce = 22.0f;
-    float shadowScaleFactor = 0.05f;
+    float jumpForce = 2.1f * 9.81f;  // with mass 1: a 4.2 s small-trampoline flight
+    float shadowScaleFactor = 0.04f;
     float shadowOffset = 0.05f;
     // Detector volumes across the track: each `detectorWidth` wide, `detectorLength` long.
     float detectorWidth = 3.0f;
