@@ -1,0 +1,108 @@
+#include "platform/services/Localization.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+#ifndef SPLASHDASH_DATA_DIR
+#define SPLASHDASH_DATA_DIR "data"
+#endif
+
+namespace platform {
+namespace {
+
+using Table = std::unordered_map<std::string, std::string>;
+
+struct LocalizationState {
+    std::filesystem::path directory = std::filesystem::path(SPLASHDASH_DATA_DIR) / "strings";
+    std::string language = "en";
+    Table english;
+    Table local;  // the chosen language's table; empty for English
+    bool loaded = false;
+};
+
+LocalizationState& State() {
+    static LocalizationState state;
+    return state;
+}
+
+// Reads one table; false (and logged) when the file is missing or does not parse.
+bool ReadTable(const std::filesystem::path& file, Table& out) {
+    out.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("strings: cannot open " + file.string());
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("strings: " + file.filename().string() + " is not a valid string table (" + file.string() + ")");
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.value().is_string())
+            out[it.key()] = it.value().get<std::string>();
+        else
+            Log::Warning("strings: " + file.filename().string() + ": \"" + it.key() + "\" is not a text");
+    }
+    return true;
+}
+
+void LoadTables() {
+    LocalizationState& s = State();
+    s.loaded = true;
+    ReadTable(s.directory / "en.json", s.english);
+    s.local.clear();
+    if (s.language != "en" && !ReadTable(s.directory / (s.language + ".json"), s.local))
+        Log::Warning("strings: using English for language \"" + s.language + "\"");
+}
+
+void EnsureLoaded() {
+    if (!State().loaded) LoadTables();
+}
+
+}  // namespace
+
+std::string Localization::Get(std::string_view key) {
+    EnsureLoaded();
+    const LocalizationState& s = State();
+    std::string k(key);
+    if (auto it = s.local.find(k); it != s.local.end()) return it->second;
+    if (auto it = s.english.find(k); it != s.english.end()) return it->second;
+    return k;
+}
+
+bool Localization::Has(std::string_view key) {
+    EnsureLoaded();
+    std::string k(key);
+    return State().local.count(k) > 0 || State().english.count(k) > 0;
+}
+
+void Localization::SetLanguage(std::string_view locale) {
+    // Only the language letters count: "pt-BR" -> "pt". Anything else (a path, an empty
+    // locale) falls back to English.
+    std::string lang;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lang.size() < 2 || lang.size() > 3) lang = "en";
+    State().language = lang;
+    LoadTables();
+}
+
+const std::string& Localization::language() { return State().language; }
+
+void Localization::SetDirectory(std::filesystem::path directory) {
+    State().directory = std::move(directory);
+    LoadTables();
+}
+
+}  // namespace platform
