@@ -21,15 +21,6 @@ namespace {
 
 constexpr int kLayerRunner = 13;
 
-// The runners restart an effect by deactivating and activating its object; this plays the
-// effect each time its object comes on.
-class PlayOnActivate : public Component {
-public:
-    void OnEnable() override {
-        if (auto* effect = GetComponent<ParticleSystem>()) effect->Play();
-    }
-};
-
 GameObject* Child(Scene& scene, const char* name, GameObject* parent, Vector3 localPosition,
                   Vector3 localEuler = Vector3::zero()) {
     GameObject* o = scene.CreateGameObject(name, parent);
@@ -54,7 +45,7 @@ GameObject* Effect(Scene& scene, const char* name, GameObject* parent, const cha
     ps->startSpeed = speed;
     ps->startSize = size;
     ps->gravity = gravity;
-    o->AddComponent<PlayOnActivate>();
+    ps->playOnAwake = true;  // the runners restart an effect by switching its object off and on
     return o;
 }
 

@@ -24,19 +24,19 @@
 //   +- hitParticles       ParticleSystem "hit", placed in the world at a bump (inactive)
 #include <string>
 
+// The part types, complete so that WireRunnerBody can hand them to the runner's handles.
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
 #include "platform/visual/Texture.h"
+#include "platform/visual/TrailRenderer.h"
 
 namespace platform {
-class Animator;
-class AudioSource;
 class GameObject;
-class ModelRenderer;
-class ParticleSystem;
-class Rigidbody;
 class Scene;
-class SpriteRenderer;
-class TextRenderer;
-class TrailRenderer;
 }  // namespace platform
 
 namespace scene {
@@ -86,7 +86,7 @@ RunnerBody BuildRunnerBody(platform::Scene& scene, const RunnerBodySettings& set
                            platform::GameObject* parent = nullptr);
 
 // Sets the editor fields both runner kinds share from a built body. `Runner` is PlayerScript
-// or ComputerScript; the caller includes the headers of the part types.
+// or ComputerScript.
 template <class Runner>
 void WireRunnerBody(Runner& runner, const RunnerBody& body) {
     runner.character = body.character;
