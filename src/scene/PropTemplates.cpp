@@ -20,6 +20,7 @@
 #include "props/TrampolineScript.h"
 #include "props/WallExploder.h"
 #include "track/TrackMarker.h"
+#include "track/TrackPath.h"
 
 using namespace platform;
 
