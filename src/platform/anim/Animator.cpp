@@ -197,7 +197,8 @@ void Animator::Advance(float deltaTime) {
                 if (pass == 0 ? r.from != -1 : r.from != ls.state) continue;
                 const AnimatorTransition& t = layer.transitions[i];
                 if (pass == 0 && r.to == ls.state && !t.canTransitionToSelf) continue;
-                if (t.exitTime >= 0.0f && ls.normalizedTime < t.exitTime) continue;
+                // Frame sums land a hair short of a clip's end; count that as the end.
+                if (t.exitTime >= 0.0f && ls.normalizedTime < t.exitTime - 1e-4f) continue;
                 if (!ConditionsHold(t)) continue;
                 ConsumeTriggers(t);
                 Enter(l, r.to, 0.0f, false, t.duration);

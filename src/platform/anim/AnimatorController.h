@@ -4,6 +4,7 @@
 // transitions on parameter conditions, from one state or from any state.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,12 +24,22 @@ struct AnimatorParameter {
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
+    AnimatorCondition() = default;
+    AnimatorCondition(AnimatorConditionMode mode_, std::string parameter_, float threshold_ = 0.0f)
+        : mode(mode_), parameter(std::move(parameter_)), threshold(threshold_) {}
+
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     float threshold = 0.0f;
 };
 
 struct AnimatorState {
+    AnimatorState() = default;
+    AnimatorState(std::string name_, float length_ = 1.0f, bool loop_ = true, float speed_ = 1.0f,
+                  std::string speedParameter_ = {}, std::string variantParameter_ = {})
+        : name(std::move(name_)), length(length_), loop(loop_), speed(speed_),
+          speedParameter(std::move(speedParameter_)), variantParameter(std::move(variantParameter_)) {}
+
     std::string name;
     float length = 1.0f;  // seconds of one play at speed 1
     bool loop = true;
@@ -40,6 +51,12 @@ struct AnimatorState {
 };
 
 struct AnimatorTransition {
+    AnimatorTransition() = default;
+    AnimatorTransition(std::string from_, std::string to_, std::vector<AnimatorCondition> conditions_ = {},
+                       float exitTime_ = -1.0f, float duration_ = 0.0f)
+        : from(std::move(from_)), to(std::move(to_)), conditions(std::move(conditions_)), exitTime(exitTime_),
+          duration(duration_) {}
+
     std::string from;  // empty: from any state
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold

@@ -8,27 +8,18 @@ namespace {
 
 using Mode = AnimatorConditionMode;
 
-AnimatorCondition Is(std::string parameter) { return {Mode::If, std::move(parameter), 0.0f}; }
-AnimatorCondition IsNot(std::string parameter) { return {Mode::IfNot, std::move(parameter), 0.0f}; }
+AnimatorCondition Is(std::string parameter) { return {Mode::If, std::move(parameter)}; }
+AnimatorCondition IsNot(std::string parameter) { return {Mode::IfNot, std::move(parameter)}; }
 
 AnimatorTransition FromAny(std::string to, std::vector<AnimatorCondition> conditions, bool toSelf = false) {
-    AnimatorTransition t{"", std::move(to), std::move(conditions)};
+    AnimatorTransition t("", std::move(to), std::move(conditions), -1.0f, 0.1f);
     t.canTransitionToSelf = toSelf;
-    t.duration = 0.1f;
     return t;
 }
 
 AnimatorTransition From(std::string from, std::string to, std::vector<AnimatorCondition> conditions,
                         float exitTime = -1.0f) {
-    AnimatorTransition t{std::move(from), std::move(to), std::move(conditions)};
-    t.exitTime = exitTime;
-    t.duration = 0.15f;
-    return t;
-}
-
-AnimatorState State(std::string name, float length, bool loop, float speed = 1.0f, std::string speedParameter = {},
-                    std::string variantParameter = {}) {
-    return {std::move(name), length, loop, speed, std::move(speedParameter), std::move(variantParameter)};
+    return AnimatorTransition(std::move(from), std::move(to), std::move(conditions), exitTime, 0.15f);
 }
 
 }  // namespace
@@ -51,15 +42,15 @@ AnimatorControllerPtr AnimatorGraphs::Runner() {
     layer.defaultState = "Idle";
     // "RunSpeed" is the runner's speed in m/s: one stride cycle per 0.8 s at 16 m/s.
     layer.states = {
-        State("Idle", 2.0f, true, 1.0f, "IdleSpeed", "IdleRandom"),
-        State("Run", 0.8f, true, 1.0f / 16.0f, "RunSpeed"),
-        State("Falling", 1.0f, true),
-        State("Rolling", 0.6f, false),
-        State("Swimming", 1.2f, true),
-        State("Dancing", 1.6f, true),
-        State("Upset", 2.0f, true),
-        State("Stumble", 0.7f, false),
-        State("KnockedBack", 1.0f, false),
+        AnimatorState("Idle", 2.0f, true, 1.0f, "IdleSpeed", "IdleRandom"),
+        AnimatorState("Run", 0.8f, true, 1.0f / 16.0f, "RunSpeed"),
+        AnimatorState("Falling", 1.0f, true),
+        AnimatorState("Rolling", 0.6f, false),
+        AnimatorState("Swimming", 1.2f, true),
+        AnimatorState("Dancing", 1.6f, true),
+        AnimatorState("Upset", 2.0f, true),
+        AnimatorState("Stumble", 0.7f, false),
+        AnimatorState("KnockedBack", 1.0f, false),
     };
     layer.transitions = {
         // Any state, in priority order. A second hit or trip restarts its one-shot.
@@ -96,7 +87,7 @@ AnimatorControllerPtr AnimatorGraphs::Prop(std::string stateName, float length) 
     c->AddInt("StartAnimation", 0).AddFloat("Speed", 1.0f);
     AnimatorLayer& layer = c->BaseLayer();
     layer.defaultState = stateName;
-    layer.states = {State(std::move(stateName), length, true, 1.0f, "Speed", "StartAnimation")};
+    layer.states = {AnimatorState(std::move(stateName), length, true, 1.0f, "Speed", "StartAnimation")};
     return c;
 }
 

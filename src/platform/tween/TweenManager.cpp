@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 namespace {
@@ -40,7 +41,7 @@ uint32_t TweenManager::Allocate() {
     n.generation = generation;
     n.items = std::move(items);
     n.inUse = true;
-    n.fresh = !updating_;
+    n.createdAt = Now();
     return slot;
 }
 
@@ -236,7 +237,7 @@ void TweenManager::GotoSequence(uint32_t slot, double position, bool jumped) {
         return;
     }
     int loops = LoopCount(n);
-    int64_t target = static_cast<int64_t>(std::floor(local / d));
+    int64_t target = static_cast<int64_t>(std::floor((local + kTimeSlack) / d));
     if (loops > 0 && target > loops - 1) target = loops - 1;
     double targetPosition = std::clamp(local - static_cast<double>(target) * d, 0.0, d);
     auto itemPosition = [&](int64_t loop, double x) {
@@ -274,7 +275,9 @@ void TweenManager::Sweep(uint32_t slot, double from, double to, bool jumped) {
         const SequenceItem& item = n.items[forward ? k : count - 1 - k];
         double at = item.at;
         if (item.kind == ItemKind::Callback) {
-            bool passed = forward ? ((from < at || (jumped && at == from)) && at <= to) : (to <= at && at < from);
+            // Shifted by the slack so that a callback a hair ahead of the frame fires now, once.
+            bool passed = forward ? ((at > from + kTimeSlack || (jumped && at >= from - kTimeSlack)) && at <= to + kTimeSlack)
+                                  : (at >= to - kTimeSlack && at < from - kTimeSlack);
             if (passed && item.callback) {
                 item.callback();
                 if (!Playing(n)) return;
@@ -287,6 +290,7 @@ void TweenManager::Sweep(uint32_t slot, double from, double to, bool jumped) {
         if (at + span < lo || at > hi) continue;
         if (!forward && !c.started) continue;
         double local = std::clamp(to - at, 0.0, span);
+        if (span - local < kTimeSlack) local = span;
         Goto(item.node, local, jumped);
         if (!Playing(n)) return;
         if (forward && local >= span && !c.completeFired) {
@@ -324,9 +328,11 @@ void TweenManager::KillTree(uint32_t slot) {
         if (item.kind == ItemKind::Tween) KillTree(item.node);
 }
 
+double TweenManager::Now() const { return Scene::HasCurrent() ? Scene::Current().time().time : clock_; }
+
 void TweenManager::Update(float deltaTime) {
-    double dt = std::max(deltaTime, 0.0f);
-    updating_ = true;
+    clock_ += std::max(deltaTime, 0.0f);
+    double now = Now();
     // Tweens started by callbacks during this update wait for the next one.
     size_t count = roots_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -337,8 +343,7 @@ void TweenManager::Update(float deltaTime) {
             KillTree(slot);
             continue;
         }
-        n.elapsed += n.fresh ? 0.0 : dt;
-        n.fresh = false;
+        n.elapsed = std::max(now - n.createdAt, 0.0);
         double span = Span(n);
         bool done = span >= 0.0 && n.elapsed >= span - kTimeSlack;
         if (done) n.elapsed = std::max(n.elapsed, span);
@@ -348,7 +353,6 @@ void TweenManager::Update(float deltaTime) {
         if (n.loops > 0) n.completedLoops = n.loops;
         if (n.onComplete) n.onComplete();
     }
-    updating_ = false;
     Recycle();
 }
 
@@ -537,7 +541,6 @@ void TweenManager::Append(uint32_t slot, uint32_t generation, TweenHandle tween,
     }
     c->nested = true;
     c->parent = slot;
-    c->fresh = false;
     float position = where == 0 ? s->duration : (where == 1 ? s->lastPlacement : std::max(at, 0.0f));
     Place(slot, SequenceItem{ItemKind::Tween, position, tween.slot_, {}});
 }

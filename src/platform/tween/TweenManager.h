@@ -2,8 +2,8 @@
 // Owns the tweens and sequences of one scene and advances them at frame step 6 in scaled
 // time. Game code uses the Tween facade (Tween.h), which acts on the current scene's manager.
 //
-// Timing: a tween's clock starts when it is created; its first update (the next step 6,
-// possibly in the same frame) takes the start value and shows it, so a 1 s tween created in
+// Timing: a tween's clock starts at the scene time of its creation; its first update (the
+// next step 6, possibly in the same frame) takes the start value. A 1 s tween started during
 // frame 1 ends in frame 61, like a 1 s routine wait. A tween of duration 0 applies its end
 // value at creation and completes at its first update.
 //
@@ -124,7 +124,6 @@ private:
         bool completed = false;
         bool started = false;         // start value taken / sequence begun
         bool appliedAtCreation = false;
-        bool fresh = true;            // no time passes at the first update
         bool nested = false;
         bool relative = false;
         bool hasOwner = false;
@@ -136,7 +135,8 @@ private:
         int loops = 1;
         float delay = 0.0f;
         float duration = 0.0f;        // one loop; for a sequence the length of its timeline
-        double elapsed = 0.0;         // root only: time since creation, delay included
+        double createdAt = 0.0;       // scene time at creation
+        double elapsed = 0.0;         // time since creation, delay included (nested: parent's playhead)
         double playhead = 0.0;        // sequence: last position swept within one loop
         int completedLoops = 0;
         const void* target = nullptr;
@@ -181,6 +181,7 @@ private:
     void Place(uint32_t sequence, SequenceItem item);
     int KillMatching(uint32_t slot, const void* target, const GameObject* owner, bool byOwner);
     void Recycle();
+    double Now() const;
 
     // Handle operations.
     bool IsActive(uint32_t slot, uint32_t generation) const;
@@ -199,7 +200,7 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> roots_;     // playing on their own, in creation order
-    bool updating_ = false;
+    double clock_ = 0.0;  // used when no scene is current
 };
 
 }  // namespace platform
