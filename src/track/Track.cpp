@@ -1,0 +1,14 @@
+#include "track/Track.h"
+
+#include "props/Balloon.h"
+
+namespace track {
+
+void Track::ResetBalloons() {
+    for (auto* slot : {&balloon1, &balloon2, &balloon3, &balloon4, &balloon5, &balloon6, &balloon7, &balloon8}) {
+        if (!*slot) continue;
+        if (auto* balloon = (*slot)->GetComponent<Balloon>()) balloon->ResetBalloon();
+    }
+}
+
+}  // namespace track
