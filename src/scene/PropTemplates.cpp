@@ -189,13 +189,13 @@ PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning
     return t;
 }
 
-void MakeBigTrampoline(GameObject& root, const GameClips& clips) {
+void AttachBigTrampoline(GameObject& root, const GameClips& clips) {
     Scene& s = root.scene();
     root.layer = kLayerBigTrampoline;
     if (!root.GetComponent<BoxCollider>()) TriggerBox(&root, {7.0f, 2.0f, 7.0f}, {0, 0.5f, 0});
     auto* script = root.AddComponent<TrampolineScript>();
     script->isBigTrampoline = true;
-    GameObject* disc = Child(s, &root, "bounceCircle");
+    GameObject* disc = Child(s, &root, "bounceCircle", {0, 0.05f, 0});
     disc->transform().SetLocalScale({2.6f, 1, 2.6f});
     Model(disc, "trampolineDisc", Color::Hex(0xff5ab4));
     script->bounceCircle = disc;
@@ -204,70 +204,55 @@ void MakeBigTrampoline(GameObject& root, const GameClips& clips) {
     if (!root.GetComponent<AudioSource>()) root.AddComponent<AudioSource>();
 }
 
-void MakeBalloon(GameObject& root, const MaterialPtr& mainMaterial, const MaterialPtr& tipMaterial) {
-    Scene& s = root.scene();
+void AttachBalloon(GameObject& root, const BalloonParts& parts) {
     root.layer = kLayerBalloon;
     auto* balloon = root.AddComponent<Balloon>();
-    auto* trigger = root.AddComponent<SphereCollider>();
-    trigger->SetRadius(1.5f);
-    trigger->SetCenter({0, 3.0f, 0});
-    trigger->SetIsTrigger(true);
-    balloon->sc = trigger;
-    GameObject* body = Child(s, &root, "mainBalloon", {0, 3.2f, 0});
-    Model(body, "balloon")->material = mainMaterial;
-    GameObject* tip = Child(s, &root, "tipBalloon", {0, 2.1f, 0});
-    Model(tip, "balloonTip")->material = tipMaterial;
-    GameObject* line = Child(s, &root, "lineBalloon", {0, 1.0f, 0});
-    Model(line, "balloonLine", Color(0.95f, 0.95f, 0.95f));
-    GameObject* burst = Child(s, &root, "particleExplosion", {0, 3.2f, 0});
-    auto* ps = burst->AddComponent<ParticleSystem>();
-    ps->effect = "confetti";
-    ps->playOnAwake = true;  // plays each time the balloon pops (the object is switched on)
-    ps->burst = 40;
-    burst->SetActive(false);
-    balloon->particleExplosion = burst;
-    balloon->mainBalloon = body;
-    balloon->tipBalloon = tip;
-    balloon->lineBalloon = line;
+    balloon->sc = root.GetComponent<SphereCollider>();
+    balloon->mainBalloon = parts.mainBalloon;
+    balloon->tipBalloon = parts.tipBalloon;
+    balloon->lineBalloon = parts.lineBalloon;
+    balloon->particleExplosion = parts.particleExplosion;
+    if (auto* ps = parts.particleExplosion->GetComponent<ParticleSystem>())
+        ps->playOnAwake = true;  // the burst plays each time the balloon pops
 }
 
-void MakeSpectator(GameObject& root) {
+void AttachSpectator(GameObject& root) {
     root.AddComponent<Animator>(AnimatorGraphs::Prop("Cheer", 0.8f));
     auto* person = root.AddComponent<PersonCrowd>();
     person->textures = Resources::LoadTextures("Textures/bodies");
     if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "spectator");
 }
 
-void MakeDolphin(GameObject& root, track::TrackPath* path, float speed) {
-    Scene& s = root.scene();
-    root.AddComponent<Animator>(AnimatorGraphs::Prop("Jump", 2.4f));
-    if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "dolphin", Color::Hex(0x6f8fa8));
+void AttachDolphin(GameObject& root, const PathFollower& follower) {
+    if (!root.GetComponentInChildren<Animator>(true)) root.AddComponent<Animator>(AnimatorGraphs::Prop("Jump", 2.4f));
     auto* dolphin = root.AddComponent<Dolphin>();
-    dolphin->pathway = path;
-    dolphin->speed = speed;
-    GameObject* nose = Child(s, &root, "nosePosition", {0, 0, 1.2f});
-    dolphin->nosePosition = nose;
-    GameObject* splash = Child(s, &root, "waterSplash");
-    auto* ps = splash->AddComponent<ParticleSystem>();
-    ps->effect = "splash";
-    ps->playOnAwake = true;  // plays each time the splash is switched on
-    ps->burst = 25;
-    dolphin->waterSplash = splash;
-    // A kinematic body on the dolphin, so that the still water reports its trigger to it.
-    root.AddComponent<Rigidbody>()->SetIsKinematic(true);
-    auto* trigger = root.AddComponent<SphereCollider>();
-    trigger->SetRadius(0.5f);
-    trigger->SetCenter({0, 0, 0.6f});
-    trigger->SetIsTrigger(true);
+    dolphin->pathway = follower.pathway;
+    dolphin->end = follower.end;
+    dolphin->speed = follower.speed;
+    dolphin->nosePosition = follower.nosePosition;
+    dolphin->waterSplash = follower.waterSplash;
+    if (follower.waterSplash) {
+        if (auto* ps = follower.waterSplash->GetComponent<ParticleSystem>()) ps->playOnAwake = true;
+    }
 }
 
-void MakeSeagul(GameObject& root, track::TrackPath* path, float speed, bool flockLeader) {
+void AttachSeagul(GameObject& root, const PathFollower& follower) {
     root.AddComponent<Animator>(AnimatorGraphs::Prop("Flap", 0.5f));
-    if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "gull", Color::white());
     auto* gull = root.AddComponent<Seagul>();
-    gull->pathway = path;
-    gull->speed = speed;
-    gull->flockLeader = flockLeader;
+    gull->pathway = follower.pathway;
+    gull->end = follower.end;
+    gull->speed = follower.speed;
+    gull->flockLeader = follower.flockLeader;
+}
+
+TrackDecorHooks MakeTrackDecorHooks(const GameClips& clips) {
+    TrackDecorHooks hooks;
+    hooks.balloon = [](GameObject& b, const BalloonParts& parts) { AttachBalloon(b, parts); };
+    hooks.spectator = [](GameObject& person, int) { AttachSpectator(person); };
+    hooks.bigTrampoline = [clips](GameObject& t) { AttachBigTrampoline(t, clips); };
+    hooks.dolphin = [](GameObject& d, const PathFollower& f) { AttachDolphin(d, f); };
+    hooks.gull = [](GameObject& g, const PathFollower& f) { AttachSeagul(g, f); };
+    return hooks;
 }
 
 }  // namespace scene

@@ -5,15 +5,12 @@
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Template.h"
 #include "platform/visual/Material.h"
+#include "scene/TrackTemplates.h"
 
 namespace platform {
 class GameObject;
 class Scene;
 }  // namespace platform
-
-namespace track {
-class TrackPath;
-}
 
 namespace scene {
 
@@ -49,17 +46,17 @@ PropTemplates MakePropTemplates(const platform::GameClips& clips, const PropTuni
 // Wall boxes fly under real physics but never block a runner.
 void ConfigurePropCollisionLayers();
 
-// Behaviour for props that the track templates build themselves.
+// Behaviour for the props the track templates build themselves (see TrackTemplates.h).
+TrackDecorHooks MakeTrackDecorHooks(const platform::GameClips& clips);
 // A big trampoline on the water: trigger on layer 10, springing disc, its own sound.
-void MakeBigTrampoline(platform::GameObject& root, const platform::GameClips& clips);
-// A finish balloon with body, tip, string and burst; its material is the shared balloon pair.
-void MakeBalloon(platform::GameObject& root, const platform::MaterialPtr& mainMaterial,
-                 const platform::MaterialPtr& tipMaterial);
-// A spectator (hidden until the finish) wearing one of `outfits`.
-void MakeSpectator(platform::GameObject& root);
-// A dolphin swimming along `path`, splashing where its trigger meets the water.
-void MakeDolphin(platform::GameObject& root, track::TrackPath* path, float speed);
-// A gull; only the flock leader follows `path`, the others are its children.
-void MakeSeagul(platform::GameObject& root, track::TrackPath* path, float speed, bool flockLeader);
+void AttachBigTrampoline(platform::GameObject& root, const platform::GameClips& clips);
+// A finish balloon: pops through its root's sphere trigger (layer 17).
+void AttachBalloon(platform::GameObject& root, const BalloonParts& parts);
+// A spectator, hidden until the finish, in one of the body outfits.
+void AttachSpectator(platform::GameObject& root);
+// A dolphin swimming along its path, splashing where its trigger meets the water.
+void AttachDolphin(platform::GameObject& root, const PathFollower& follower);
+// A gull; only the flock leader follows the path, the others are its children.
+void AttachSeagul(platform::GameObject& root, const PathFollower& follower);
 
 }  // namespace scene

@@ -96,7 +96,7 @@ TEST_F(PropsFixture, BounceRestsAtZeroAndPlaysOnlyWithSound) {
 
 TEST_F(PropsFixture, BigTrampolinePlaysTheBigBounce) {
     GameObject* big = scene.CreateGameObject("BigTrampoline");
-    scene::MakeBigTrampoline(*big, clips);
+    scene::AttachBigTrampoline(*big, clips);
     Seconds(0.05f);
     big->GetComponent<TrampolineScript>()->Bounce();
     EXPECT_EQ(Played(clips.bounceBig->name), 1u);
@@ -174,9 +174,14 @@ TEST_F(PropsFixture, WallBoxesNeverMeetRunners) {
 
 TEST_F(PropsFixture, BalloonPopsOnceUntilReset) {
     GameObject* root = scene.CreateGameObject("balloon1");
-    auto main = Material::Make("balloonMain", Color::red());
-    auto tip = Material::Make("balloonTip", Color::white());
-    scene::MakeBalloon(*root, main, tip);
+    root->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    scene::BalloonParts parts;
+    parts.mainBalloon = scene.CreateGameObject("main", root);
+    parts.tipBalloon = scene.CreateGameObject("tip", root);
+    parts.lineBalloon = scene.CreateGameObject("line", root);
+    parts.particleExplosion = scene.CreateGameObject("burst", root);
+    parts.particleExplosion->SetActive(false);
+    scene::AttachBalloon(*root, parts);
     auto* balloon = root->GetComponent<Balloon>();
     balloon->ResetBalloon();
     EXPECT_TRUE(balloon->isWhole());
@@ -194,7 +199,7 @@ TEST_F(PropsFixture, SpectatorsWearTheirOwnOutfitsAndHideUntilShown) {
     std::vector<PersonCrowd*> people;
     for (int i = 0; i < 12; ++i) {
         GameObject* o = scene.CreateGameObject("spectator");
-        scene::MakeSpectator(*o);
+        scene::AttachSpectator(*o);
         people.push_back(o->GetComponent<PersonCrowd>());
     }
     Seconds(0.05f);
@@ -219,10 +224,10 @@ TEST_F(PropsFixture, GullsThatDoNotLeadStayPut) {
     BezierPath bezier = BezierPath::Smooth({{0, 10, 0}, {50, 10, 0}, {100, 10, 50}}, false, PathSpace::XYZ);
     path->SetPath(bezier, 1.0f);
     GameObject* leader = scene.CreateGameObject("leader");
-    scene::MakeSeagul(*leader, path, 7.0f, true);
+    scene::AttachSeagul(*leader, {path, EndOfPathMode::Loop, 7.0f, true});
     GameObject* follower = scene.CreateGameObject("follower");
     follower->transform().SetPosition({5, 20, 5});
-    scene::MakeSeagul(*follower, path, 7.0f, false);
+    scene::AttachSeagul(*follower, {path, EndOfPathMode::Loop, 7.0f, false});
     Seconds(0.1f);
     Vector3 leaderAt = leader->transform().Position();
     Seconds(1.0f);
