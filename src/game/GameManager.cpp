@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "runners/PlayerScript.h"
 #include "track/Track.h"
 
@@ -65,17 +66,11 @@ void GameManager::Update() {
         if (player && progressBarFill) {
             float fraction = totalDistance > 0.0f ? player->distanceTravelled / totalDistance : 0.0f;
             progressBarFill->SetFillAmount(fraction);
-            auto moveTo = [](const platform::Ref<platform::GameObject>& marker, float x) {
-                if (!marker) return;
-                platform::Vector3 p = marker->transform().LocalPosition();
-                p.x = x;
-                marker->transform().SetLocalPosition(p);
-            };
             float toFraction = totalDistance > 0.0f ? 1.0f / totalDistance : 0.0f;
-            moveTo(playerProgress, ProgressBarX(progressBarFill->fillAmount()));
-            moveTo(firstPlaceProgress, ProgressBarX(firstPosition * toFraction));
-            moveTo(secondPlaceProgress, ProgressBarX(secondPosition * toFraction));
-            moveTo(thirdPlaceProgress, ProgressBarX(thirdPosition * toFraction));
+            SetMarkerX(playerProgress, ProgressBarX(progressBarFill->fillAmount()));
+            SetMarkerX(firstPlaceProgress, ProgressBarX(firstPosition * toFraction));
+            SetMarkerX(secondPlaceProgress, ProgressBarX(secondPosition * toFraction));
+            SetMarkerX(thirdPlaceProgress, ProgressBarX(thirdPosition * toFraction));
         }
         if (platform::Input::BackKeyDown()) {
             if (IsEndScreenShown())
@@ -100,6 +95,10 @@ void GameManager::LateUpdate() {
         menuReported = true;
         ReportMenu();
     }
+}
+
+void GameManager::ReportMenu() {
+    if (report) report->Menu(*this);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -145,6 +144,19 @@ float GameManager::TrackProgressFill(int level) {
         case 5: return 0.877f;
         default: return 0.0f;
     }
+}
+
+// A UI marker moves by its anchored X (the bar's centre is its anchor); anything else by its
+// local X. Y and Z stay.
+void GameManager::SetMarkerX(const platform::Ref<platform::GameObject>& marker, float x) {
+    if (!marker) return;
+    if (auto* rect = marker->GetComponent<platform::RectTransform>()) {
+        rect->anchoredPosition.x = x;
+        return;
+    }
+    platform::Vector3 p = marker->transform().LocalPosition();
+    p.x = x;
+    marker->transform().SetLocalPosition(p);
 }
 
 float GameManager::ProgressBarX(float fraction) {

@@ -236,6 +236,7 @@ public:
     static float TrackProgressFill(int raceLevel);
     // Progress-bar marker position (local X) for a fraction of the track.
     static float ProgressBarX(float fraction);
+    static void SetMarkerX(const platform::Ref<platform::GameObject>& marker, float x);
     // A typed name as it is shown and saved: trimmed, at most 16 characters.
     static std::string CleanPlayerName(const std::string& name);
     static constexpr size_t maxPlayerNameLength = 16;
@@ -271,7 +272,6 @@ private:
     void ShowCountdownStep(int step);
     void ReportMenu();
     void ReportRaceStart();
-    void ReportRaceEnd(bool didWin);
     std::string Localized(const std::string& key) const;
 
     std::vector<platform::SpritePtr> flags;

@@ -44,13 +44,6 @@ constexpr platform::Color countdownColors[4] = {
     FromBytes(255, 70, 25, 255),   // 3
 };
 
-void MoveMarkerX(const platform::Ref<GameObject>& marker, float x) {
-    if (!marker) return;
-    platform::Vector3 p = marker->transform().LocalPosition();
-    p.x = x;
-    marker->transform().SetLocalPosition(p);
-}
-
 }  // namespace
 
 void GameManager::StartRace() {
@@ -102,8 +95,8 @@ Routine GameManager::StartRaceSequence() {
     firstPosition = 0.0f;
     secondPosition = 0.0f;
     thirdPosition = 0.0f;
-    MoveMarkerX(playerProgress, ProgressBarX(0.0f));
-    MoveMarkerX(firstPlaceProgress, ProgressBarX(0.0f));
+    SetMarkerX(playerProgress, ProgressBarX(0.0f));
+    SetMarkerX(firstPlaceProgress, ProgressBarX(0.0f));
 
     if (player) {
         if (player->myName) player->myName->SetEnabled(true);

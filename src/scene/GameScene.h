@@ -1,18 +1,39 @@
 #pragma once
-// Assembles the game scene from data/: what a scene editor would hold.
+// Assembles the game scene from data/: what a scene editor would hold. The GameManager with its
+// editor values (data/tuning.json), the canvas and loading overlay, the light and environment,
+// the name generator, the player's rig, the AI runner template, the track templates
+// (data/tracks) and the prop templates, all wired into the GameManager's fields.
+#include <memory>
 #include <string>
 
+class GameManager;
+
 namespace platform {
+class SaveStore;
 class Scene;
-}
+}  // namespace platform
 
 namespace scene {
 
+struct CanvasObjects;
+struct PlayerRig;
+
 struct GameSceneOptions {
-    std::string dataDir;
+    std::string dataDir;  // the folder with tuning.json, tracks/ and strings/
+    std::string saveDir;  // where the save store keeps its file; must be given
 };
 
-// Builds the game scene into an empty scene.
-void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options);
+struct GameScene {
+    bool ok = false;
+    std::string error;  // why the scene could not be built (no usable track, no save dir)
+    GameManager* gameManager = nullptr;
+    std::shared_ptr<platform::SaveStore> saveStore;
+    std::shared_ptr<CanvasObjects> canvas;
+    std::shared_ptr<PlayerRig> player;
+};
+
+// Builds the game scene into an empty scene. The GameManager wakes as the last object, so
+// every reference it holds is set when it takes charge; it starts at the first frame.
+GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options);
 
 }  // namespace scene
