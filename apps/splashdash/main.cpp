@@ -1,24 +1,143 @@
-// Splashdash: the game. Headless for now: builds the scene and steps it.
+// Splashdash: the game. The same game runs headless (fixed 1/60 s frames, silent audio, no
+// window) for tests, CI, benchmarks and designers' batch runs, or in a window on the desktop.
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
+#include <random>
 #include <string>
-#include <string_view>
 
+#include "Options.h"
+#include "game/GameManager.h"
+#include "game/GameReport.h"
+#include "game/LevelLayout.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/services/Localization.h"
+#include "platform/services/SaveStore.h"
+#if __has_include("runners/AutoPilot.h")
+#include "runners/AutoPilot.h"
+#define SPLASHDASH_HAS_AUTOPILOT 1
+#endif
 #include "scene/GameScene.h"
 
-int main(int argc, char** argv) {
-    long frames = 600;
-    unsigned long long seed = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+#ifdef SPLASHDASH_HAS_APP
+#include "platform/app/App.h"
+#endif
+
+namespace {
+
+constexpr long kDefaultHeadlessFrames = 600;
+
+// Counts end screens as they appear, so --races can stop after the last one.
+class RaceCounter {
+public:
+    explicit RaceCounter(const GameManager& gm) : gm_(gm) {}
+    // True once `target` end screens have been shown (never for a target of 0).
+    bool Step(int target) {
+        bool shown = gm_.IsEndScreenShown();
+        if (shown && !wasShown_) ++count_;
+        wasShown_ = shown;
+        return target > 0 && count_ >= target && lingerFrames_++ >= kLinger;
     }
+
+private:
+    // The last end screen stays up a moment, as the player would see it.
+    static constexpr int kLinger = 30;
+    const GameManager& gm_;
+    int count_ = 0;
+    int lingerFrames_ = 0;
+    bool wasShown_ = false;
+};
+
+std::string DefaultSaveDir() {
+#ifdef SPLASHDASH_HAS_APP
+    return platform::PrefPath();
+#else
+    return ".";
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "splashdash: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    Options options = *parsed;
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+#ifndef SPLASHDASH_HAS_APP
+    options.headless = true;
+#endif
+    uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
     platform::Random::InitState(seed);
+    if (options.races > 0 && options.headless) platform::Log::SetQuiet(true);
+
+#ifdef SPLASHDASH_HAS_APP
+    auto languages = platform::PreferredLanguages();
+    if (!languages.empty()) platform::Localization::SetLanguage(languages.front());
+#endif
+
+    scene::GameSceneOptions sceneOptions;
+    sceneOptions.dataDir = SPLASHDASH_DATA_DIR;
+    sceneOptions.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
+    if (sceneOptions.saveDir.empty()) {
+        std::fprintf(stderr, "splashdash: no folder for the save file; pass --save-dir DIR\n");
+        return 1;
+    }
+
     platform::Scene scene;
-    scene::BuildGameScene(scene, {SPLASHDASH_DATA_DIR});
-    for (long f = 0; f < frames; ++f) scene.Frame(1.0f / 60.0f);
+    scene::GameScene game = scene::BuildGameScene(scene, sceneOptions);
+    if (!game.ok) {
+        std::fprintf(stderr, "splashdash: %s\n", game.error.c_str());
+        return 1;
+    }
+    GameManager& gm = *game.gameManager;
+
+    GameReport report(std::cout);
+    if (options.report) gm.report = &report;
+    if (options.dumpLevel) {
+        gm.onLevelBuilt = [](const LevelLayout& layout) { std::cout << layout.ToJsonLine() << std::endl; };
+    }
+#ifdef SPLASHDASH_HAS_AUTOPILOT
+    if (options.autoplay && gm.Player) gm.Player->AddComponent<AutoPilot>();
+#endif
+
+    RaceCounter races(gm);
+    if (options.headless) {
+        long frames = options.frames >= 0 ? options.frames : (options.races > 0 ? -1 : kDefaultHeadlessFrames);
+        for (long f = 0; frames < 0 || f < frames; ++f) {
+            scene.Frame(platform::Time::fixedDeltaTime);
+            if (races.Step(options.races) || platform::Application::quitRequested) break;
+        }
+        if (game.saveStore) game.saveStore->Save();
+        return 0;
+    }
+
+#ifdef SPLASHDASH_HAS_APP
+    platform::AppOptions app;
+    app.width = options.windowWidth;
+    app.height = options.windowHeight;
+    app.screenshots = options.screenshots;
+    app.benchRenderFrames = options.benchRenderFrames;
+    app.maxFrames = options.frames > 0 ? options.frames : 0;
+    platform::AppHooks hooks;
+    hooks.onEnterBackground = [&] { gm.OnApplicationPause(true); };
+    hooks.onEnterForeground = [&] { gm.OnApplicationPause(false); };
+    hooks.onQuit = [&] {
+        if (game.saveStore) game.saveStore->Save();
+    };
+    hooks.onFrameRendered = [&](platform::Scene&) {
+        if (races.Step(options.races)) platform::Application::Quit();
+    };
+    return platform::RunApp(scene, app, hooks);
+#else
     return 0;
+#endif
 }

@@ -1,0 +1,156 @@
+// The level designer's commands against a track file:
+//   splashdash-designer create-obstacles TRACK.json [--seed N]   "Create Obstacles"
+//   splashdash-designer clear-obstacles TRACK.json               "Clear Obstacles"
+// The placed items (tag "Obstacle") are stored in the file's "obstacles" list, which the game
+// shows when it loads the track. Every other field stays as it was; the file is rewritten
+// atomically, and left untouched when anything goes wrong.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "scene/PropTemplates.h"
+#include "scene/TrackTemplates.h"
+#include "scene/Tuning.h"
+#include "track/ObstacleScript.h"
+
+namespace fs = std::filesystem;
+using platform::GameObject;
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "splashdash-designer: %s\n", message.c_str());
+    return 1;
+}
+
+const char* kUsage =
+    "usage: splashdash-designer create-obstacles TRACK.json [--seed N]\n"
+    "       splashdash-designer clear-obstacles TRACK.json\n";
+
+// Writes next to the target, flushes to disk, then renames over it: a reader sees the old file
+// or the new one, never half of either.
+bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
+    fs::path temp = file;
+    temp += ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
+        error = "cannot replace " + file.string() + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The designer's versions of the game's props: the same objects, tagged "Obstacle".
+platform::Template Tagged(platform::Template t, std::string name) {
+    auto build = t.build;
+    t.name = std::move(name);
+    t.build = [build](platform::Scene& s) {
+        GameObject* root = build(s);
+        root->tag = "Obstacle";
+        return root;
+    };
+    return t;
+}
+
+std::string KindOf(const GameObject& o) {
+    if (o.name == "Trampoline") return "trampoline";
+    if (o.name == "Powerup") return "powerup";
+    return "obstacle";
+}
+
+nlohmann::ordered_json ItemJson(const GameObject& o) {
+    auto v3 = [](platform::Vector3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); };
+    nlohmann::ordered_json item;
+    item["template"] = KindOf(o);
+    item["position"] = v3(o.transform().Position());
+    item["rotation"] = v3(o.transform().EulerAngles());
+    item["scale"] = v3(o.transform().LocalScale());
+    return item;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string_view command = argv[1];
+    if (command != "create-obstacles" && command != "clear-obstacles") {
+        std::fprintf(stderr, "splashdash-designer: unknown command \"%s\"\n%s", argv[1], kUsage);
+        return 2;
+    }
+    fs::path file = argv[2];
+    uint64_t seed = std::random_device{}();
+    for (int i = 3; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--seed" && i + 1 < argc && command == "create-obstacles") {
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long v = std::strtoull(argv[++i], &end, 10);
+            if (errno != 0 || *end != '\0' || argv[i][0] == '-' || end == argv[i])
+                return Fail(std::string("--seed takes a whole number, not \"") + argv[i] + "\"");
+            seed = v;
+        } else {
+            std::fprintf(stderr, "splashdash-designer: unexpected argument \"%s\"\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail("cannot read " + file.string());
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return Fail(file.string() + " is not a JSON object");
+    std::string error;
+    auto track = scene::ParseTrackTemplate(text, file.string(), 1, {}, error);
+    if (!track) return Fail(error);
+
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    if (command == "create-obstacles") {
+        scene::Tuning tuning = scene::Tuning::Load(fs::path(SPLASHDASH_DATA_DIR) / "tuning.json");
+        scene::GameManagerSettings spacing =
+            scene::GameManagerSettingsFromJson(tuning.Section("gameManager"), tuning.Section("level"));
+        platform::Random::InitState(seed);
+        platform::Scene world;
+        world.Instantiate(*track);
+        auto props = scene::MakePropTemplates(platform::AudioSynth::CreateAll());
+        auto* placer = world.CreateGameObject("ObstacleScript")->AddComponent<track::ObstacleScript>();
+        placer->obstaclePrefab = Tagged(props.obstacle, "obstacle");
+        placer->trampolinePrefab = Tagged(props.trampoline, "trampoline");
+        placer->powerupPrefab = Tagged(props.powerup, "powerup");
+        placer->obstacleSpacingMin = spacing.obstacleSpacingMin;
+        placer->obstacleSpacingMax = spacing.obstacleSpacingMax;
+        placer->startDistance = spacing.startDistance;
+        placer->CreateObstacles();
+        for (GameObject* o : world.FindGameObjectsWithTag("Obstacle")) items.push_back(ItemJson(*o));
+    }
+    doc["obstacles"] = items;
+    if (!WriteAtomically(file, doc.dump(2) + "\n", error)) return Fail(error);
+    std::fprintf(stderr, "%s: %zu obstacles\n", file.c_str(), items.size());
+    return 0;
+}
