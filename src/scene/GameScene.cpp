@@ -139,7 +139,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
         scene.DestroyImmediate(gmObject);
         return out;
     }
-    gm->Tracks = tracks.templates;
+    gm->Tracks = WithDesignerItems(tracks.templates, props);
 
     // The runners.
     auto rig = std::make_shared<PlayerRig>(

@@ -19,6 +19,8 @@
 #include "props/Seagul.h"
 #include "props/TrampolineScript.h"
 #include "props/WallExploder.h"
+#include "platform/core/Log.h"
+#include "track/Track.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
 
@@ -170,6 +172,48 @@ GameObject* BuildWaterRipples(Scene& s) {
 }
 
 }  // namespace
+
+std::vector<Template> WithDesignerItems(std::vector<Template> tracks, const PropTemplates& props) {
+    for (Template& t : tracks) {
+        t.build = [build = t.build, props](Scene& s) {
+            GameObject* root = build(s);
+            auto* description = root ? root->GetComponent<track::Track>() : nullptr;
+            if (!description) return root;
+            for (const track::DesignerItem& item : description->designerItems) {
+                const Template* kind = item.templateName == "obstacle"         ? &props.obstacle
+                                       : item.templateName == "obstacleMoving" ? &props.obstacleMoving
+                                       : item.templateName == "wall"           ? &props.wall
+                                       : item.templateName == "wallMoving"     ? &props.wallMoving
+                                       : item.templateName == "trampoline"     ? &props.trampoline
+                                       : item.templateName == "powerup"        ? &props.powerup
+                                                                               : nullptr;
+                if (!kind) {
+                    Log::Warning("track item of unknown kind \"" + item.templateName + "\" left out");
+                    continue;
+                }
+                GameObject* copy = s.Instantiate(*kind, root);
+                copy->tag = "Obstacle";
+                Transform& tr = copy->transform();
+                if (item.hasPosition) {
+                    tr.SetLocalPosition(item.position);
+                    tr.SetLocalEulerAngles(item.eulerAngles);
+                } else if (description->trackPathway) {
+                    // Placed like the level builder's items: at a distance, height and offset.
+                    const track::TrackPath& path = *description->trackPathway;
+                    tr.SetRotation(path.RotationAtDistance(item.distance, EndOfPathMode::Loop));
+                    tr.SetPosition(path.PointAtDistance(item.distance, EndOfPathMode::Loop));
+                    Vector3 p = tr.Position();
+                    tr.SetPosition(Vector3{p.x, item.height, p.z} + tr.Up().normalized() * item.offset);
+                    Vector3 e = tr.EulerAngles();
+                    tr.SetEulerAngles(Vector3{e.x, e.y, 0.0f} + item.eulerAngles);
+                }
+                tr.SetLocalScale(item.scale);
+            }
+            return root;
+        };
+    }
+    return tracks;
+}
 
 void ConfigurePropCollisionLayers() {
     Physics::IgnoreLayerCollision(kLayerWallBox, kLayerRunner, true);

@@ -3,6 +3,8 @@
 // pickups, distance markers, water ripples), and the behaviour the track templates give to
 // their own props (big trampolines, balloons, spectators, dolphins, gulls).
 #include "platform/audio/AudioSynth.h"
+#include <vector>
+
 #include "platform/core/Template.h"
 #include "platform/visual/Material.h"
 #include "scene/TrackTemplates.h"
@@ -43,6 +45,9 @@ struct PropTuning {
 };
 
 PropTemplates MakePropTemplates(const platform::GameClips& clips, const PropTuning& tuning = {});
+// The track templates with the items a designer stored in each track file (tag "Obstacle")
+// placed under every copy, so the game shows them when it loads the track.
+std::vector<platform::Template> WithDesignerItems(std::vector<platform::Template> tracks, const PropTemplates& props);
 // Wall boxes fly under real physics but never block a runner.
 void ConfigurePropCollisionLayers();
 
