@@ -88,15 +88,23 @@ SpritePtr ProceduralArt::UiSprite(std::string_view name) {
         tex = Make(full, 96, 96, clear, TextureWrap::Clamp);
         Painter(*tex).RoundedRect(0, 0, 96, 96, 24, white);
     } else if (name == "finger") {
-        // A pointing hand, white with a dark outline, fingertip at the top.
+        // A hand pointing up with its index finger (thumb out, the other fingers folded),
+        // white with a dark outline: each part is drawn fat in the outline colour first.
         tex = Make(full, 96, 128, clear, TextureWrap::Clamp);
         Painter p(*tex);
         Color32 outline{40, 40, 50};
-        p.RoundedRect(35, 46, 61, 126, 13, outline);
-        p.RoundedRect(18, 4, 84, 72, 20, outline);
-        p.RoundedRect(39, 50, 57, 122, 9, white);
-        p.RoundedRect(22, 8, 80, 68, 16, white);
-        for (float x : {32.0f, 48.0f, 64.0f}) p.Line({x, 60}, {x, 50}, 2, {200, 200, 210});
+        auto hand = [&](float grow, Color32 c) {
+            p.RoundedRect(30 - grow, 50 - grow, 48 + grow, 124 + grow, 9 + grow, c);  // index finger
+            p.RoundedRect(48 - grow, 48 - grow, 62 + grow, 80 + grow, 7 + grow, c);   // folded fingers
+            p.RoundedRect(60 - grow, 44 - grow, 74 + grow, 74 + grow, 7 + grow, c);
+            p.RoundedRect(72 - grow, 40 - grow, 86 + grow, 68 + grow, 7 + grow, c);
+            p.Line({28, 40}, {10, 64}, 15 + 2 * grow, c);                             // thumb
+            p.RoundedRect(24 - grow, 4 - grow, 86 + grow, 60 + grow, 18 + grow, c);   // palm
+        };
+        hand(4, outline);
+        hand(0, white);
+        p.Line({50, 58}, {60, 58}, 2, {200, 200, 210});
+        p.Line({62, 54}, {72, 54}, 2, {200, 200, 210});
     } else if (name == "medal") {
         // Light grey so an image colour tints it gold, silver or bronze.
         tex = Make(full, 96, 96, clear, TextureWrap::Clamp);
