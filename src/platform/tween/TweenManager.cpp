@@ -331,7 +331,8 @@ void TweenManager::KillTree(uint32_t slot) {
 double TweenManager::Now() const { return Scene::HasCurrent() ? Scene::Current().time().time : clock_; }
 
 void TweenManager::Update(float deltaTime) {
-    clock_ += std::max(deltaTime, 0.0f);
+    double dt = std::max(deltaTime, 0.0f);
+    clock_ += dt;
     double now = Now();
     // Tweens started by callbacks during this update wait for the next one.
     size_t count = roots_.size();
@@ -343,7 +344,12 @@ void TweenManager::Update(float deltaTime) {
             KillTree(slot);
             continue;
         }
-        n.elapsed = std::max(now - n.createdAt, 0.0);
+        if (n.clocked) {
+            n.elapsed += dt;
+        } else {  // only the part of this frame after its creation counts
+            n.elapsed = std::clamp(now - n.createdAt, 0.0, dt);
+            n.clocked = true;
+        }
         double span = Span(n);
         bool done = span >= 0.0 && n.elapsed >= span - kTimeSlack;
         if (done) n.elapsed = std::max(n.elapsed, span);

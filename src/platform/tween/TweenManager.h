@@ -3,8 +3,9 @@
 // time. Game code uses the Tween facade (Tween.h), which acts on the current scene's manager.
 //
 // Timing: a tween's clock starts at the scene time of its creation; its first update (the
-// next step 6, possibly in the same frame) takes the start value. A 1 s tween started during
-// frame 1 ends in frame 61, like a 1 s routine wait. A tween of duration 0 applies its end
+// next step 6, possibly in the same frame) takes the start value, and each update after that
+// adds its deltaTime. A 1 s tween started during frame 1 ends in frame 61, like a 1 s routine
+// wait. A tween of duration 0 applies its end
 // value at creation and completes at its first update.
 //
 // Storage is a pool of stable slots: callbacks may start, append or kill tweens (their own
@@ -136,6 +137,7 @@ private:
         float delay = 0.0f;
         float duration = 0.0f;        // one loop; for a sequence the length of its timeline
         double createdAt = 0.0;       // scene time at creation
+        bool clocked = false;         // has had its first update
         double elapsed = 0.0;         // time since creation, delay included (nested: parent's playhead)
         double playhead = 0.0;        // sequence: last position swept within one loop
         int completedLoops = 0;
