@@ -2,7 +2,12 @@
 // Hit testing and pointer routing for the canvases of the current scene. Canvases install it as
 // the input's UI target when they wake, so touches that start on a raycast target are the UI's:
 // pressing a control and releasing over it clicks it. The app's direct taps and the bots use
-// Tap(). Text entry for the focused input field comes through TextInput/Backspace/Submit.
+// Tap(). Text entry for the focused input field comes through TextInput/Backspace/Submit; the
+// app starts the device's text input while focusedInputField() is set.
+//
+// Clicks from touches happen while input is latched (frame step 2), before any Update. The
+// topmost graphic is found in the reverse of the draw order (see Canvas.h); a raycast-target
+// graphic without a control above it in its parents swallows the press (a modal backdrop).
 #include <string_view>
 
 #include "platform/core/Vector2.h"
