@@ -148,6 +148,15 @@ public:
     // The completion callback of the finish tween sequence.
     void FinishSequence();
 
+    // The vertex window a landing searches, from the lowest and highest marker index found:
+    // a narrow one (10 vertices or fewer) is widened by 5 on each side, within 1 .. vertexCount.
+    struct VertexWindow {
+        int lo = 0;
+        int hi = 0;
+        bool operator==(const VertexWindow&) const = default;
+    };
+    static VertexWindow LandingWindow(int lo, int hi, int vertexCount);
+
 private:
     // Frame steps, in the order Update runs them.
     void SpeedRamp();

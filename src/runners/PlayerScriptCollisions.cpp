@@ -69,13 +69,8 @@ void PlayerScript::LandOnTrack() {
     track::PointAndDistance closest;
     if (markerIndices_.size() >= 2) {
         std::sort(markerIndices_.begin(), markerIndices_.end());
-        int lo = markerIndices_.front();
-        int hi = markerIndices_.back();
-        if (hi - lo <= 10) {
-            hi = std::min(hi + 5, pathway->VertexCount());
-            lo = std::max(lo - 5, 1);
-        }
-        closest = pathway->GetClosestPointAndDistanceOnPathWithLimits(here, lo, hi);
+        const VertexWindow window = LandingWindow(markerIndices_.front(), markerIndices_.back(), pathway->VertexCount());
+        closest = pathway->GetClosestPointAndDistanceOnPathWithLimits(here, window.lo, window.hi);
     } else {
         closest = pathway->GetClosestPointAndDistanceOnPath(here);
     }
@@ -130,6 +125,14 @@ void PlayerScript::Bump(platform::GameObject& other) {
     PlayHaptic(HapticType::MediumImpact);
     PlayOneShot(punch);
     StartRoutine("SwitchJustBumped", SwitchJustBumped());
+}
+
+PlayerScript::VertexWindow PlayerScript::LandingWindow(int lo, int hi, int vertexCount) {
+    if (hi - lo <= 10) {
+        hi = std::min(hi + 5, vertexCount);
+        lo = std::max(lo - 5, 1);
+    }
+    return {lo, hi};
 }
 
 platform::Routine PlayerScript::SwitchJustBumped() {

@@ -18,6 +18,7 @@
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
 #include "scene/RunnerBody.h"
+#include "scene/Tuning.h"
 
 namespace scene {
 
@@ -28,18 +29,6 @@ using platform::Vector3;
 
 void Warn(const std::string& section, const std::string& key, const char* expected) {
     platform::Log::Warning("tuning: \"" + section + "." + key + "\" should be " + expected + "; keeping the default");
-}
-
-void Read(const json& j, const std::string& section, const std::string& key, float& out) {
-    if (!j.is_object() || !j.contains(key)) return;
-    if (j[key].is_number()) out = j[key].get<float>();
-    else Warn(section, key, "a number");
-}
-
-void Read(const json& j, const std::string& section, const std::string& key, int& out) {
-    if (!j.is_object() || !j.contains(key)) return;
-    if (j[key].is_number_integer()) out = j[key].get<int>();
-    else Warn(section, key, "a whole number");
 }
 
 void Read(const json& j, const std::string& section, const std::string& key, Vector3& out) {
@@ -64,20 +53,20 @@ void ReadEnd(const json& j, const std::string& section, platform::EndOfPathMode&
 PlayerRigSettings PlayerRigSettingsFromJson(const nlohmann::json& player, const nlohmann::json& camera) {
     PlayerRigSettings s;
     ReadEnd(player, "player", s.end);
-    Read(player, "player", "speedFactor", s.speedFactor);
-    Read(player, "player", "jumpForce", s.jumpForce);
-    Read(player, "player", "shadowScaleFactor", s.shadowScaleFactor);
-    Read(player, "player", "shadowOffset", s.shadowOffset);
-    Read(player, "player", "advancedTargetDistance", s.advancedTargetDistance);
-    Read(player, "player", "landingYOffset", s.landingYOffset);
-    Read(player, "player", "landingSize", s.landingSize);
-    Read(camera, "camera", "FOVTrack", s.FOVTrack);
-    Read(camera, "camera", "FOVAir", s.FOVAir);
+    ReadInt(player, "player", "speedFactor", s.speedFactor);
+    ReadFloat(player, "player", "jumpForce", s.jumpForce);
+    ReadFloat(player, "player", "shadowScaleFactor", s.shadowScaleFactor);
+    ReadFloat(player, "player", "shadowOffset", s.shadowOffset);
+    ReadFloat(player, "player", "advancedTargetDistance", s.advancedTargetDistance);
+    ReadFloat(player, "player", "landingYOffset", s.landingYOffset);
+    ReadFloat(player, "player", "landingSize", s.landingSize);
+    ReadFloat(camera, "camera", "FOVTrack", s.FOVTrack);
+    ReadFloat(camera, "camera", "FOVAir", s.FOVAir);
     Read(camera, "camera", "rigPosition", s.rigPosition);
     Read(camera, "camera", "rigEuler", s.rigEuler);
     Read(camera, "camera", "cameraEuler", s.cameraEuler);
-    Read(camera, "camera", "nearClipPlane", s.nearClipPlane);
-    Read(camera, "camera", "farClipPlane", s.farClipPlane);
+    ReadFloat(camera, "camera", "nearClipPlane", s.nearClipPlane);
+    ReadFloat(camera, "camera", "farClipPlane", s.farClipPlane);
     return s;
 }
 

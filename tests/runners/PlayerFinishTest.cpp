@@ -1,0 +1,168 @@
+// The player's finish and places: the finish line for places 1 to 3 and beyond, the standings
+// pass and its label, and the end screen.
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/ui/Label.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "PlayerFixture.h"
+#include "runners/RunnerLayers.h"
+#include "track/Track.h"
+
+using namespace platform;
+using playertest::PlayerFixture;
+
+namespace {
+
+class PlayerFinishTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        // A track description for the podium and the standing places.
+        GameObject* trackObject = scene.CreateGameObject("Track");
+        trackDesc = trackObject->AddComponent<track::Track>();
+        trackDesc->trackPathway = path;
+        for (int i = 0; i < 16; ++i) {
+            GameObject* spot = scene.CreateGameObject("finishPosition", trackObject);
+            spot->transform().SetPosition({-6.0f + static_cast<float>(i), 0.0f, 1990.0f});
+            trackDesc->finishPositions.push_back(spot);
+        }
+        const char* names[] = {"first", "second", "third"};
+        platform::Ref<TextRenderer>* nameSlots[] = {&trackDesc->firstName, &trackDesc->secondName, &trackDesc->thirdName};
+        platform::Ref<SpriteRenderer>* flagSlots[] = {&trackDesc->flag1, &trackDesc->flag2, &trackDesc->flag3};
+        for (int i = 0; i < 3; ++i) {
+            *nameSlots[i] = scene.CreateGameObject(names[i], trackObject)->AddComponent<TextRenderer>();
+            *flagSlots[i] = scene.CreateGameObject(names[i], trackObject)->AddComponent<SpriteRenderer>();
+        }
+        trackDesc->finishLineConfetti = scene.CreateGameObject("finishLineConfetti", trackObject);
+        gm->trackSpawn = trackObject;
+
+        label = scene.CreateGameObject("playerPosition")->AddComponent<Label>();
+        gm->playerPosition = label;
+        player->myName->text = "Ana";
+        player->confetti = AudioSynth::ConfettiPop();
+        StartRace();
+        Step(30);
+    }
+
+    track::Track* trackDesc = nullptr;
+    Label* label = nullptr;
+};
+
+TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
+    struct Case {
+        int place;
+        bool podium;
+    };
+    const Case cases[] = {{1, true}, {2, true}, {3, true}, {4, false}, {9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        player->Setup();
+        StartRace();
+        Step(2);
+        continueButton->SetActive(false);
+        restartButton->SetActive(false);
+        gm->firstPosition = gm->secondPosition = gm->thirdPosition = 0.0f;
+        for (auto* slot : {&trackDesc->firstName, &trackDesc->secondName, &trackDesc->thirdName}) (*slot)->text.clear();
+        gm->finishedPosition = c.place - 1;
+        Audio::recorder()->Clear();
+
+        player->OnTriggerEnter(MakeTrigger(runners::LayerFinishLine));
+        EXPECT_TRUE(player->finishedRace);
+        EXPECT_EQ(player->finishPosition, c.place);
+        EXPECT_EQ(gm->finishedPosition, c.place);
+        EXPECT_FLOAT_EQ(player->distanceTravelled, gm->totalDistance);
+        EXPECT_EQ(SoundCount(), c.podium ? 1u : 0u);
+        const float slots[] = {gm->firstPosition, gm->secondPosition, gm->thirdPosition};
+        const std::string names[] = {trackDesc->firstName->text, trackDesc->secondName->text, trackDesc->thirdName->text};
+        for (int i = 0; i < 3; ++i) {
+            const bool mine = c.podium && i == c.place - 1;
+            EXPECT_EQ(slots[i], mine ? gm->totalDistance : 0.0f);
+            EXPECT_EQ(names[i], mine ? "Ana" : "");
+        }
+
+        // A second crossing changes nothing.
+        player->OnTriggerEnter(MakeTrigger(runners::LayerFinishLine));
+        EXPECT_EQ(gm->finishedPosition, c.place);
+
+        // Two seconds to the standing place, then the celebration or the sulk.
+        StepSeconds(2.05f);
+        const Vector3 spot = trackDesc->finishPositions[static_cast<size_t>(c.place - 1)]->transform().Position();
+        EXPECT_NEAR(rig.root->transform().Position().x, spot.x, 1e-3f);
+        EXPECT_NEAR(rig.root->transform().Position().z, spot.z, 1e-3f);
+        EXPECT_FALSE(player->anim->GetBool("IsRunning"));
+        EXPECT_EQ(player->anim->GetBool("IsDancing"), c.podium);
+        if (!c.podium) {
+            EXPECT_EQ(player->anim->CurrentStateName(), "Upset");
+        }
+
+        // The end screen four seconds after the line: continue for a medal, restart otherwise.
+        StepSeconds(1.9f);
+        EXPECT_FALSE(continueButton->activeSelf() || restartButton->activeSelf());
+        StepSeconds(0.1f);
+        EXPECT_EQ(continueButton->activeSelf(), c.podium);
+        EXPECT_EQ(restartButton->activeSelf(), !c.podium);
+        // Then the camera orbits the runner.
+        StepSeconds(0.1f);
+        EXPECT_TRUE(rig.orbit->rotateCamera);
+        EXPECT_FLOAT_EQ(rig.orbit->speedMod, 20.0f);
+        rig.orbit->rotateCamera = false;
+    }
+}
+
+TEST_F(PlayerFinishTest, StandingsPassSetsThePlaceTheSlotAndTheCrown) {
+    const float distances[] = {500.0f, 300.0f, 300.0f};
+    GameManager::RunnerList runners{rig.root};
+    for (int i = 0; i < 3; ++i) runners.push_back(MakeAiRunner({-3.0f + 3.0f * i, 0.0f, 100.0f}, distances[i])->gameObject());
+
+    struct Case {
+        float distance;
+        int place;
+        const char* label;
+    };
+    const Case cases[] = {{600.0f, 1, "1"}, {400.0f, 2, "2"}, {300.0f, 2, "2"}, {200.0f, 4, "4"}};
+    for (const Case& c : cases) {
+        player->distanceTravelled = c.distance;
+        player->GetRunnerPosition(runners);
+        EXPECT_EQ(player->position, c.place) << c.distance;
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(player->crown->activeSelf(), c.place == 1);
+    }
+    EXPECT_FLOAT_EQ(gm->fourthPosition, 200.0f);
+
+    // Out of the race: eliminated whatever the count; finished: the finishing place.
+    player->inWater = true;
+    player->GetRunnerPosition(runners);
+    EXPECT_NE(label->text(), "4");
+    EXPECT_FALSE(label->text().empty());
+    player->inWater = false;
+    player->finishedRace = true;
+    player->finishPosition = 3;
+    player->distanceTravelled = 600.0f;
+    player->GetRunnerPosition(runners);
+    EXPECT_EQ(label->text(), "3");
+    EXPECT_FALSE(player->crown->activeSelf());
+}
+
+TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) {
+    GameManager::RunnerList runners{rig.root, MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f)->gameObject()};
+    player->distanceTravelled = 400.0f;
+    player->GetRunnerPosition(runners);
+    ASSERT_EQ(player->position, 2);
+    player->distanceTravelled = 600.0f;
+    player->GetRunnerPosition(runners);
+    EXPECT_TRUE(player->emojiBubble->activeSelf());
+    EXPECT_FALSE(player->crown->activeSelf());  // hidden while the bubble is up
+    StepSeconds(2.05f);
+    EXPECT_FALSE(player->emojiBubble->activeSelf());
+    EXPECT_TRUE(player->crown->activeSelf());  // back for the leader
+
+    gm->cameraView = GameManager::camView::fps;
+    player->crown->SetActive(false);
+    player->GetRunnerPosition(runners);
+    EXPECT_FALSE(player->crown->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#pragma once
+// A small scene for the player's runner: a dormant GameManager holding the shared race state
+// (its start-up never runs), a straight 2 km track path along +Z, a road box on layer 9 whose
+// top is y = 0, and the real player rig. Frames are exactly 1/60 s.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/path/VertexPath.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Resources.h"
+#include "platform/services/SaveStore.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/CameraOrbit.h"
+#include "runners/LandingTarget.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+#include "scene/PlayerRig.h"
+#include "scene/RunnerTemplate.h"
+#include "track/TrackPath.h"
+
+namespace playertest {
+
+constexpr float frame = 1.0f / 60.0f;
+
+inline int Frames(float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); }
+
+class PlayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::instance = nullptr;
+        platform::Random::InitState(7);
+        platform::Input::SetSource(nullptr);
+        platform::Input::Reset();
+        platform::Haptics::SetBackend(nullptr);
+        platform::Haptics::recorder()->Clear();
+        platform::Audio::SetBackend(nullptr);
+        platform::Audio::recorder()->Clear();
+
+        platform::GameObject* gmObject = scene.CreateGameObject("GameManager");
+        gm = gmObject->AddComponent<GameManager>();
+        gm->SetEnabled(false);  // the shared state only: no start-up, no menu
+        saveDir = std::filesystem::path(::testing::TempDir()) /
+                  ("player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(saveDir);
+        gm->saveStore = std::make_shared<platform::SaveStore>(saveDir);
+        continueButton = scene.CreateGameObject("continueButton");
+        continueButton->SetActive(false);
+        restartButton = scene.CreateGameObject("restartButton");
+        restartButton->SetActive(false);
+        gm->continueButton = continueButton;
+        gm->restartButton = restartButton;
+        gm->emojisEvil = platform::Resources::LoadSprites("Textures/emojis/evil");
+        gm->emojisTease = platform::Resources::LoadSprites("Textures/emojis/tease");
+        gm->emojisHappy = platform::Resources::LoadSprites("Textures/emojis/happy");
+        gm->emojisHit = platform::Resources::LoadSprites("Textures/emojis/hit");
+        gm->emojisLaugh = platform::Resources::LoadSprites("Textures/emojis/laugh");
+
+        platform::GameObject* pathObject = scene.CreateGameObject("Path");
+        pathObject->tag = "Path";
+        path = pathObject->AddComponent<track::TrackPath>();
+        std::vector<platform::Vector3> points;
+        for (int i = 0; i <= 1000; ++i) points.push_back({0.0f, 0.0f, 2.0f * static_cast<float>(i)});
+        path->SetVertexPath(platform::VertexPath::FromPoints(points, false, platform::PathSpace::XZ));
+        gm->pathway = path;
+        gm->totalDistance = path->length();
+
+        road = scene.CreateGameObject("road");
+        road->layer = 9;
+        road->transform().SetPosition({0.0f, -0.5f, 1000.0f});
+        road->AddComponent<platform::BoxCollider>(platform::Vector3{40.0f, 1.0f, 2200.0f});
+
+        rig = scene::BuildPlayerRig(scene, settings, platform::GameClips{});
+        player = rig.player;
+        player->pathway = path;
+        gm->Player = rig.root;
+        rig.root->transform().SetPosition({0.0f, 0.0f, 20.0f});
+        player->Setup();
+        Step(1);  // start hooks
+    }
+
+    void TearDown() override {
+        platform::Input::SetSource(nullptr);
+        platform::Input::Reset();
+        GameManager::instance = nullptr;
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) scene.Frame(frame);
+    }
+    void StepSeconds(float seconds) { Step(Frames(seconds)); }
+
+    // The countdown's end as GameManager runs it for the player.
+    void StartRace() {
+        gm->raceStarted = true;
+        rig.orbit->rotateCamera = false;
+        player->StartRace();
+    }
+
+    // A trigger volume on a layer, away from the runner (handlers are called directly).
+    platform::Collider& MakeTrigger(int layer, platform::Vector3 at = {30.0f, -50.0f, 0.0f}) {
+        platform::GameObject* o = scene.CreateGameObject("trigger");
+        o->layer = layer;
+        o->transform().SetPosition(at);
+        auto* box = o->AddComponent<platform::BoxCollider>(platform::Vector3{1.0f, 1.0f, 1.0f});
+        box->SetIsTrigger(true);
+        return *box;
+    }
+
+    // A real AI runner from the runner template at a place on the road; dormant (no frame
+    // step) unless asked, so it stays where it is put.
+    ComputerScript* MakeAiRunner(platform::Vector3 at, float distance, bool live = false) {
+        platform::Template prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, platform::GameClips{});
+        platform::GameObject* o = scene.Instantiate(prefab, at, platform::Quaternion::Euler(0.0f, 0.0f, -90.0f));
+        auto* ai = o->GetComponent<ComputerScript>();
+        ai->pathway = path;
+        ai->distanceTravelled = distance;
+        ai->SetEnabled(live);
+        return ai;
+    }
+
+    float CharacterY() const { return player->character->transform().LocalPosition().y; }
+    size_t HapticCount() const { return platform::Haptics::recorder()->events().size(); }
+    size_t SoundCount() const { return platform::Audio::recorder()->playCount(); }
+
+    platform::Scene scene;
+    scene::PlayerRigSettings settings;
+    GameManager* gm = nullptr;
+    track::TrackPath* path = nullptr;
+    platform::GameObject* road = nullptr;
+    platform::GameObject* continueButton = nullptr;
+    platform::GameObject* restartButton = nullptr;
+    scene::PlayerRig rig;
+    PlayerScript* player = nullptr;
+    std::filesystem::path saveDir;
+};
+
+}  // namespace playertest

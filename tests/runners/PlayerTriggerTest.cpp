@@ -1,0 +1,142 @@
+// The player's trigger responses that end or change a race: water, obstacles, walls, the
+// finish sensor, and the sound and vibration switches.
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "PlayerFixture.h"
+#include "runners/RunnerLayers.h"
+
+using namespace platform;
+using playertest::PlayerFixture;
+
+namespace {
+
+class PlayerTriggerTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        StartRace();
+        Step(40);
+    }
+};
+
+TEST_F(PlayerTriggerTest, NothingReactsBeforeTheRaceStarts) {
+    gm->raceStarted = false;
+    const int layers[] = {runners::LayerWater, runners::LayerSmallTrampoline, runners::LayerBigTrampoline,
+                          runners::LayerObstacle, runners::LayerPowerup, runners::LayerFinishLine,
+                          runners::LayerWall, runners::LayerFinishSensor};
+    for (int layer : layers) player->OnTriggerEnter(MakeTrigger(layer));
+    EXPECT_FALSE(player->inWater || player->inAir || player->superSpeed || player->finishedRace ||
+                 player->finishSensorTriggered);
+    EXPECT_EQ(HapticCount(), 0u);
+}
+
+TEST_F(PlayerTriggerTest, WaterEndsThePlayersRaceTwoSecondsLater) {
+    road->SetActive(false);  // the runner sinks where the road would be
+    gm->waterPosDistance = 0.3f;  // two runners are in the water already
+    player->inAir = true;
+    player->countTime = true;
+    rig.landingTarget->SetActive(true);
+    player->OnTriggerEnter(MakeTrigger(runners::LayerWater));
+    EXPECT_TRUE(player->inWater);
+    EXPECT_FLOAT_EQ(player->distanceTravelled, 0.3f);
+    EXPECT_FLOAT_EQ(gm->waterPosDistance, 0.4f);
+    EXPECT_TRUE(player->inAir);  // the water leaves the air state alone
+    EXPECT_FALSE(player->countTime);
+    EXPECT_FALSE(rig.landingTarget->activeSelf());
+    EXPECT_FALSE(player->rb->useGravity());
+    EXPECT_TRUE(player->anim->GetBool("IsSwimming"));
+    ASSERT_EQ(HapticCount(), 1u);
+    EXPECT_EQ(Haptics::recorder()->events()[0].type, HapticType::HeavyImpact);
+
+    StepSeconds(1.9f);
+    EXPECT_FALSE(restartButton->activeSelf());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(restartButton->activeSelf());  // a lost race
+    EXPECT_FALSE(continueButton->activeSelf());
+    EXPECT_NEAR(rig.root->transform().Position().y, -1.88f, 1e-3f);
+    EXPECT_FALSE(player->shadow->activeSelf());
+
+    // Once in the water, trampolines do nothing.
+    player->inAir = false;
+    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    EXPECT_FALSE(player->inAir);
+}
+
+TEST_F(PlayerTriggerTest, ObstaclesStumbleUnlessSuperSpeed) {
+    struct Case {
+        bool superSpeed;
+        bool inAir;
+        int speedAfter;
+        size_t haptics;
+    };
+    const Case cases[] = {{false, false, 1, 1}, {false, true, 1, 1}, {true, false, 15, 0}};
+    for (const Case& c : cases) {
+        Haptics::recorder()->Clear();
+        player->superSpeed = c.superSpeed;
+        player->inAir = c.inAir;
+        player->currentSpeed = 15;
+        player->OnTriggerEnter(MakeTrigger(runners::LayerObstacle));
+        EXPECT_EQ(player->currentSpeed, c.speedAfter);
+        EXPECT_EQ(HapticCount(), c.haptics);
+    }
+}
+
+TEST_F(PlayerTriggerTest, WallsKnockBackOnTheGroundOnly) {
+    struct Case {
+        bool superSpeed;
+        bool inAir;
+        bool knockedBack;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        player->Setup();
+        StartRace();
+        Haptics::recorder()->Clear();
+        player->superSpeed = c.superSpeed;
+        player->inAir = c.inAir;
+        player->currentSpeed = 20;
+        player->OnTriggerEnter(MakeTrigger(runners::LayerWall));
+        EXPECT_EQ(HapticCount(), 1u);  // the crash is felt in every case
+        EXPECT_EQ(player->currentSpeed, c.knockedBack ? -6 : 20);
+        EXPECT_EQ(player->emojiBubble->activeSelf(), c.knockedBack);
+    }
+}
+
+TEST_F(PlayerTriggerTest, SoundAndVibrationSwitchesSilenceTheRunner) {
+    player->stepHit = AudioSynth::StepHit();
+    player->speedup = AudioSynth::SpeedUp();
+    struct Case {
+        bool soundOff;
+        bool vibrateOff;
+        size_t sounds;
+        size_t haptics;
+    };
+    const Case cases[] = {{false, false, 2, 2}, {true, false, 0, 2}, {false, true, 2, 0}, {true, true, 0, 0}};
+    for (const Case& c : cases) {
+        Audio::recorder()->Clear();
+        Haptics::recorder()->Clear();
+        gm->soundOff = c.soundOff;
+        gm->vibrateOff = c.vibrateOff;
+        player->superSpeed = false;
+        player->OnTriggerEnter(MakeTrigger(runners::LayerObstacle));
+        player->OnTriggerEnter(MakeTrigger(runners::LayerPowerup));
+        EXPECT_EQ(SoundCount(), c.sounds);
+        EXPECT_EQ(HapticCount(), c.haptics);
+    }
+}
+
+TEST_F(PlayerTriggerTest, FinishSensorTurnsTheCameraOnce) {
+    rig.orbit->advancedCamera = true;
+    player->OnTriggerEnter(MakeTrigger(runners::LayerFinishSensor));
+    EXPECT_TRUE(player->finishSensorTriggered);
+    EXPECT_FALSE(rig.orbit->advancedCamera);
+    StepSeconds(1.05f);
+    EXPECT_NEAR(rig.theCamera->transform().LocalPosition().x, -5.0f, 1e-3f);
+    EXPECT_NEAR(rig.theCamera->transform().LocalPosition().z, -30.0f, 1e-3f);
+}
+
+}  // namespace
