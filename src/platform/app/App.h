@@ -1,0 +1,59 @@
+#pragma once
+// The desktop (and Android) app: opens the window, the GL context, the sound device and the
+// rumble device, then owns the loop — SDL events into the input model, Scene::Frame, render,
+// frames paced to the target rate. The game's main builds its scene and calls RunApp.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Scene;
+
+struct AppOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Splashdash";
+    // (game time in seconds, PNG path): the frame shown at that time is written to the file.
+    // With screenshots or a bench the app steps exact 1/60 s frames as fast as it can.
+    std::vector<std::pair<float, std::string>> screenshots;
+    bool quitAfterScreenshots = true;
+    // Plays this many frames (after benchSkipSeconds of game time), prints one
+    // {"event":"render_bench",...} line on stdout and quits.
+    int benchRenderFrames = 0;
+    float benchSkipSeconds = 0.0f;
+    // Stop after this many frames (0: run until quit).
+    long maxFrames = 0;
+    bool hiddenWindow = false;
+    bool audio = true;  // false: the silent backend stays in place
+};
+
+struct AppHooks {
+    // Runs once the window, GL, sound and rumble devices are up and before the first frame:
+    // where the game builds its scene when it wants the real devices in place while it builds.
+    std::function<void(Scene&)> onReady;
+    // The app is going to the background (Android home button, desktop minimise): pause, save.
+    std::function<void()> onEnterBackground;
+    std::function<void()> onEnterForeground;
+    // The window is closing or the OS ends the app: last chance to save.
+    std::function<void()> onQuit;
+    // Called after every frame's render, before the swap (tests read pixels here).
+    std::function<void(Scene&)> onFrameRendered;
+};
+
+// Runs until the window closes, Application::Quit() is called, the screenshots are written or
+// the bench is done. Returns the process exit code (non-zero when the window or GL failed).
+int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks = {});
+
+// "T:FILE.png" → (T, FILE.png); false (and a log line) for a malformed argument.
+bool ParseScreenshotArgument(std::string_view argument, std::pair<float, std::string>& out);
+
+// The per-user folder for the save file (created if missing); empty when SDL has none.
+std::string PrefPath(const std::string& organisation = "Splashdash", const std::string& application = "Splashdash");
+
+// The device's preferred languages, most preferred first ("de", "en", ...): two-letter codes.
+std::vector<std::string> PreferredLanguages();
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The device's per-user data folder and preferred languages, from SDL.
+#include <algorithm>
+#include <cctype>
+
+#include <SDL.h>
+
+#include "platform/app/App.h"
+
+namespace platform {
+
+std::string PrefPath(const std::string& organisation, const std::string& application) {
+    char* p = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!p) return {};
+    std::string path(p);
+    SDL_free(p);
+    return path;
+}
+
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (SDL_Locale* l = locales; l->language; ++l) {
+        std::string code;
+        for (const char* c = l->language; *c && code.size() < 2; ++c)
+            code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+        if (code.size() == 2 && std::find(out.begin(), out.end(), code) == out.end()) out.push_back(code);
+    }
+    SDL_free(locales);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// A system font (DejaVu on Linux) baked into a signed-distance atlas with stb_truetype, so
+// text stays crisp at every size and gets outlines and shadows for free. Regular and bold
+// share one atlas; glyphs missing from the first bake (a typed name in another script) are
+// added the first time they are drawn.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Gl.h"
+
+namespace platform::render {
+
+struct Glyph {
+    float advance = 0;           // at size 1 (em units scaled to a 1-pixel font)
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen at size 1, y up
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool empty = true;
+};
+
+class Font {
+public:
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Finds the regular and bold faces (known paths, then fc-match) and bakes the atlas.
+    bool Load();
+    bool loaded() const { return texture_ != 0; }
+    GLuint texture() const { return texture_; }
+
+    // Glyph of a code point at size 1; '?' when the font has none.
+    const Glyph& Get(uint32_t codepoint, bool bold);
+    float ascent() const { return ascent_; }    // at size 1
+    float descent() const { return descent_; }  // negative
+    float lineGap() const { return lineGap_; }
+    // SDF spread in atlas texels relative to the bake size (the outline width is relative to it).
+    float spread() const { return spread_; }
+
+    float Measure(std::string_view utf8, bool bold);
+    // Sends glyphs added since the last upload to the GPU (before text is drawn).
+    void Flush() {
+        if (dirty_) Upload();
+    }
+
+    // Decodes one code point and advances `i`; invalid bytes give U+FFFD.
+    static uint32_t NextCodepoint(std::string_view s, size_t& i);
+    static std::string FindFontFile(bool bold);
+
+private:
+    struct Face;
+    bool Bake(uint32_t codepoint, bool bold, Glyph& out);
+    void Upload();
+
+    Face* regular_ = nullptr;
+    Face* bold_ = nullptr;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::vector<uint8_t> atlas_;
+    int atlasSize_ = 1024;
+    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    bool dirty_ = false;
+    GLuint texture_ = 0;
+    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f, spread_ = 0.0f;
+    Glyph missing_;
+};
+
+}  // namespace platform::render

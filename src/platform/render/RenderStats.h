@@ -1,0 +1,17 @@
+#pragma once
+// What the last frame cost: shown by the F3 overlay and printed by the render bench.
+#include <cstddef>
+
+namespace platform::render {
+
+struct RenderStats {
+    int drawCalls = 0;
+    size_t triangles = 0;
+    int instances = 0;
+    int particles = 0;
+    float cpuMs = 0.0f;  // time spent building and submitting the frame
+
+    void Reset() { *this = RenderStats{}; }
+};
+
+}  // namespace platform::render

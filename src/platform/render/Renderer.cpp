@@ -1,0 +1,317 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Billboards.h"
+#include "platform/render/RendererTypes.h"
+#include "platform/render/ParticleEffects.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Trails.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/Environment.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/ScreenEffects.h"
+
+namespace platform::render {
+namespace {
+
+void Copy3(float* out, Color c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+}
+
+glm::vec4 Plane(const glm::mat4& m, int row, float sign) {
+    glm::vec4 r(m[0][row], m[1][row], m[2][row], m[3][row]);
+    glm::vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    glm::vec4 p = w + sign * r;
+    float len = glm::length(glm::vec3(p));
+    return len > 0 ? p / len : p;
+}
+
+}  // namespace
+
+bool FrameView::Visible(Vector3 c, float radius) const {
+    for (const glm::vec4& p : frustum)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+    return true;
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depthCopyFbo_) glDeleteFramebuffers(1, &depthCopyFbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
+    if (depthCopy_) glDeleteTextures(1, &depthCopy_);
+}
+
+bool Renderer::Init(int width, int height) {
+    width_ = width;
+    height_ = height;
+    bool ok = sceneShader_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment) &&
+              waterShader_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment) &&
+              skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
+              billboardShader_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment) &&
+              overlayShader_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment) &&
+              streakShader_.Build("streaks", shaders::kOverlayVertex, shaders::kStreakFragment);
+    if (!ok) return false;
+    if (!font_.Load()) Log::Error("text will not be drawn: no font");
+
+    // A triangle covering the screen, for the sky and full-screen passes.
+    std::vector<Vertex> v(3);
+    const float corners[3][2] = {{-1, -1}, {3, -1}, {-1, 3}};
+    for (int i = 0; i < 3; ++i) {
+        v[static_cast<size_t>(i)] = Vertex{};
+        v[static_cast<size_t>(i)].px = corners[i][0];
+        v[static_cast<size_t>(i)].py = corners[i][1];
+    }
+    fullscreen_.Upload(v, {0, 1, 2});
+    glGenBuffers(1, &instanceBuffer_);
+
+    billboards_ = std::make_unique<Billboards>();
+    particles_ = std::make_unique<ParticleEffects>();
+    trails_ = std::make_unique<Trails>();
+    ui_ = std::make_unique<UiRenderer>();
+    instances_.reserve(4096);
+    modelDraws_.reserve(4096);
+    frameTimes_.assign(60, 0.0f);
+    return true;
+}
+
+void Renderer::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void Renderer::EnsureTargets() {
+    if (fbo_ && targetWidth_ == width_ && targetHeight_ == height_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenFramebuffers(1, &depthCopyFbo_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenTextures(1, &depthTexture_);
+        glGenTextures(1, &depthCopy_);
+    }
+    targetWidth_ = width_;
+    targetHeight_ = height_;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    for (GLuint tex : {depthTexture_, depthCopy_}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("scene framebuffer incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopy_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("depth copy framebuffer incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::SetupView(Scene& scene, Camera* camera) {
+    FrameView& f = frame_;
+    f.width = width_;
+    f.height = height_;
+    f.time = static_cast<float>(scene.time().time);
+    f.deltaTime = scene.time().deltaTime;
+    Transform& t = camera->transform();
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation();
+    f.cameraPosition = p;
+    f.cameraForward = q * Vector3::forward();
+    f.cameraRight = q * Vector3::right();
+    f.cameraUp = q * Vector3::up();
+    f.nearClip = std::max(camera->nearClipPlane, 0.01f);
+    f.farClip = std::max(camera->farClipPlane, f.nearClip + 1.0f);
+    // Engine view: world to camera space (still left-handed, looking along +Z) ...
+    glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y, p.z)) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    glm::mat4 engineView = glm::inverse(camWorld);
+    // ... then Z flipped into GL's right-handed eye space, which looks along -Z.
+    f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * engineView;
+    float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+    f.projection = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, f.nearClip, f.farClip);
+    f.viewProj = f.projection * f.view;
+    for (int i = 0; i < 3; ++i) {
+        f.frustum[i * 2] = Plane(f.viewProj, i, 1.0f);
+        f.frustum[i * 2 + 1] = Plane(f.viewProj, i, -1.0f);
+    }
+
+    // Sun and ambient from the first light; sky and sea from the environment, if any.
+    auto& lights = scene.Registry<Light>();
+    if (!lights.empty()) {
+        Light* l = lights.front();
+        f.lightDirection = -(l->transform().Forward()).normalized();
+        Copy3(f.lightColor, l->color * l->intensity);
+        Copy3(f.ambientSky, l->ambient);
+        Copy3(f.ambientGround, l->ambient * 0.6f);
+    } else {
+        f.lightDirection = Vector3{0.35f, 0.8f, -0.5f}.normalized();
+    }
+    auto& envs = scene.Registry<Environment>();
+    Environment defaults;
+    if (envs.empty()) {
+        defaults.skyHorizon = camera->backgroundColor;
+        defaults.fogColor = Color::Lerp(camera->backgroundColor, Color::white(), 0.25f);
+        defaults.fogEnd = std::min(defaults.fogEnd, f.farClip);
+        defaults.fogStart = std::min(defaults.fogStart, f.farClip * 0.4f);
+    }
+    const Environment& e = envs.empty() ? defaults : *envs.front();
+    Copy3(f.skyTop, e.skyTop);
+    Copy3(f.skyHorizon, e.skyHorizon);
+    Copy3(f.fogColor, e.fogColor);
+    Copy3(f.waterDeep, e.waterDeep);
+    Copy3(f.waterShallow, e.waterShallow);
+    f.fogStart = e.fogStart;
+    f.fogEnd = std::min(e.fogEnd, f.farClip);
+    f.waveHeight = e.waveHeight;
+}
+
+void Renderer::SetSceneUniforms(const Shader& s) {
+    const FrameView& f = frame_;
+    glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniform1f(s.Uniform("uTime"), f.time);
+    glUniform3f(s.Uniform("uCameraPos"), f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glUniform3f(s.Uniform("uLightDir"), f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+    glUniform3f(s.Uniform("uLightColor"), f.lightColor[0], f.lightColor[1], f.lightColor[2]);
+    glUniform3f(s.Uniform("uAmbientSky"), f.ambientSky[0], f.ambientSky[1], f.ambientSky[2]);
+    glUniform3f(s.Uniform("uAmbientGround"), f.ambientGround[0], f.ambientGround[1], f.ambientGround[2]);
+    glUniform3f(s.Uniform("uFogColor"), f.fogColor[0], f.fogColor[1], f.fogColor[2]);
+    glUniform2f(s.Uniform("uFog"), f.fogStart, f.fogEnd);
+    glUniform3f(s.Uniform("uSkyTop"), f.skyTop[0], f.skyTop[1], f.skyTop[2]);
+    glUniform3f(s.Uniform("uSkyHorizon"), f.skyHorizon[0], f.skyHorizon[1], f.skyHorizon[2]);
+    glUniform1i(s.Uniform("uTexture"), 0);
+}
+
+void Renderer::DrawSky() {
+    skyShader_.Use();
+    SetSceneUniforms(skyShader_);
+    glm::mat4 inv = glm::inverse(frame_.viewProj);
+    glUniformMatrix4fv(skyShader_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    fullscreen_.Draw();
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::Render(Scene& scene) {
+    auto started = std::chrono::steady_clock::now();
+    stats_.Reset();
+    scene.MakeCurrent();
+    Camera* camera = Camera::main();
+    if (!camera && !scene.Registry<Camera>().empty()) camera = scene.Registry<Camera>().front();
+
+    if (camera) {
+        EnsureTargets();
+        SetupView(scene, camera);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, width_, height_);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);  // engine front faces are clockwise on screen
+        billboards_->Begin(frame_);
+        DrawSky();
+        DrawMeshes(scene, false);
+        DrawModels(scene);
+
+        // The sea reads the depth of what stands in it for its foam.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        DrawWater(scene);
+
+        billboards_->CollectScene(scene, textures_, font_);
+        particles_->Update(scene, frame_, *billboards_);
+        trails_->Update(scene, frame_, *billboards_);
+        billboards_->Draw(billboardShader_, font_, textures_, stats_);
+        stats_.particles = particles_->liveCount();
+
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawScreenEffects(scene);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    glViewport(0, 0, width_, height_);
+    ui_->Draw(scene, width_, height_, overlayShader_, font_, textures_, stats_);
+    float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    frameTimes_[static_cast<size_t>(frameIndex_++ % static_cast<int>(frameTimes_.size()))] = ms;
+    stats_.cpuMs = ms;
+    if (showStats) DrawStatsOverlay();
+
+    if (scene.time().frameCount - lastPurgeFrame_ > 300) {
+        lastPurgeFrame_ = scene.time().frameCount;
+        textures_.Purge();
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (it->second->owner.expired()) it = meshes_.erase(it);
+            else ++it;
+        }
+    }
+}
+
+void Renderer::DrawScreenEffects(Scene& scene) {
+    auto& effects = scene.Registry<ScreenEffects>();
+    float streaks = 0, vignette = 0;
+    for (ScreenEffects* e : effects) {
+        streaks = std::max(streaks, e->speedStreaks);
+        vignette = std::max(vignette, e->vignette);
+    }
+    if (streaks <= 0.0f && vignette <= 0.0f) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    streakShader_.Use();
+    glUniform2f(streakShader_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1f(streakShader_.Uniform("uTime"), static_cast<float>(scene.time().unscaledTime));
+    glUniform1f(streakShader_.Uniform("uAmount"), std::clamp(streaks, 0.0f, 1.0f));
+    ui_->DrawFullScreenQuad(width_, height_);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+}
+
+void Renderer::DrawStatsOverlay() {
+    float sorted[64];
+    size_t n = std::min(frameTimes_.size(), sizeof(sorted) / sizeof(sorted[0]));
+    std::copy_n(frameTimes_.begin(), n, sorted);
+    std::sort(sorted, sorted + n);
+    char line[160];
+    std::snprintf(line, sizeof(line), "frame %.1f ms (median %.1f)  draws %d  tris %zu  particles %d", stats_.cpuMs,
+                  sorted[n / 2], stats_.drawCalls, stats_.triangles, stats_.particles);
+    ui_->DrawDebugText(line, width_, height_, overlayShader_, font_);
+}
+
+}  // namespace platform::render

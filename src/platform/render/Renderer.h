@@ -1,0 +1,132 @@
+#pragma once
+// The forward renderer: reads the scene's visual registries and draws a frame — sky, static
+// batches and meshes, procedural models (instanced; runners skinned), the sea, blob shadows,
+// camera-facing sprites and world text, particles, trails, screen effects, then the UI canvas
+// and the F3 stats overlay. The engine is left-handed (Y up, Z forward); the view matrix
+// flips Z into GL's clip space here and nowhere else.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/Vector3.h"
+#include "platform/render/Font.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/ModelLibrary.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/Shader.h"
+#include "platform/render/TextureCache.h"
+
+namespace platform {
+class Scene;
+class Camera;
+class Mesh;
+class Material;
+class ModelRenderer;
+class ParticleSystem;
+class TrailRenderer;
+}  // namespace platform
+
+namespace platform::render {
+
+class Billboards;
+class ParticleEffects;
+class Trails;
+class UiRenderer;
+
+// Everything a pass needs to know about this frame's view.
+struct FrameView {
+    glm::mat4 view{1.0f};      // engine world to GL eye space (Z flipped)
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProj{1.0f};
+    Vector3 cameraPosition{};
+    Vector3 cameraForward{0, 0, 1};
+    Vector3 cameraRight{1, 0, 0};
+    Vector3 cameraUp{0, 1, 0};
+    float nearClip = 0.3f, farClip = 1000.0f;
+    float time = 0.0f;
+    float deltaTime = 0.0f;
+    int width = 0, height = 0;
+    Vector3 lightDirection{0.4f, 0.8f, -0.45f};  // towards the light
+    float lightColor[3] = {1.0f, 0.97f, 0.9f};
+    float ambientSky[3] = {0.55f, 0.62f, 0.72f};
+    float ambientGround[3] = {0.32f, 0.34f, 0.36f};
+    float skyTop[3], skyHorizon[3], fogColor[3];
+    float fogStart = 150.0f, fogEnd = 900.0f;
+    float waterDeep[3], waterShallow[3];
+    float waveHeight = 1.0f;
+    glm::vec4 frustum[6];
+
+    // Is the sphere at least partly inside the view?
+    bool Visible(Vector3 center, float radius) const;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // After the GL context is current and loaded. False when a shader failed.
+    bool Init(int width, int height);
+    void Resize(int width, int height);
+    // Draws the scene and its UI into the default framebuffer.
+    void Render(Scene& scene);
+
+    const RenderStats& stats() const { return stats_; }
+    bool showStats = false;
+    Font& font() { return font_; }
+    ModelLibrary& models() { return models_; }
+
+private:
+    struct MeshEntry;
+    struct StaticBatch;
+    struct ModelDraw;
+    struct RunnerDraw;
+
+    void SetupView(Scene& scene, Camera* camera);
+    void EnsureTargets();
+    void DrawSky();
+    void DrawMeshes(Scene& scene, bool water);
+    void RebuildStaticBatches(Scene& scene);
+    void DrawModels(Scene& scene);
+    void DrawWater(Scene& scene);
+    void DrawScreenEffects(Scene& scene);
+    void DrawStatsOverlay();
+    void SetSceneUniforms(const Shader& s);
+    void BindMaterial(const Material* m, bool lit);
+    MeshEntry& UploadMesh(const std::shared_ptr<Mesh>& mesh, bool water);
+
+    int width_ = 0, height_ = 0;
+    Shader sceneShader_, waterShader_, skyShader_, billboardShader_, overlayShader_, streakShader_;
+    GpuMesh fullscreen_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint fbo_ = 0, colorBuffer_ = 0, depthTexture_ = 0, depthCopyFbo_ = 0, depthCopy_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+
+    FrameView frame_;
+    RenderStats stats_;
+    TextureCache textures_;
+    ModelLibrary models_;
+    Font font_;
+    std::unique_ptr<Billboards> billboards_;
+    std::unique_ptr<ParticleEffects> particles_;
+    std::unique_ptr<Trails> trails_;
+    std::unique_ptr<UiRenderer> ui_;
+
+    std::unordered_map<const Mesh*, std::unique_ptr<MeshEntry>> meshes_;
+    std::vector<std::unique_ptr<StaticBatch>> staticBatches_;
+    uint64_t staticSignature_ = 0;
+    std::vector<ModelDraw> modelDraws_;
+    std::vector<Instance> instances_;
+    std::vector<RunnerDraw> runnerDraws_;
+    std::vector<float> frameTimes_;
+    int frameIndex_ = 0;
+    int64_t lastPurgeFrame_ = 0;
+};
+
+}  // namespace platform::render

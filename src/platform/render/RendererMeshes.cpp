@@ -1,0 +1,288 @@
+// Scene meshes: static ones merged per material, moving ones drawn one sub-mesh at a time, and
+// the sea (any mesh whose material is Water) as a dense wave grid over the mesh's extent.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Scene.h"
+#include "platform/render/RendererTypes.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace platform::render {
+namespace {
+
+Vertex ToVertex(const Mesh& m, size_t i) {
+    Vertex v{};
+    Vector3 p = m.vertices[i];
+    v.px = p.x; v.py = p.y; v.pz = p.z;
+    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+    v.nx = n.x; v.ny = n.y; v.nz = n.z;
+    if (i < m.uv.size()) { v.u = m.uv[i].x; v.v = m.uv[i].y; }
+    Color32 c = i < m.colors.size() ? m.colors[i] : Color32{};
+    v.r = c.r; v.g = c.g; v.b = c.b; v.a = c.a;
+    v.texture = 255;
+    return v;
+}
+
+void Bounds(const std::vector<Vertex>& vs, Vector3& center, float& radius) {
+    if (vs.empty()) { center = {}; radius = 0; return; }
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (auto& v : vs) {
+        lo = {std::fmin(lo.x, v.px), std::fmin(lo.y, v.py), std::fmin(lo.z, v.pz)};
+        hi = {std::fmax(hi.x, v.px), std::fmax(hi.y, v.py), std::fmax(hi.z, v.pz)};
+    }
+    center = (lo + hi) * 0.5f;
+    radius = (hi - lo).magnitude() * 0.5f;
+}
+
+bool IsWater(const MeshRenderer& r) {
+    auto m = r.material();
+    return m && m->shader == ShaderKind::Water;
+}
+
+bool IsBlended(const Material* m) {
+    return m && (m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Additive);
+}
+
+Instance MatrixInstance(const glm::mat4& m) {
+    Instance in{};
+    std::memcpy(in.model, glm::value_ptr(m), sizeof(in.model));
+    for (int i = 0; i < 4; ++i) in.tint[i] = in.tint2[i] = 1.0f;
+    return in;
+}
+
+}  // namespace
+
+Renderer::MeshEntry& Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh, bool water) {
+    auto& slot = meshes_[mesh.get()];
+    if (slot && slot->owner.lock() == mesh && slot->version == mesh->version && slot->water == water) return *slot;
+    if (!slot) slot = std::make_unique<MeshEntry>();
+    MeshEntry& e = *slot;
+    e.owner = mesh;
+    e.version = mesh->version;
+    e.water = water;
+    e.subMeshes.clear();
+    std::vector<Vertex> vs;
+    std::vector<uint32_t> is;
+    if (water && mesh->vertices.size() <= 64 && !mesh->vertices.empty()) {
+        // A flat sea quad: replace it by a grid dense enough for the waves.
+        float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f, y = 0;
+        for (auto& p : mesh->vertices) {
+            x0 = std::fmin(x0, p.x); x1 = std::fmax(x1, p.x);
+            z0 = std::fmin(z0, p.z); z1 = std::fmax(z1, p.z);
+            y += p.y;
+        }
+        y /= static_cast<float>(mesh->vertices.size());
+        const int n = 96;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                Vertex v{};
+                v.px = x0 + (x1 - x0) * i / n;
+                v.py = y;
+                v.pz = z0 + (z1 - z0) * j / n;
+                v.ny = 1;
+                v.u = static_cast<float>(i) / n;
+                v.v = static_cast<float>(j) / n;
+                v.r = v.g = v.b = v.a = 255;
+                vs.push_back(v);
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                uint32_t a = static_cast<uint32_t>(j * (n + 1) + i), b = a + 1, c = a + static_cast<uint32_t>(n + 1), d = c + 1;
+                is.insert(is.end(), {a, c, b, b, c, d});
+            }
+        e.subMeshes.push_back({0, is.size()});
+    } else {
+        vs.reserve(mesh->vertices.size());
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) vs.push_back(ToVertex(*mesh, i));
+        for (auto& sub : mesh->subMeshes) {
+            size_t first = is.size();
+            for (uint32_t idx : sub)
+                if (idx < vs.size()) is.push_back(idx);
+            e.subMeshes.push_back({first, is.size() - first});
+        }
+    }
+    Bounds(vs, e.center, e.radius);
+    e.gpu.Upload(vs, is);
+    return e;
+}
+
+void Renderer::BindMaterial(const Material* m, bool lit) {
+    const Shader& s = sceneShader_;
+    Color c = m ? m->color : Color::white();
+    glUniform4f(s.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    Color em = m ? m->emission : Color::black();
+    glUniform3f(s.Uniform("uEmission"), em.r, em.g, em.b);
+    glUniform1i(s.Uniform("uLit"), lit && (!m || m->shader == ShaderKind::Lit || m->shader == ShaderKind::Transparent) ? 1 : 0);
+    glUniform1f(s.Uniform("uSmoothness"), m ? m->smoothness : 0.2f);
+    GLuint tex = m && m->mainTexture ? textures_.Get(m->mainTexture) : 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : textures_.white());
+    glUniform1i(s.Uniform("uHasTexture"), tex ? 1 : 0);
+    if (m) glUniform4f(s.Uniform("uUvTransform"), m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
+    else glUniform4f(s.Uniform("uUvTransform"), 1, 1, 0, 0);
+}
+
+void Renderer::RebuildStaticBatches(Scene& scene) {
+    staticBatches_.clear();
+    std::vector<std::pair<Material*, std::unique_ptr<StaticBatch>>> byMaterial;
+    std::vector<std::vector<Vertex>> vertices;
+    std::vector<std::vector<uint32_t>> indices;
+    for (MeshRenderer* r : scene.Registry<MeshRenderer>()) {
+        if (!r->isStatic || IsWater(*r)) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh) continue;
+        const Mesh& mesh = *filter->mesh;
+        const glm::mat4& m = r->transform().LocalToWorldMatrix();
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        for (size_t sub = 0; sub < mesh.subMeshes.size(); ++sub) {
+            MaterialPtr mat = sub < r->materials.size() ? r->materials[sub] : r->material();
+            if (!mat || IsBlended(mat.get())) continue;
+            size_t k = 0;
+            while (k < byMaterial.size() && byMaterial[k].first != mat.get()) ++k;
+            if (k == byMaterial.size()) {
+                auto batch = std::make_unique<StaticBatch>();
+                batch->material = mat;
+                byMaterial.emplace_back(mat.get(), std::move(batch));
+                vertices.emplace_back();
+                indices.emplace_back();
+            }
+            auto& vs = vertices[k];
+            auto& is = indices[k];
+            uint32_t base = static_cast<uint32_t>(vs.size());
+            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+                Vertex v = ToVertex(mesh, i);
+                glm::vec4 p = m * glm::vec4(v.px, v.py, v.pz, 1.0f);
+                glm::vec3 n = nm * glm::vec3(v.nx, v.ny, v.nz);
+                float len = glm::length(n);
+                if (len > 0) n /= len;
+                v.px = p.x; v.py = p.y; v.pz = p.z;
+                v.nx = n.x; v.ny = n.y; v.nz = n.z;
+                vs.push_back(v);
+            }
+            for (uint32_t idx : mesh.subMeshes[sub])
+                if (idx < mesh.vertices.size()) is.push_back(base + idx);
+        }
+    }
+    for (size_t k = 0; k < byMaterial.size(); ++k) {
+        auto& batch = byMaterial[k].second;
+        Bounds(vertices[k], batch->center, batch->radius);
+        batch->gpu.Upload(vertices[k], indices[k]);
+        staticBatches_.push_back(std::move(batch));
+    }
+}
+
+void Renderer::DrawMeshes(Scene& scene, bool blendedPass) {
+    auto& list = scene.Registry<MeshRenderer>();
+    sceneShader_.Use();
+    SetSceneUniforms(sceneShader_);
+    glUniform1i(sceneShader_.Uniform("uSkinned"), 0);
+    glUniform4f(sceneShader_.Uniform("uAnim"), 0, 0, 0, 0);
+    glDisable(GL_CULL_FACE);
+
+    if (!blendedPass) {
+        // Static meshes: rebuilt only when the set of them (or one of their meshes) changes.
+        uint64_t signature = 1469598103934665603ull;
+        auto mix = [&](uint64_t v) { signature = (signature ^ v) * 1099511628211ull; };
+        for (MeshRenderer* r : list) {
+            if (!r->isStatic || IsWater(*r)) continue;
+            auto* filter = r->GetComponent<MeshFilter>();
+            mix(reinterpret_cast<uintptr_t>(r));
+            mix(filter && filter->mesh ? reinterpret_cast<uintptr_t>(filter->mesh.get()) + filter->mesh->version : 0);
+            mix(r->transform().version());
+            for (auto& m : r->materials) mix(reinterpret_cast<uintptr_t>(m.get()));
+        }
+        if (signature != staticSignature_) {
+            staticSignature_ = signature;
+            RebuildStaticBatches(scene);
+        }
+        SetInstanceConstants(MatrixInstance(glm::mat4(1.0f)));
+        for (auto& b : staticBatches_) {
+            if (!frame_.Visible(b->center, b->radius)) continue;
+            BindMaterial(b->material.get(), true);
+            b->gpu.Draw();
+            ++stats_.drawCalls;
+            stats_.triangles += b->gpu.indexCount() / 3;
+        }
+    } else {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    }
+
+    for (MeshRenderer* r : list) {
+        if (IsWater(*r)) continue;
+        if (r->isStatic && !blendedPass) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh || filter->mesh->vertices.empty()) continue;
+        const glm::mat4& m = r->transform().LocalToWorldMatrix();
+        MeshEntry& e = UploadMesh(filter->mesh, false);
+        glm::vec4 c = m * glm::vec4(e.center.x, e.center.y, e.center.z, 1.0f);
+        Vector3 s = r->transform().LossyScale();
+        float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        if (!frame_.Visible({c.x, c.y, c.z}, e.radius * scale)) continue;
+        bool instanceSet = false;
+        for (size_t sub = 0; sub < e.subMeshes.size(); ++sub) {
+            MaterialPtr mat = sub < r->materials.size() ? r->materials[sub] : r->material();
+            if (IsBlended(mat.get()) != blendedPass) continue;
+            if (!instanceSet) {
+                SetInstanceConstants(MatrixInstance(m));
+                instanceSet = true;
+            }
+            if (blendedPass) {
+                if (mat->shader == ShaderKind::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            BindMaterial(mat.get(), true);
+            e.gpu.Draw(e.subMeshes[sub].first, e.subMeshes[sub].second);
+            ++stats_.drawCalls;
+            stats_.triangles += e.subMeshes[sub].second / 3;
+        }
+    }
+    if (blendedPass) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void Renderer::DrawWater(Scene& scene) {
+    bool any = false;
+    for (MeshRenderer* r : scene.Registry<MeshRenderer>()) {
+        if (!IsWater(*r)) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh || filter->mesh->vertices.empty()) continue;
+        if (!any) {
+            any = true;
+            waterShader_.Use();
+            SetSceneUniforms(waterShader_);
+            const FrameView& f = frame_;
+            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(width_), static_cast<float>(height_));
+            glUniform2f(waterShader_.Uniform("uClip"), f.nearClip, f.farClip);
+            glUniform3f(waterShader_.Uniform("uDeep"), f.waterDeep[0], f.waterDeep[1], f.waterDeep[2]);
+            glUniform3f(waterShader_.Uniform("uShallow"), f.waterShallow[0], f.waterShallow[1], f.waterShallow[2]);
+            glUniform1f(waterShader_.Uniform("uWaveHeight"), f.waveHeight);
+            glUniform1i(waterShader_.Uniform("uSceneDepth"), 1);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, depthCopy_);
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+        }
+        Color c = r->material()->color;
+        glUniform4f(waterShader_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        MeshEntry& e = UploadMesh(filter->mesh, true);
+        SetInstanceConstants(MatrixInstance(r->transform().LocalToWorldMatrix()));
+        e.gpu.Draw();
+        ++stats_.drawCalls;
+        stats_.triangles += e.gpu.indexCount() / 3;
+    }
+    if (any) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    DrawMeshes(scene, true);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,176 @@
+// Procedural models: every ModelRenderer is culled, then drawn instanced per (model, texture);
+// runners are posed from their Animator and drawn one by one with their bone matrices; blob
+// shadows go to the billboard pass.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Billboards.h"
+#include "platform/render/RendererTypes.h"
+#include "platform/visual/ModelRenderer.h"
+
+namespace platform::render {
+namespace {
+
+void SetColor(float* out, Color c) {
+    out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a;
+}
+
+// A stable per-object phase so crowds and flocks don't move in lockstep.
+float Phase(const GameObject& o) {
+    uint64_t h = o.id() * 0x9E3779B97F4A7C15ull;
+    return static_cast<float>((h >> 40) & 0xffff) / 65535.0f * 6.2831853f;
+}
+
+RunnerAnimState AnimStateOf(const Animator* a, bool previous, float clock) {
+    RunnerAnimState s;
+    s.clock = clock;
+    if (!a || !a->controller()) return s;
+    if (previous) {
+        s.state = a->PreviousStateName();
+        s.normalizedTime = a->PreviousPoseTime();
+    } else {
+        AnimatorStateInfo info = a->GetCurrentStateInfo();
+        s.state = info.name;
+        s.normalizedTime = info.loop ? info.normalizedTime : a->PoseTime();
+        s.stateTime = info.normalizedTime * info.length;
+        s.idleVariant = info.variant;
+    }
+    if (s.stateTime <= 0.0f) s.stateTime = s.normalizedTime;
+    return s;
+}
+
+}  // namespace
+
+void Renderer::DrawModels(Scene& scene) {
+    modelDraws_.clear();
+    runnerDraws_.clear();
+    auto& list = scene.Registry<ModelRenderer>();
+    for (ModelRenderer* r : list) {
+        if (r->model.empty()) continue;
+        const Model& model = models_.Get(r->model, r->variant);
+        Transform& t = r->transform();
+        const glm::mat4& m = t.LocalToWorldMatrix();
+        glm::vec4 c = m * glm::vec4(model.center.x, model.center.y, model.center.z, 1.0f);
+        Vector3 s = t.LossyScale();
+        float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        if (!frame_.Visible({c.x, c.y, c.z}, model.radius * scale)) continue;
+
+        Color tint = r->tint;
+        TexturePtr texture = r->texture;
+        if (r->material) {
+            tint = r->material->color;
+            if (r->material->mainTexture) texture = r->material->mainTexture;
+        }
+        if (model.flatShadow) {
+            billboards_->AddShadow(m, tint.a * (r->tint.a > 0 ? 1.0f : 0.0f));
+            continue;
+        }
+        Instance in{};
+        std::memcpy(in.model, glm::value_ptr(m), sizeof(in.model));
+        SetColor(in.tint, tint);
+        SetColor(in.tint2, r->secondaryTint);
+        float phase = Phase(*r->gameObject());
+        in.params[0] = phase;
+        in.params[1] = 1.0f;
+        in.params[2] = model.spin;
+        in.params[3] = model.bob;
+        GLuint tex = texture ? textures_.Get(texture) : 0;
+        if (model.skinned) {
+            RunnerDraw& d = runnerDraws_.emplace_back();
+            d.model = &model;
+            d.texture = tex;
+            d.instance = in;
+            const Animator* anim = r->GetComponentInParent<Animator>();
+            float clock = frame_.time + phase;
+            RunnerPose pose = PoseRunner(AnimStateOf(anim, false, clock));
+            float blend = anim ? anim->TransitionBlend() : 1.0f;
+            if (anim && blend < 1.0f && !anim->PreviousStateName().empty()) {
+                RunnerPose from = PoseRunner(AnimStateOf(anim, true, clock));
+                for (int i = 0; i < RunnerBoneCount; ++i) pose.local[i] = Quaternion::Slerp(from.local[i], pose.local[i], blend);
+                pose.rootOffset = Vector3::Lerp(from.rootOffset, pose.rootOffset, blend);
+                pose.rootRotation = Quaternion::Slerp(from.rootRotation, pose.rootRotation, blend);
+            }
+            SkinningRows(pose, d.bones);
+        } else {
+            // Cheering stops when the crowd's animator is stopped (speed 0).
+            if (model.animMode == 1.0f) {
+                if (const Animator* anim = r->GetComponentInParent<Animator>()) {
+                    AnimatorStateInfo info = anim->GetCurrentStateInfo();
+                    in.params[1] = info.speed * anim->speed > 0.01f ? 1.0f : 0.0f;
+                }
+            }
+            modelDraws_.push_back({&model, tex, in});
+        }
+    }
+
+    sceneShader_.Use();
+    SetSceneUniforms(sceneShader_);
+    glUniform4f(sceneShader_.Uniform("uColor"), 1, 1, 1, 1);
+    glUniform3f(sceneShader_.Uniform("uEmission"), 0, 0, 0);
+    glUniform4f(sceneShader_.Uniform("uUvTransform"), 1, 1, 0, 0);
+    glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.25f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Instanced groups of the same model and texture.
+    std::sort(modelDraws_.begin(), modelDraws_.end(), [](const ModelDraw& a, const ModelDraw& b) {
+        return a.model != b.model ? a.model < b.model : a.texture < b.texture;
+    });
+    instances_.clear();
+    for (auto& d : modelDraws_) instances_.push_back(d.instance);
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        size_t bytes = instances_.size() * sizeof(Instance);
+        if (bytes > instanceCapacity_) {
+            instanceCapacity_ = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    }
+    glUniform1i(sceneShader_.Uniform("uSkinned"), 0);
+    size_t i = 0;
+    while (i < modelDraws_.size()) {
+        size_t j = i;
+        while (j < modelDraws_.size() && modelDraws_[j].model == modelDraws_[i].model && modelDraws_[j].texture == modelDraws_[i].texture) ++j;
+        const Model& model = *modelDraws_[i].model;
+        GLuint tex = modelDraws_[i].texture;
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : textures_.white());
+        glUniform1i(sceneShader_.Uniform("uHasTexture"), tex ? 1 : 0);
+        glUniform1i(sceneShader_.Uniform("uLit"), model.lit ? 1 : 0);
+        glUniform4f(sceneShader_.Uniform("uAnim"), model.animMode, model.animFrequency, 0, 0);
+        if (model.cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        model.mesh.DrawInstanced(instanceBuffer_, i * sizeof(Instance), static_cast<int>(j - i));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(j - i);
+        stats_.triangles += model.triangles * (j - i);
+        i = j;
+    }
+
+    // Runners, each with its own pose.
+    glUniform1i(sceneShader_.Uniform("uSkinned"), 1);
+    glUniform4f(sceneShader_.Uniform("uAnim"), 0, 0, 0, 0);
+    glUniform1i(sceneShader_.Uniform("uLit"), 1);
+    glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.35f);
+    glEnable(GL_CULL_FACE);
+    GLint bonesAt = sceneShader_.Uniform("uBones");
+    for (auto& d : runnerDraws_) {
+        glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture : textures_.white());
+        glUniform1i(sceneShader_.Uniform("uHasTexture"), d.texture ? 1 : 0);
+        glUniform4fv(bonesAt, RunnerBoneCount * 3, d.bones);
+        SetInstanceConstants(d.instance);
+        d.model->mesh.Draw();
+        ++stats_.drawCalls;
+        stats_.triangles += d.model->triangles;
+    }
+    glUniform1i(sceneShader_.Uniform("uSkinned"), 0);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,46 @@
+#pragma once
+// The renderer's private bookkeeping, shared by its source files.
+#include <memory>
+#include <vector>
+
+#include "platform/render/GpuMesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RunnerPose.h"
+#include "platform/visual/Material.h"
+#include "platform/visual/Mesh.h"
+
+namespace platform::render {
+
+// A scene mesh on the GPU, re-uploaded when its version changes.
+struct Renderer::MeshEntry {
+    std::weak_ptr<Mesh> owner;
+    uint32_t version = 0;
+    bool water = false;
+    GpuMesh gpu;
+    std::vector<std::pair<size_t, size_t>> subMeshes;  // first index, count
+    Vector3 center{};
+    float radius = 0.0f;
+};
+
+// Static meshes merged in world space, one per material.
+struct Renderer::StaticBatch {
+    MaterialPtr material;
+    GpuMesh gpu;
+    Vector3 center{};
+    float radius = 0.0f;
+};
+
+struct Renderer::ModelDraw {
+    const Model* model = nullptr;
+    GLuint texture = 0;
+    Instance instance;
+};
+
+struct Renderer::RunnerDraw {
+    const Model* model = nullptr;
+    GLuint texture = 0;
+    Instance instance;
+    float bones[RunnerBoneCount * 12];
+};
+
+}  // namespace platform::render

@@ -1,0 +1,73 @@
+#include "platform/render/Shader.h"
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/GpuMesh.h"
+
+namespace platform::render {
+namespace {
+
+GLuint Compile(std::string_view name, GLenum kind, const std::string& source) {
+    GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        Log::Error(std::string("shader ") + std::string(name) + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                   " failed to compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string AdaptShaderSource(std::string_view source, bool desktop) {
+    std::string out(source);
+    if (!desktop) return out;
+    const std::string_view es = "#version 300 es";
+    if (auto at = out.find(es); at != std::string::npos) out.replace(at, es.size(), "#version 330 core");
+    return out;
+}
+
+Shader::~Shader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool Shader::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
+    bool desktop = GlIsDesktop();
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, AdaptShaderSource(vertexSource, desktop));
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, AdaptShaderSource(fragmentSource, desktop));
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    BindVertexLayout(p);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
+        Log::Error(std::string("shader ") + std::string(name) + " failed to link: " + log);
+        glDeleteProgram(p);
+        return false;
+    }
+    if (program_) glDeleteProgram(program_);
+    program_ = p;
+    return true;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,33 @@
+#pragma once
+// A linked GL program built from `#version 300 es` sources; on a desktop core context the
+// version line is rewritten to 330 core. Link status is always checked: Mesa's shader cache
+// can report a failed compile as a success.
+#include <string>
+#include <string_view>
+
+#include "platform/render/Gl.h"
+
+namespace platform::render {
+
+class Shader {
+public:
+    Shader() = default;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    ~Shader();
+
+    // Attribute slots are fixed for every program (see VertexLayout in GpuMesh.h).
+    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    void Use() const { glUseProgram(program_); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    GLuint id() const { return program_; }
+    bool valid() const { return program_ != 0; }
+
+private:
+    GLuint program_ = 0;
+};
+
+// The source as the current context wants it.
+std::string AdaptShaderSource(std::string_view source, bool desktop);
+
+}  // namespace platform::render

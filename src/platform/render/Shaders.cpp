@@ -1,0 +1,408 @@
+#include "platform/render/Shaders.h"
+
+namespace platform::render::shaders {
+
+const char* const kSceneVertex = R"(#version 300 es
+precision highp float;
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+in vec4 aPaint;
+in mat4 aModel;
+in vec4 aTint;
+in vec4 aTint2;
+in vec4 aParams;   // x phase, y animation amount, z spin (degrees per second), w bob height
+uniform mat4 uViewProj;
+uniform float uTime;
+uniform int uSkinned;
+uniform vec4 uBones[60];  // 20 bones, 3 rows each
+uniform vec4 uAnim;       // x mode (1 cheer, 2 flap, 3 sway, 4 bob), y frequency
+uniform vec4 uUvTransform;  // xy scale, zw offset
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vPaint;
+out vec4 vTint;
+out vec4 vTint2;
+
+void main() {
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+    int bone = int(aPaint.w * 255.0 + 0.5);
+    if (uSkinned == 1) {
+        vec4 r0 = uBones[bone * 3], r1 = uBones[bone * 3 + 1], r2 = uBones[bone * 3 + 2];
+        vec4 hp = vec4(p, 1.0);
+        p = vec3(dot(r0, hp), dot(r1, hp), dot(r2, hp));
+        vec4 hn = vec4(n, 0.0);
+        n = vec3(dot(r0, hn), dot(r1, hn), dot(r2, hn));
+    } else {
+        int mode = int(uAnim.x + 0.5);
+        float s = sin(uTime * uAnim.y + aParams.x);
+        if (mode == 1) {  // cheering: hop, arms (bone 1) pump
+            p.y += max(0.0, s) * 0.25 * aParams.y;
+            if (bone == 1) p.y += (0.5 + 0.5 * sin(uTime * uAnim.y * 2.0 + aParams.x)) * 0.35 * aParams.y;
+        } else if (mode == 2) {  // wings (bone 1) flap
+            if (bone == 1) p.y += s * abs(p.x) * 0.7;
+        } else if (mode == 3) {  // swaying tops
+            p.x += s * max(p.y, 0.0) * max(p.y, 0.0) * 0.004 * aParams.y;
+        }
+        if (aParams.z != 0.0) {
+            float a = radians(uTime * aParams.z + aParams.x * 57.0);
+            float c = cos(a), si = sin(a);
+            p = vec3(c * p.x + si * p.z, p.y, -si * p.x + c * p.z);
+            n = vec3(c * n.x + si * n.z, n.y, -si * n.x + c * n.z);
+        }
+        p.y += aParams.w * sin(uTime * 2.0 + aParams.x);
+    }
+    vec4 world = aModel * vec4(p, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aModel) * n;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    vPaint = aPaint.xyz;
+    vTint = aTint;
+    vTint2 = aTint2;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSceneFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vPaint;
+in vec4 vTint;
+in vec4 vTint2;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform int uLit;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;     // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;          // start, end
+uniform float uSmoothness;
+out vec4 fragColor;
+
+void main() {
+    vec4 base = vColor * uColor;
+    base.rgb *= mix(vec3(1.0), vTint.rgb, vPaint.x);
+    base.rgb *= mix(vec3(1.0), vTint2.rgb, vPaint.y);
+    if (uHasTexture == 1) {
+        vec4 t = texture(uTexture, vUv);
+        base.rgb *= mix(vec3(1.0), t.rgb, vPaint.z);
+        base.a *= mix(1.0, t.a, vPaint.z);
+    }
+    if (base.a < 0.02) discard;
+    vec3 color = base.rgb;
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        vec3 v = toCamera / max(dist, 1e-4);
+        if (dot(n, v) < 0.0) n = -n;
+        float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 h = normalize(uLightDir + v);
+        float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uSmoothness) * uSmoothness * 0.6;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+        color = color * (ambient + uLightColor * wrap) + uLightColor * spec + rim * uAmbientSky;
+    }
+    color += uEmission;
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const kWaterVertex = R"(#version 300 es
+precision highp float;
+in vec3 aPosition;
+in vec2 aUv;
+in mat4 aModel;
+uniform mat4 uViewProj;
+uniform float uTime;
+uniform float uWaveHeight;
+out vec3 vWorld;
+
+// Three travelling waves; returns height and its slope.
+vec3 Waves(vec2 p) {
+    vec2 d0 = normalize(vec2(1.0, 0.35)), d1 = normalize(vec2(-0.4, 1.0)), d2 = normalize(vec2(0.8, -0.7));
+    float k0 = 0.21, k1 = 0.33, k2 = 0.57;
+    float a0 = 0.55, a1 = 0.3, a2 = 0.15;
+    float s0 = dot(d0, p) * k0 + uTime * 1.1, s1 = dot(d1, p) * k1 + uTime * 1.5, s2 = dot(d2, p) * k2 + uTime * 2.1;
+    float h = a0 * sin(s0) + a1 * sin(s1) + a2 * sin(s2);
+    vec2 g = d0 * (a0 * k0 * cos(s0)) + d1 * (a1 * k1 * cos(s1)) + d2 * (a2 * k2 * cos(s2));
+    return vec3(h, g) * uWaveHeight;
+}
+
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 w = Waves(world.xz);
+    world.y += w.x;
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kWaterFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+uniform sampler2D uSceneDepth;
+uniform float uWaveHeight;
+uniform vec2 uViewport;
+uniform vec2 uClip;          // near, far
+uniform float uTime;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyTop;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec4 uColor;
+out vec4 fragColor;
+
+float LinearDepth(float d) {
+    float z = d * 2.0 - 1.0;
+    return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
+}
+// Three travelling waves; returns height and its slope.
+vec3 Waves(vec2 p) {
+    vec2 d0 = normalize(vec2(1.0, 0.35)), d1 = normalize(vec2(-0.4, 1.0)), d2 = normalize(vec2(0.8, -0.7));
+    float k0 = 0.21, k1 = 0.33, k2 = 0.57;
+    float a0 = 0.55, a1 = 0.3, a2 = 0.15;
+    float s0 = dot(d0, p) * k0 + uTime * 1.1, s1 = dot(d1, p) * k1 + uTime * 1.5, s2 = dot(d2, p) * k2 + uTime * 2.1;
+    float h = a0 * sin(s0) + a1 * sin(s1) + a2 * sin(s2);
+    vec2 g = d0 * (a0 * k0 * cos(s0)) + d1 * (a1 * k1 * cos(s1)) + d2 * (a2 * k2 * cos(s2));
+    return vec3(h, g) * uWaveHeight;
+}
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+void main() {
+    vec2 screen = gl_FragCoord.xy / uViewport;
+    float sceneDepth = LinearDepth(texture(uSceneDepth, screen).r);
+    float waterDepth = LinearDepth(gl_FragCoord.z);
+    float thickness = max(sceneDepth - waterDepth, 0.0);
+
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+    vec3 v = toCamera / dist;
+    // small ripples on top of the big waves
+    vec2 q = vWorld.xz * 0.35;
+    float r1 = Noise(q + vec2(uTime * 0.6, uTime * 0.3));
+    float r2 = Noise(q * 2.3 - vec2(uTime * 0.4, -uTime * 0.7));
+    vec3 wave = Waves(vWorld.xz);
+    vec3 n = normalize(vec3(-wave.y, 1.0, -wave.z) + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
+
+    float shallow = exp(-thickness * 0.45);
+    vec3 water = mix(uDeep, uShallow, shallow * 0.8 + 0.2 * (1.0 - clamp(dist / 200.0, 0.0, 1.0)));
+    water *= uColor.rgb;
+    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(reflect(-v, n).y, 0.0, 1.0));
+    vec3 color = mix(water, sky, fresnel * 0.7);
+    vec3 h = normalize(uLightDir + v);
+    color += uLightColor * pow(max(dot(n, h), 0.0), 180.0) * 1.4;
+
+    // foam hugging whatever stands in the water (the road, rocks, islands), broken up by noise
+    float edge = 1.0 - smoothstep(0.0, 1.6, thickness);
+    float broken = Noise(vWorld.xz * 1.3 + vec2(uTime * 0.5, 0.0)) * 0.6 + Noise(vWorld.xz * 3.1 - uTime * 0.3) * 0.4;
+    float foam = smoothstep(0.35, 0.75, edge * (0.55 + broken * 0.7));
+    float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * (1.0 - clamp(dist / 150.0, 0.0, 1.0));
+    color = mix(color, vec3(0.97, 0.99, 1.0), clamp(foam + crest, 0.0, 1.0));
+
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+    float alpha = mix(0.82, 1.0, max(fresnel, foam)) * uColor.a;
+    fragColor = vec4(color, alpha);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+precision highp float;
+in vec3 aPosition;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec4 farPoint = uInvViewProj * vec4(aPosition.xy, 1.0, 1.0);
+    vec4 nearPoint = uInvViewProj * vec4(aPosition.xy, -1.0, 1.0);
+    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDir;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    float up = clamp(d.y, -1.0, 1.0);
+    vec3 color = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
+    color = mix(color, uFogColor, clamp(1.0 - up * 12.0, 0.0, 1.0) * 0.6);
+    if (up < 0.0) color = uFogColor;
+    float sun = max(dot(d, uLightDir), 0.0);
+    color += uLightColor * (pow(sun, 400.0) * 1.2 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kBillboardVertex = R"(#version 300 es
+precision highp float;
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+in vec4 aPaint;     // x: 1 for SDF text; y: outline width; z: outline alpha
+in vec3 aNormal;    // text: outline colour
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vMode;
+out vec3 vOutline;
+out float vDist;
+void main() {
+    vUv = aUv;
+    vOutline = aNormal;
+    vColor = aColor;
+    vMode = aPaint;
+    vDist = length(uCameraPos - aPosition);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vMode;
+in vec3 vOutline;
+in float vDist;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uFogAmount;  // 0 for additive draws, which fade instead
+out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (vMode.x > 0.5) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d), 0.02);
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        float edge = 0.5 - vMode.y;
+        float outline = smoothstep(edge - w, edge + w, d) * vMode.z;
+        c.a = max(fill, outline) * vColor.a;
+        c.rgb = mix(vOutline, vColor.rgb, fill);
+    } else {
+        c = texture(uTexture, vUv) * vColor;
+    }
+    if (c.a < 0.01) discard;
+    float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, fog * uFogAmount);
+    c.a *= 1.0 - fog * (1.0 - uFogAmount);
+    fragColor = c;
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 300 es
+precision highp float;
+in vec3 aPosition;   // pixels, y down
+in vec2 aUv;
+in vec4 aColor;
+in vec4 aPaint;      // x: mode (0 texture, 1 SDF text, 2 rounded rect), y, z, w: per mode
+in vec3 aNormal;     // rounded rect: half size in pixels (xy), corner radius (z)
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vMode;
+out vec3 vRect;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aPaint;
+    vRect = aNormal;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vMode;
+in vec3 vRect;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    int mode = int(vMode.x * 255.0 + 0.5);
+    vec4 c;
+    if (mode == 1) {           // SDF text; y: grows the glyph (outlines), z: softness (shadows)
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.01) + vMode.z * 0.25;
+        float edge = 0.5 - vMode.y;
+        float a = smoothstep(edge - w, edge + w, d);
+        c = vec4(vColor.rgb, vColor.a * a);
+    } else if (mode == 2) {    // rounded rectangle; uv is the position from its centre in pixels, z: blur
+        vec2 q = abs(vUv) - vRect.xy + vRect.z;
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
+        float blur = max(vMode.z * 255.0, 0.75);
+        float a = 1.0 - smoothstep(-blur, blur, dist);
+        c = vec4(vColor.rgb, vColor.a * a);
+    } else {
+        c = texture(uTexture, vUv) * vColor;
+    }
+    if (c.a < 0.003) discard;
+    fragColor = c;
+}
+)";
+
+const char* const kStreakFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vMode;
+in vec3 vRect;
+uniform float uTime;
+uniform float uAmount;
+uniform vec2 uScreen;
+out vec4 fragColor;
+float Hash(float x) { return fract(sin(x * 91.345) * 47453.5453); }
+void main() {
+    // streaks fly outward from the centre of the screen
+    vec2 p = (vUv - 0.5) * vec2(uScreen.x / uScreen.y, 1.0) * 2.0;
+    float r = length(p);
+    float a = atan(p.y, p.x);
+    float lane = floor(a * 40.0);
+    float seed = Hash(lane);
+    float speed = 1.5 + seed * 2.0;
+    float pos = fract(uTime * speed + seed * 7.0);
+    float along = r - pos * 1.6;
+    float streak = smoothstep(0.0, 0.08, along) * (1.0 - smoothstep(0.08, 0.35, along));
+    float width = 1.0 - smoothstep(0.0, 0.35, abs(fract(a * 40.0) - 0.5));
+    float mask = smoothstep(0.35, 0.85, r) * step(0.55, seed);
+    float alpha = streak * width * mask * uAmount * 0.55;
+    fragColor = vec4(1.0, 1.0, 1.0, alpha);
+}
+)";
+
+}  // namespace platform::render::shaders
