@@ -70,7 +70,8 @@ public:
     static TweenHandle Volume(AudioSource& source, float end, float duration);
 
     // Stops every tween on `target` (a Transform, Camera, Image, RectTransform, AudioSource or
-    // any key given to To) without completing it. Returns how many stopped.
+    // any key given to To) without completing it. Returns how many stopped. A tween nested in a
+    // sequence stops animating while its sequence (and its callbacks) play on.
     static int Kill(const void* target);
     static int Kill(const Transform& t) { return Kill(static_cast<const void*>(&t)); }
     // Every tween animating anything on that object (its transform and its components).

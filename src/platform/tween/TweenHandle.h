@@ -68,7 +68,10 @@ protected:
 
 // A timeline of tweens, intervals and callbacks. Nested tweens take their start values when
 // they start playing inside the sequence. A tween placed in a sequence belongs to it and no
-// longer plays on its own.
+// longer plays on its own; place tweens before the sequence's first update. The sequence ends
+// silently, callbacks and all, once an object one of its tweens animates is destroyed (or its
+// SetLink object). Restart loops put the nested tweens back to their start values; Yoyo loops
+// play the timeline backward, running callbacks again as the playhead passes them.
 class TweenSequence : public TweenHandle {
 public:
     TweenSequence() = default;
