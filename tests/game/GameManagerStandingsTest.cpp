@@ -1,0 +1,119 @@
+// Standings, the catch-up of the last AI runners, pacing and the progress bar.
+#include <vector>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "scene/GameSceneFixture.h"
+
+namespace {
+
+std::vector<ComputerScript*> AiRunners(GameManager& gm) {
+    std::vector<ComputerScript*> out;
+    for (platform::GameObject* runner : gm.AllRunners())
+        if (auto* cs = runner->GetComponent<ComputerScript>()) out.push_back(cs);
+    return out;
+}
+
+}  // namespace
+
+TEST(ProgressBarMapping, ClampsInsideTheBar) {
+    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(0.0f), -143.0f);
+    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(0.75f), 74.0f);
+    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(1.0f), 143.0f);
+    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(1.3f), 143.0f);
+}
+
+// A race whose runners stand where the test puts them: the frame step would move them, so
+// the passes are called directly between frames.
+class StandingsTest : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        Build();
+        ASSERT_TRUE(StepToMenu());
+        ASSERT_TRUE(StartRaceToGo());
+        ai = AiRunners(*gm);
+        player = gm->GetPlayerScript();
+    }
+    // Player first, then the AI runners at the given distances.
+    void Place(float playerDistance, const std::vector<float>& aiDistances) {
+        player->distanceTravelled = playerDistance;
+        for (size_t i = 0; i < ai.size(); ++i) ai[i]->distanceTravelled = i < aiDistances.size() ? aiDistances[i] : 0.0f;
+    }
+    std::vector<ComputerScript*> ai;
+    PlayerScript* player = nullptr;
+};
+
+TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
+    if (ai.size() < 13) GTEST_SKIP() << "the catch-up needs runners in places 14 to 16";
+    for (float lead : {75.0f, 74.9f}) {
+        SCOPED_TRACE(lead);
+        Place(1000.0f, {1000.0f - lead, 800.0f, 700.0f});
+        // The last AI runner still carries place 16 from the previous pass.
+        ComputerScript* last = ai.back();
+        last->distanceTravelled = 10.0f;
+        last->position = 16;
+        gm->firstPosition = gm->secondPosition = gm->thirdPosition = gm->fourthPosition = 0.0f;
+        gm->GetRunnerPositions();
+        EXPECT_EQ(player->position, 1);
+        EXPECT_FLOAT_EQ(gm->firstPosition, 1000.0f);
+        if (lead >= 75.0f) {
+            EXPECT_GE(last->distanceTravelled, 1000.0f - 40.0f);
+            EXPECT_LE(last->distanceTravelled, 1000.0f - 15.0f);
+        } else {
+            EXPECT_FLOAT_EQ(last->distanceTravelled, 10.0f);
+        }
+    }
+}
+
+TEST_F(StandingsTest, CatchUpInSecondPlaceUsesTheSecondSlot) {
+    if (ai.size() < 13) GTEST_SKIP() << "the catch-up needs runners in places 14 to 16";
+    Place(900.0f, {1200.0f, 700.0f, 600.0f});
+    ComputerScript* last = ai.back();
+    last->distanceTravelled = 5.0f;
+    last->position = 15;
+    gm->GetRunnerPositions();
+    EXPECT_EQ(player->position, 2);
+    EXPECT_GE(last->distanceTravelled, 900.0f - 40.0f);
+    EXPECT_LE(last->distanceTravelled, 900.0f - 15.0f);
+}
+
+TEST_F(StandingsTest, PacingFollowsPlacesAndSparesSuperSpeed) {
+    Place(100.0f, {});
+    for (size_t i = 0; i < ai.size(); ++i) ai[i]->distanceTravelled = 200.0f - static_cast<float>(i);
+    gm->GetRunnerPositions();
+    ai[0]->superSpeed = true;
+    ai[0]->maxSpeed = ai[0]->topSpeed = 60;
+    gm->AdjustRacerSpeeds();
+    EXPECT_EQ(ai[0]->topSpeed, 60);
+    EXPECT_EQ(ai[0]->maxSpeed, 60);
+    for (size_t i = 1; i < ai.size(); ++i) {
+        EXPECT_EQ(ai[i]->position, static_cast<int>(i) + 1);
+        EXPECT_EQ(ai[i]->maxSpeed, ai[i]->speedFactor + ai[i]->position);
+        EXPECT_EQ(ai[i]->topSpeed, ai[i]->speedFactor + ai[i]->position);
+    }
+    // The player is paced by its own rule.
+    EXPECT_EQ(player->maxSpeed, player->speedFactor + player->position);
+}
+
+TEST_F(StandingsTest, ProgressBarShowsThePlayerAndTheLeaders) {
+    gm->firstPosition = 0.0f;
+    gm->secondPosition = gm->totalDistance * 0.5f;
+    gm->thirdPosition = gm->totalDistance * 0.25f;
+    player->distanceTravelled = gm->totalDistance * 1.2f;  // past the finish
+    player->finishedRace = true;  // keeps the frame step from moving it
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(gm->progressBarFill->fillAmount(), 1.0f);
+    auto x = [](const platform::Ref<platform::GameObject>& marker) {
+        return marker->GetComponent<platform::RectTransform>()->anchoredPosition.x;
+    };
+    EXPECT_FLOAT_EQ(x(gm->playerProgress), 143.0f);
+    EXPECT_NEAR(x(gm->secondPlaceProgress), 0.0f, 1e-3);
+    EXPECT_NEAR(x(gm->thirdPlaceProgress), -74.0f, 1e-3);
+}

@@ -1,0 +1,62 @@
+// The loading overlay: up from the start, closes a second after the level is ready, its circle
+// animation and its tips.
+#include "game/LoadingScreen.h"
+#include "platform/ui/Image.h"
+#include "scene/CanvasBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "scene/GameSceneFixture.h"
+
+namespace {
+int ShownTips(const LoadingScreen& loading) {
+    int shown = 0;
+    for (const auto& tip : loading.tips) shown += tip && tip->activeSelf() ? 1 : 0;
+    return shown;
+}
+}  // namespace
+
+TEST_F(GameSceneFixture, NoTipBeforeTheFirstPlay) {
+    Build();
+    StepFrames(2);
+    EXPECT_TRUE(gm->loadingScreen->IsShown());
+    EXPECT_EQ(ShownTips(*gm->loadingScreen), 0);
+}
+
+TEST_F(GameSceneFixture, OneTipAfterAPlayUntilTheOverlayCloses) {
+    WriteSave(R"({"TotalPlays": 3})");
+    Build();
+    LoadingScreen& loading = *gm->loadingScreen;
+    ASSERT_GE(loading.tips.size(), 1u);
+    EXPECT_EQ(loading.tips.size(), scene::LoadingTips().size());
+    StepFrames(2);
+    EXPECT_EQ(ShownTips(loading), 1);
+    ASSERT_TRUE(StepToMenu());
+    EXPECT_EQ(ShownTips(loading), 0);
+    EXPECT_FALSE(loading.circle->activeSelf());
+    EXPECT_FALSE(loading.loadingText->activeSelf());
+    EXPECT_FLOAT_EQ(loading.loadingCircle->fillAmount(), 0.0f);
+    EXPECT_FALSE(loading.loadingCircle->fillClockwise);
+
+    // A reset brings the overlay back with a tip (still one at a time).
+    gm->GetPlayerScript();
+    gm->EndScreen(false);
+    gm->ResetLevel();
+    StepFrames(1);
+    EXPECT_TRUE(loading.IsShown());
+    EXPECT_EQ(ShownTips(loading), 1);
+}
+
+TEST_F(GameSceneFixture, CircleFillsAndEmptiesOnceASecond) {
+    Build();
+    StepFrames(1);  // the start hook opens the overlay
+    platform::Image& circle = *gm->loadingScreen->loadingCircle;
+    Step(0.5f);
+    EXPECT_NEAR(circle.fillAmount(), 1.0f, 0.05f);
+    StepFrames(2);
+    EXPECT_TRUE(circle.fillClockwise);
+    Step(0.5f);
+    EXPECT_NEAR(circle.fillAmount(), 0.0f, 0.05f);
+    StepFrames(2);
+    EXPECT_FALSE(circle.fillClockwise);
+}
