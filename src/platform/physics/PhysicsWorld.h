@@ -1,10 +1,64 @@
 #pragma once
-// Placeholder until the Bullet world lands: the scene steps it at frame step 3.
+// The Bullet world of one scene. The scene makes it first and destroys it last, and calls
+// Simulate at frame step 3: fixed steps of Time::fixedDeltaTime of scaled time from an
+// accumulator (none at time scale 0, at most four a frame, the rest dropped). Before each step,
+// transforms moved by code are written into the world; after it, dynamic bodies write their
+// poses back and trigger-enter and collision-enter events go out in collider creation order.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+#include "platform/physics/Physics.h"
+
 namespace platform {
+
 class Scene;
+class Collider;
+class Rigidbody;
+namespace detail {
+struct BodyState;
+struct ColliderState;
+}  // namespace detail
+
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Scene& /*scene*/) {}
-    void Simulate(float /*scaledDeltaTime*/) {}
+    static constexpr int maxStepsPerFrame = 4;
+    static constexpr int layerCount = 32;
+
+    explicit PhysicsWorld(Scene& scene);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld();
+
+    void Simulate(float scaledDeltaTime);
+    // Fixed steps taken since the world was made.
+    int64_t stepCount() const;
+
+    Vector3 gravity() const;
+    void SetGravity(Vector3 g);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
+                                         QueryTriggerInteraction triggers);
+    int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults, int layerMask,
+                              QueryTriggerInteraction triggers);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                    int layerMask, QueryTriggerInteraction triggers);
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
+    void SyncTransforms();
+
+    struct Impl;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend struct detail::BodyState;
+    friend struct detail::ColliderState;
+
+    std::unique_ptr<Impl> impl_;
 };
+
 }  // namespace platform

@@ -1,0 +1,208 @@
+#pragma once
+// Bullet's side of the physics components. Only the sources of this folder include this file;
+// no Bullet type reaches any other header.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+namespace detail {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline uint32_t LayerBit(const GameObject& o) { return 1u << (static_cast<uint32_t>(o.layer) & 31u); }
+
+// One collider's Bullet shape and the triangle data a mesh shape points into. Members are
+// destroyed bottom-up, so the shape goes before the data it reads.
+struct Shape {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    // Edges between neighbouring triangles of a mesh, so that a body sliding or landing on
+    // the mesh is not kicked sideways by the edge of the triangle next to it.
+    std::unique_ptr<btTriangleInfoMap> edges;
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+// Bullet's contact-added hook for meshes with edge information; it only corrects contact normals.
+bool AdjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                       const btCollisionObjectWrapper* w1, int partId1, int index1);
+
+// What a Bullet collision object stands for; its user pointer points here.
+struct ObjectTag {
+    PhysicsWorld::Impl* world = nullptr;
+    BodyState* body = nullptr;          // a body's own object (the compound of its solid colliders)
+    ColliderState* collider = nullptr;  // a collider's own object (static, or a trigger riding a body)
+};
+
+struct ColliderState {
+    explicit ColliderState(Collider& c) : owner(c) { tag.collider = this; }
+
+    Collider& owner;
+    PhysicsWorld::Impl* world = nullptr;  // set while the collider is in a world
+    BodyState* body = nullptr;            // the body it moves with; null when static
+    const Transform* resolvedParent = nullptr;
+    std::unique_ptr<Shape> shape;
+    Vector3 shapeScale;
+    bool shapeDirty = true;
+    bool needsBuild = true;
+    bool inBody = false;  // part of its body's Bullet shape
+    // Static colliders and triggers riding a body have their own collision object.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    btTransform localInBody = btTransform::getIdentity();
+    uint32_t syncedVersion = 0;
+    ObjectTag tag;
+
+    bool isTrigger() const { return owner.isTrigger(); }
+    bool dynamic() const;
+    std::unique_ptr<Shape> CreateShape(Vector3 lossyScale) const { return owner.CreateShape(lossyScale); }
+    Vector3 LocalCenter() const { return owner.LocalCenter(); }
+    bool CanAttachToBody() const { return owner.CanAttachToBody(); }
+};
+
+struct BodyState {
+    explicit BodyState(Rigidbody& r);
+    ~BodyState();
+
+    Rigidbody& owner;
+    PhysicsWorld::Impl* world = nullptr;  // set while the body is in a world
+    btEmptyShape empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> attached;  // every collider moving with this body
+    std::vector<ColliderState*> solids;    // the colliders of its shape (compound children by index)
+    // Where the Bullet body sits in the object's frame. A body with one solid collider takes
+    // that collider's pose and shape as they are (so its centre of mass is the collider's
+    // centre, and continuous detection, which Bullet runs only for convex shapes, works);
+    // with several it is the object's own frame and a compound shape.
+    btTransform shift = btTransform::getIdentity();
+    bool inBulletWorld = false;
+    bool needsRebuild = true;
+    uint32_t syncedVersion = 0;
+    bool hasMoveTarget = false;
+    btTransform moveTarget = btTransform::getIdentity();
+    btVector3 velocityBeforeStep{0, 0, 0};
+    uint32_t layerBits = 0;
+    float sweptRadius = 0.0f;
+    ObjectTag tag;
+
+    bool kinematic() const { return owner.isKinematic(); }
+    btTransform ObjectPose() const { return body->getWorldTransform() * shift.inverse(); }
+};
+
+inline bool ColliderState::dynamic() const { return body && !body->kinematic(); }
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Scene& s);
+    ~Impl();
+
+    // Membership, called by the components as they are enabled, disabled or changed.
+    void AddCollider(detail::ColliderState& c);
+    void RemoveCollider(detail::ColliderState& c);
+    // Rebuilds the collider at the next sync; `forgetContacts` lets its current overlaps enter again.
+    void ColliderChanged(detail::ColliderState& c, bool forgetContacts);
+    void AddBody(detail::BodyState& b);
+    void RemoveBody(detail::BodyState& b);
+    void BodyChanged(detail::BodyState& b);
+    void ApplyBodySettings(detail::BodyState& b);
+    // Brings one body up to its transform (before a force that depends on its pose).
+    void SyncBody(detail::BodyState& b);
+
+    // Writes code-made changes into Bullet; `forStep` also applies pending kinematic moves.
+    void Sync(bool forStep);
+    void Step();
+
+    bool LayersMeet(uint32_t layersA, uint32_t layersB) const;
+
+    struct Pair {
+        uint64_t keyA, keyB;  // creation indices, keyA < keyB
+        detail::ColliderState* a;
+        detail::ColliderState* b;
+        bool trigger;
+        bool operator<(const Pair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+        bool operator==(const Pair& o) const { return keyA == o.keyA && keyB == o.keyB; }
+    };
+    struct Contact {
+        uint64_t keyA, keyB;
+        uint32_t order;
+        Vector3 point;
+        Vector3 normal;  // toward a
+        float separation;
+        float impulse;
+    };
+    struct Event {
+        Ref<Collider> a, b;
+        bool trigger;
+        uint32_t firstContact, contactCount;
+        Vector3 velocityA, velocityB;
+    };
+
+    Scene& scene;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter;
+
+    btVector3 gravity{0.0f, -9.81f, 0.0f};
+    uint32_t meets[layerCount];
+    double accumulator = 0.0;
+    int64_t steps = 0;
+    bool structureDirty = false;
+
+    std::vector<detail::ColliderState*> colliders;
+    std::vector<detail::BodyState*> bodies;
+
+    std::vector<Pair> previous, current;
+    std::vector<Contact> contacts;
+    std::vector<Event> events;
+    Collision collision;
+
+    btSphereShape querySphere{1.0f};
+    btCollisionObject queryObject;
+    std::vector<detail::ColliderState*> found;
+
+private:
+    void Build();
+    void BuildCollider(detail::ColliderState& c);
+    void RebuildBody(detail::BodyState& b);
+    void ResolveBody(detail::ColliderState& c);
+    void Detach(detail::ColliderState& c);
+    void RemoveObject(detail::ColliderState& c);
+    void TakeBodyOut(detail::BodyState& b);
+    void ForgetPairs(const detail::ColliderState& c);
+    void Teleport(detail::BodyState& b);
+    void WriteBack();
+    void CollectPairs();
+    void Dispatch();
+    detail::BodyState* FindBody(const detail::ColliderState& c) const;
+};
+
+namespace detail {
+// The collider of a Bullet object hit at a compound child index (ignored for single colliders).
+ColliderState* ColliderAt(const btCollisionObject* object, int childIndex);
+btTransform BodyPose(const Transform& t);
+btTransform ColliderPose(const ColliderState& c);
+}  // namespace detail
+
+}  // namespace platform

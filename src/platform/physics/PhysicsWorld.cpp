@@ -1,0 +1,573 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace platform {
+
+using detail::BodyState;
+using detail::ColliderState;
+using detail::FromBt;
+using detail::ObjectTag;
+using detail::ToBt;
+
+namespace {
+
+constexpr int allFilter = btBroadphaseProxy::AllFilter;
+
+struct Side {
+    BodyState* body;
+    bool trigger;
+    bool dynamic;
+    bool hollow;  // a body with no solid collider: nothing to touch
+    uint32_t layers;
+};
+
+Side SideOf(const ObjectTag& t) {
+    if (t.body) return {t.body, false, !t.body->kinematic(), t.body->solids.empty(), t.body->layerBits};
+    const ColliderState& c = *t.collider;
+    return {c.body, c.isTrigger(), c.dynamic(), false, detail::LayerBit(*c.owner.gameObject())};
+}
+
+// Which pairs Bullet keeps track of: something with a body on at least one side, and for two
+// solid sides a dynamic body on one of them. Layers are checked per step (see NearCallback),
+// since an object's layer may change at any time.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* t0 = static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* t1 = static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!t0 || !t1) return false;
+        Side a = SideOf(*t0), b = SideOf(*t1);
+        if (a.hollow || b.hollow) return false;
+        if (!a.body && !b.body) return false;
+        if (a.body && a.body == b.body) return false;
+        if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
+        return true;
+    }
+};
+
+void ReleaseAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+    if (!pair.m_algorithm) return;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+}
+
+// Pairs whose layers do not meet get no contacts; dropping the algorithm drops its old contacts too.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* t0 = static_cast<ObjectTag*>(o0->getUserPointer());
+    auto* t1 = static_cast<ObjectTag*>(o1->getUserPointer());
+    if (t0 && t1 && !t0->world->LayersMeet(SideOf(*t0).layers, SideOf(*t1).layers)) {
+        ReleaseAlgorithm(pair, dispatcher);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-12f) return false;
+    return std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+bool SameScale(Vector3 a, Vector3 b) {
+    return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f && std::fabs(a.z - b.z) < 1e-6f;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool AdjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                       const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
+    return true;
+}
+
+btTransform BodyPose(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+
+btTransform ColliderPose(const ColliderState& c) {
+    const Transform& t = c.owner.transform();
+    Quaternion r = t.Rotation();
+    Vector3 p = t.Position() + r * Vector3::Scale(c.LocalCenter(), t.LossyScale());
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
+    auto* tag = static_cast<ObjectTag*>(object->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body) return nullptr;
+    const auto& solids = tag->body->solids;
+    if (solids.size() == 1) return solids[0];
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[static_cast<size_t>(childIndex)];
+    return nullptr;
+}
+
+BodyState::BodyState(Rigidbody& r) : owner(r) {
+    tag.body = this;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &empty, btVector3(0.1f, 0.1f, 0.1f));
+    body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&tag);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+BodyState::~BodyState() = default;
+
+}  // namespace detail
+
+// ---- the world ----
+
+PhysicsWorld::Impl::Impl(Scene& s)
+    : scene(s),
+      dispatcher(&configuration),
+      world(&dispatcher, &broadphase, &solver, &configuration),
+      pairFilter(std::make_unique<PairFilter>()) {
+    std::fill(std::begin(meets), std::end(meets), ~0u);
+    world.setGravity(gravity);
+    world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(pairFilter.get());
+    dispatcher.setNearCallback(NearCallback);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // The scene removes every component before the world goes; this only guards against leaks.
+    while (!colliders.empty()) RemoveCollider(*colliders.back());
+    while (!bodies.empty()) RemoveBody(*bodies.back());
+}
+
+bool PhysicsWorld::Impl::LayersMeet(uint32_t a, uint32_t b) const {
+    for (uint32_t bits = a; bits; bits &= bits - 1) {
+        int layer = __builtin_ctz(bits);
+        if (meets[layer] & b) return true;
+    }
+    return false;
+}
+
+BodyState* PhysicsWorld::Impl::FindBody(const ColliderState& c) const {
+    if (!c.CanAttachToBody()) return nullptr;
+    for (const Transform* t = &c.owner.transform(); t; t = t->Parent()) {
+        for (auto& comp : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->isActiveAndEnabled() && rb->state_->world == this) return rb->state_.get();
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::AddCollider(ColliderState& c) {
+    if (c.world) return;
+    c.world = this;
+    c.tag.world = this;
+    c.needsBuild = true;
+    c.syncedVersion = 0;
+    colliders.push_back(&c);
+    structureDirty = true;
+    ResolveBody(c);
+}
+
+void PhysicsWorld::Impl::RemoveCollider(ColliderState& c) {
+    if (c.world != this) return;
+    ForgetPairs(c);
+    Detach(c);
+    RemoveObject(c);
+    std::erase(colliders, &c);
+    c.world = nullptr;
+    c.needsBuild = true;
+}
+
+void PhysicsWorld::Impl::ColliderChanged(ColliderState& c, bool forgetContacts) {
+    if (c.world != this) return;
+    if (forgetContacts) ForgetPairs(c);
+    RemoveObject(c);
+    if (c.body && c.inBody) BodyChanged(*c.body);
+    c.needsBuild = true;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::ForgetPairs(const ColliderState& c) {
+    std::erase_if(previous, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
+void PhysicsWorld::Impl::RemoveObject(ColliderState& c) {
+    if (!c.objectInWorld) return;
+    world.removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
+}
+
+void PhysicsWorld::Impl::ResolveBody(ColliderState& c) {
+    c.resolvedParent = c.owner.transform().Parent();
+    BodyState* next = FindBody(c);
+    if (next == c.body) return;
+    Detach(c);
+    c.body = next;
+    if (next) next->attached.push_back(&c);
+    if (next && !c.isTrigger()) BodyChanged(*next);
+    RemoveObject(c);
+    c.needsBuild = true;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::Detach(ColliderState& c) {
+    if (!c.body) return;
+    BodyState& b = *c.body;
+    std::erase(b.attached, &c);
+    if (c.inBody) BodyChanged(b);
+    c.inBody = false;
+    RemoveObject(c);
+    c.body = nullptr;
+    c.needsBuild = true;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::AddBody(BodyState& b) {
+    if (b.world) return;
+    b.world = this;
+    b.tag.world = this;
+    bodies.push_back(&b);
+    BodyChanged(b);
+    // Colliders below that now move with this body.
+    GameObject* o = b.owner.gameObject();
+    for (Collider* c : o->GetComponentsInChildren<Collider>(true))
+        if (c->state_->world == this) ResolveBody(*c->state_);
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
+    if (b.world != this) return;
+    TakeBodyOut(b);
+    std::vector<ColliderState*> riders;
+    riders.swap(b.attached);
+    for (ColliderState* c : riders) {
+        RemoveObject(*c);
+        c->body = nullptr;
+        c->inBody = false;
+        c->needsBuild = true;
+    }
+    b.solids.clear();
+    std::erase(bodies, &b);
+    b.world = nullptr;
+    b.hasMoveTarget = false;
+    structureDirty = true;
+    // They move with an outer body now, or stand still.
+    for (ColliderState* c : riders) ResolveBody(*c);
+}
+
+void PhysicsWorld::Impl::TakeBodyOut(BodyState& b) {
+    if (!b.inBulletWorld) return;
+    world.removeRigidBody(b.body.get());
+    b.inBulletWorld = false;
+}
+
+void PhysicsWorld::Impl::BodyChanged(BodyState& b) {
+    TakeBodyOut(b);
+    b.needsRebuild = true;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::Build() {
+    for (ColliderState* c : colliders)
+        if (c->needsBuild) BuildCollider(*c);
+    for (BodyState* b : bodies)
+        if (b->needsRebuild) RebuildBody(*b);
+    structureDirty = false;
+}
+
+void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
+    c.needsBuild = false;
+    RemoveObject(c);
+    Vector3 scale = c.owner.transform().LossyScale();
+    if (c.shapeDirty || !c.shape || !SameScale(scale, c.shapeScale)) {
+        // A body holding the old shape lets go of it first.
+        if (c.body && c.inBody) BodyChanged(*c.body);
+        c.shape = c.CreateShape(scale);
+        c.shapeScale = scale;
+        c.shapeDirty = false;
+    }
+    c.syncedVersion = c.owner.transform().version();
+    // The body's compound gains, keeps or loses this collider.
+    if (c.body && (c.inBody || !c.isTrigger())) BodyChanged(*c.body);
+    if (!c.shape || (c.body && !c.isTrigger())) return;
+
+    if (!c.object) c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object;
+    o.setCollisionShape(c.shape->shape.get());
+    o.setUserPointer(&c.tag);
+    int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.shape->edges) {
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        gContactAddedCallback = detail::AdjustMeshContact;
+    }
+    o.setCollisionFlags(flags);
+    btTransform pose = detail::ColliderPose(c);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    // Static objects sleep (only code moves them, and it updates their bounds); a trigger
+    // riding a body stays awake so that it meets sleeping things too.
+    o.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world.addCollisionObject(&o, allFilter, allFilter);
+    c.objectInWorld = true;
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
+    b.needsRebuild = false;
+    TakeBodyOut(b);
+    for (ColliderState* c : b.solids) c->inBody = false;
+    b.solids.clear();
+    for (ColliderState* c : b.attached)
+        if (!c->isTrigger() && c->shape && !c->needsBuild) b.solids.push_back(c);
+    std::sort(b.solids.begin(), b.solids.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->owner.creationIndex() < y->owner.creationIndex(); });
+
+    const Transform& t = b.owner.transform();
+    btTransform objectPose = detail::BodyPose(t);
+    btTransform inverse = objectPose.inverse();
+    btRigidBody& rb = *b.body;
+    b.compound.reset();
+    b.shift = btTransform::getIdentity();
+    for (ColliderState* c : b.solids) {
+        c->localInBody = inverse * detail::ColliderPose(*c);
+        c->syncedVersion = c->owner.transform().version();
+        c->inBody = true;
+    }
+    if (b.solids.empty()) {
+        rb.setCollisionShape(&b.empty);
+    } else if (b.solids.size() == 1) {
+        b.shift = b.solids[0]->localInBody;
+        rb.setCollisionShape(b.solids[0]->shape->shape.get());
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+        for (ColliderState* c : b.solids) b.compound->addChildShape(c->localInBody, c->shape->shape.get());
+        rb.setCollisionShape(b.compound.get());
+    }
+    btTransform pose = objectPose * b.shift;
+    ApplyBodySettings(b);
+    rb.setCenterOfMassTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    b.syncedVersion = t.version();
+    world.addRigidBody(&rb, allFilter, allFilter);
+    b.inBulletWorld = true;
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
+    btRigidBody& rb = *b.body;
+    const Rigidbody& r = b.owner;
+    float mass = std::max(r.mass(), 1e-6f);
+    if (r.isKinematic()) {
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        int flags = (rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setCollisionFlags(flags);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
+        if (!b.solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rb.setMassProps(mass, inertia);
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
+        if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    }
+    rb.updateInertiaTensor();
+
+    // A drag of d slows a body by the factor 1 / (1 + d dt) each step; Bullet damps by (1 - c)^dt.
+    auto damping = [](float drag) {
+        if (drag <= 0.0f) return 0.0f;
+        float dt = Time::fixedDeltaTime;
+        float perStep = 1.0f / (1.0f + dt * drag);
+        return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+    };
+    rb.setDamping(damping(r.drag()), damping(r.angularDrag()));
+
+    RigidbodyConstraints k = r.constraints();
+    auto free = [&](RigidbodyConstraints f) { return HasFlag(k, f) ? 0.0f : 1.0f; };
+    rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                                 free(RigidbodyConstraints::FreezePositionZ)));
+    rb.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                                  free(RigidbodyConstraints::FreezeRotationZ)));
+
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(r.useGravity() && !r.isKinematic() ? gravity : btVector3(0, 0, 0));
+
+    // Continuous modes sweep the sphere inside the body's shape whenever the body moves more
+    // than a tenth of its radius in a step; a sweep stops it where that sphere first touches,
+    // so a landing never sinks in deep enough to be thrown sideways by mesh edges.
+    float radius = 0.0f;
+    if (!b.solids.empty()) {
+        btVector3 lo, hi;
+        rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        radius = std::max(0.0f, std::min(half.x(), std::min(half.y(), half.z())));
+    }
+    bool continuous = r.collisionDetectionMode() != CollisionDetectionMode::Discrete && radius > 0.0f;
+    rb.setCcdMotionThreshold(continuous ? radius * 0.1f : 0.0f);
+    rb.setCcdSweptSphereRadius(continuous ? radius * 0.95f : 0.0f);
+}
+
+void PhysicsWorld::Impl::Teleport(BodyState& b) {
+    const Transform& t = b.owner.transform();
+    btTransform pose = detail::BodyPose(t) * b.shift;
+    btRigidBody& rb = *b.body;
+    rb.setCenterOfMassTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    if (!b.kinematic()) rb.activate(true);
+    world.updateSingleAabb(&rb);
+    b.syncedVersion = t.version();
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyState& b) {
+    if (structureDirty) Build();
+    if (b.inBulletWorld && b.owner.transform().version() != b.syncedVersion) Teleport(b);
+}
+
+void PhysicsWorld::Impl::Sync(bool forStep) {
+    // Hierarchy and scale changes become rebuilds.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderState& c = *colliders[i];
+        if (c.needsBuild) continue;
+        const Transform& t = c.owner.transform();
+        if (t.version() == c.syncedVersion) continue;
+        if (t.Parent() != c.resolvedParent) ResolveBody(c);
+        if (!c.needsBuild && !SameScale(t.LossyScale(), c.shapeScale)) {
+            c.shapeDirty = true;
+            ColliderChanged(c, false);
+        }
+    }
+    if (structureDirty) Build();
+
+    for (BodyState* b : bodies) {
+        if (!b->inBulletWorld) continue;
+        uint32_t bits = 0;
+        for (ColliderState* c : b->solids) bits |= detail::LayerBit(*c->owner.gameObject());
+        b->layerBits = bits;
+        if (b->owner.transform().version() != b->syncedVersion) Teleport(*b);
+        if (forStep && b->hasMoveTarget && b->kinematic()) {
+            // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
+            b->body->setWorldTransform(b->moveTarget * b->shift);
+            world.updateSingleAabb(b->body.get());
+        }
+    }
+
+    for (ColliderState* c : colliders) {
+        if (c->needsBuild || !c->shape) continue;
+        uint32_t v = c->owner.transform().version();
+        if (v == c->syncedVersion) continue;
+        c->syncedVersion = v;
+        if (c->inBody) {
+            BodyState& b = *c->body;
+            btTransform local = detail::BodyPose(b.owner.transform()).inverse() * detail::ColliderPose(*c);
+            if (SamePose(local, c->localInBody)) continue;
+            c->localInBody = local;
+            if (b.compound) {
+                auto index = std::find(b.solids.begin(), b.solids.end(), c) - b.solids.begin();
+                b.compound->updateChildTransform(static_cast<int>(index), local, true);
+                if (b.inBulletWorld) world.updateSingleAabb(b.body.get());
+            } else {
+                // The single collider moved within its body: the body moves with it.
+                b.shift = local;
+                if (b.inBulletWorld) Teleport(b);
+            }
+        } else if (c->objectInWorld) {
+            btTransform pose = detail::ColliderPose(*c);
+            c->object->setWorldTransform(pose);
+            c->object->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(c->object.get());
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (BodyState* b : bodies) {
+        if (!b->inBulletWorld) continue;
+        btRigidBody& rb = *b->body;
+        bool moved = false;
+        if (b->kinematic()) {
+            moved = b->hasMoveTarget;
+            b->hasMoveTarget = false;
+        } else {
+            moved = rb.isActive();
+        }
+        if (!moved) continue;
+        btTransform pose = b->ObjectPose();
+        Transform& t = b->owner.transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b->syncedVersion = t.version();
+        // Colliders riding in the compound moved with it; their offsets stand.
+        for (ColliderState* c : b->solids) c->syncedVersion = c->owner.transform().version();
+    }
+}
+
+void PhysicsWorld::Impl::Step() {
+    Sync(true);
+    for (BodyState* b : bodies)
+        if (b->inBulletWorld) b->velocityBeforeStep = b->body->getLinearVelocity();
+    world.stepSimulation(Time::fixedDeltaTime, 0, Time::fixedDeltaTime);
+    ++steps;
+    WriteBack();
+    CollectPairs();
+    Dispatch();
+}
+
+// ---- the public face ----
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Simulate(float scaledDeltaTime) {
+    if (!(scaledDeltaTime > 0.0f)) return;
+    Impl& w = *impl_;
+    constexpr double step = Time::fixedDeltaTime;
+    w.accumulator += scaledDeltaTime;
+    int taken = 0;
+    // The tolerance keeps frames of exactly one fixed step from drifting into skipped steps.
+    while (w.accumulator + 1e-6 >= step) {
+        if (taken == maxStepsPerFrame) {
+            w.accumulator = 0.0;
+            break;
+        }
+        w.accumulator = std::max(0.0, w.accumulator - step);
+        w.Step();
+        ++taken;
+    }
+}
+
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->gravity); }
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    impl_->gravity = ToBt(g);
+    impl_->world.setGravity(impl_->gravity);
+    for (BodyState* b : impl_->bodies) {
+        impl_->ApplyBodySettings(*b);
+        b->body->activate(true);
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= layerCount || b < 0 || b >= layerCount) return;
+    uint32_t* m = impl_->meets;
+    if (ignore) {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    } else {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= layerCount || b < 0 || b >= layerCount) return false;
+    return (impl_->meets[a] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
+
+}  // namespace platform

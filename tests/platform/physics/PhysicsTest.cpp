@@ -1,0 +1,535 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+// Writes every event its object hears: "T <self> <other>" or "C <self> <other>".
+struct Hits : Component {
+    std::vector<std::string>* log;
+    Collision last;
+    explicit Hits(std::vector<std::string>* l) : log(l) {}
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back("T " + gameObject()->name + " " + other.gameObject()->name);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        log->push_back("C " + gameObject()->name + " " + c.collider->gameObject()->name);
+        last = c;
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    std::vector<std::string> log;  // outlives the scene
+    Scene scene;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(1.0f / 60.0f);
+    }
+    GameObject* Object(const char* name, Vector3 position, int layer = 0, GameObject* parent = nullptr) {
+        GameObject* o = scene.CreateGameObject(name, parent);
+        o->transform().SetPosition(position);
+        o->layer = layer;
+        o->AddComponent<Hits>(&log);
+        return o;
+    }
+    // A body moved only by code.
+    Rigidbody* Kinematic(GameObject* o) {
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        return rb;
+    }
+    GameObject* StaticTrigger(const char* name, Vector3 position, Vector3 size, int layer = 0) {
+        GameObject* o = Object(name, position, layer);
+        o->AddComponent<BoxCollider>(size)->SetIsTrigger(true);
+        return o;
+    }
+    long Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+};
+
+// A flat grid of triangles at height y, 2 m cells over [-half, half]².
+void FlatGrid(MeshCollider& mesh, float half, float y) {
+    std::vector<Vector3> v;
+    std::vector<uint32_t> idx;
+    int cells = static_cast<int>(half);
+    int row = cells + 1;
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) v.push_back({-half + 2.0f * x, y, -half + 2.0f * z});
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            uint32_t a = static_cast<uint32_t>(z * row + x), b = a + 1, c = a + static_cast<uint32_t>(row), d = c + 1;
+            idx.insert(idx.end(), {a, c, b, b, c, d});
+        }
+    mesh.SetMesh(std::move(v), std::move(idx));
+}
+
+TEST_F(PhysicsTest, TriggerEntersOncePerEntryAgainAfterSeparationAndOnReenable) {
+    GameObject* gate = StaticTrigger("gate", {0, 0, 0}, {2, 2, 2});
+    GameObject* runner = Object("runner", {-5, 0, 0});
+    Kinematic(runner);
+    runner->AddComponent<SphereCollider>(0.5f);
+
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    runner->transform().SetPosition({0, 0, 0});
+    Frames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"T gate runner", "T runner gate"}));
+
+    runner->transform().SetPosition({5, 0, 0});
+    Frames(2);
+    runner->transform().SetPosition({0.5f, 0, 0});
+    Frames(3);
+    EXPECT_EQ(Count("T gate runner"), 2);
+
+    auto* box = gate->GetComponent<BoxCollider>();
+    box->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(Count("T gate runner"), 2);
+    box->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Count("T gate runner"), 3);
+
+    // Deactivating the runner's object takes its body and collider out; back in, it enters again.
+    runner->SetActive(false);
+    Frames(1);
+    runner->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Count("T gate runner"), 4);
+    EXPECT_EQ(Count("T runner gate"), 4);
+}
+
+TEST_F(PhysicsTest, PairsEnteringInOneStepGoOutInCreationOrder) {
+    StaticTrigger("b", {0, 0, 0}, {1, 1, 1});
+    StaticTrigger("a", {0, 0, 0}, {1, 1, 1});
+    GameObject* runner = Object("runner", {10, 0, 0});
+    Kinematic(runner);
+    runner->AddComponent<SphereCollider>(0.5f);
+    StaticTrigger("c", {0, 0, 0}, {1, 1, 1});
+    Frames(1);
+    runner->transform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"T b runner", "T runner b", "T a runner", "T runner a", "T runner c",
+                                             "T c runner"}));
+}
+
+TEST_F(PhysicsTest, ChildColliderEventsReachTheBodyObjectOnce) {
+    // A body with two solid child spheres far apart: the static trigger under the left one
+    // must name the left child, and the body's object hears it too.
+    GameObject* root = Object("root", {0, 5, 0});
+    Kinematic(root);
+    GameObject* left = Object("left", {-3, 5, 0}, 0, root);
+    left->AddComponent<SphereCollider>(0.5f);
+    GameObject* right = Object("right", {3, 5, 0}, 0, root);
+    right->AddComponent<SphereCollider>(0.5f);
+    StaticTrigger("padL", {-3, 0, 0}, {1, 1, 1});
+    StaticTrigger("padR", {3, 2, 0}, {1, 1, 1});
+    Frames(1);
+    root->transform().SetPosition({0, 2, 0});  // right child reaches padR only
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"T right padR", "T root padR", "T padR right"}));
+    log.clear();
+    root->transform().SetPosition({0, 0, 0});  // now the left one is in padL, the right one has left padR
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"T left padL", "T root padL", "T padL left"}));
+
+    // A collider on the body's own object hears each event once.
+    log.clear();
+    GameObject* solo = Object("solo", {20, 0, 0});
+    Kinematic(solo);
+    solo->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticTrigger("post", {20, 0, 0}, {1, 1, 1})->GetComponent<BoxCollider>()->SetIsTrigger(false);
+    Frames(1);
+    EXPECT_EQ(Count("T solo post"), 1);
+    EXPECT_EQ(Count("T post solo"), 1);
+}
+
+TEST_F(PhysicsTest, CollisionEnterCarriesTheOtherSideAndItsLayer) {
+    GameObject* road = Object("road", {0, 0, 0}, 9);
+    road->AddComponent<BoxCollider>(Vector3{20, 1, 20});
+    GameObject* runner = Object("runner", {0, 3, 0}, 13);
+    auto* rb = runner->AddComponent<Rigidbody>();
+    GameObject* body = Object("body", {0, 3, 0}, 13, runner);
+    body->AddComponent<SphereCollider>(0.5f);
+    Frames(90);
+
+    EXPECT_EQ(Count("C body road"), 1);
+    EXPECT_EQ(Count("C runner road"), 1);
+    EXPECT_EQ(Count("C road body"), 1);
+    const Collision& seenByRunner = runner->GetComponent<Hits>()->last;
+    EXPECT_EQ(seenByRunner.gameObject->layer, 9);
+    EXPECT_FALSE(seenByRunner.rigidbody);
+    ASSERT_GT(seenByRunner.contactCount(), 0);
+    EXPECT_NEAR(seenByRunner.GetContact(0).normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(seenByRunner.GetContact(0).point.y, 0.5f, 0.05f);
+    EXPECT_GT(seenByRunner.impulse.y, 0.0f);
+    EXPECT_GT(seenByRunner.relativeVelocity.y, 3.0f);  // the road came up at the falling runner
+
+    // The road sees the runner's body object and layer, not the child's name.
+    const Collision& seenByRoad = road->GetComponent<Hits>()->last;
+    EXPECT_EQ(seenByRoad.gameObject.get(), runner);
+    EXPECT_EQ(seenByRoad.gameObject->layer, 13);
+    EXPECT_EQ(seenByRoad.rigidbody.get(), rb);
+    EXPECT_LT(seenByRoad.GetContact(0).normal.y, -0.99f);
+    EXPECT_NEAR(runner->transform().Position().y, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, CollisionMatrixSuppressesContactsAndTriggers) {
+    struct Case {
+        int ignoreA, ignoreB;
+        bool meet;
+    };
+    for (Case c : {Case{-1, -1, true}, Case{13, 9, false}, Case{9, 13, false}, Case{13, 4, true}}) {
+        log.clear();
+        Scene s;
+        std::vector<std::string>* l = &log;
+        if (c.ignoreA >= 0) Physics::IgnoreLayerCollision(c.ignoreA, c.ignoreB);
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(13, 9), !c.meet);
+        GameObject* road = s.CreateGameObject("road");
+        road->layer = 9;
+        road->AddComponent<Hits>(l);
+        road->AddComponent<BoxCollider>(Vector3{20, 1, 20});
+        GameObject* gate = s.CreateGameObject("gate");
+        gate->layer = 9;
+        gate->transform().SetPosition({0, 2, 0});
+        gate->AddComponent<Hits>(l);
+        gate->AddComponent<BoxCollider>(Vector3{4, 0.5f, 4})->SetIsTrigger(true);
+        GameObject* runner = s.CreateGameObject("runner");
+        runner->layer = 13;
+        runner->transform().SetPosition({0, 4, 0});
+        runner->AddComponent<Hits>(l);
+        runner->AddComponent<Rigidbody>();
+        runner->AddComponent<SphereCollider>(0.5f);
+        for (int i = 0; i < 90; ++i) s.Frame(1.0f / 60.0f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "C runner road"), c.meet ? 1 : 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "T gate runner"), c.meet ? 1 : 0);
+        EXPECT_EQ(runner->transform().Position().y > 0.5f, c.meet);  // fell through the road otherwise
+    }
+}
+
+TEST_F(PhysicsTest, QueriesFilterByTheirOwnMaskOnly) {
+    // Markers on layer 15, a wall on layer 18, a trigger on layer 4; every target's own layer
+    // is one a query's mask never names for the others.
+    Physics::IgnoreLayerCollision(15, 15);
+    GameObject* m2 = Object("marker2", {3, 0, 0}, 15);
+    m2->AddComponent<SphereCollider>(0.5f);
+    GameObject* wall = Object("wall", {1, 0, 0}, 18);
+    wall->AddComponent<BoxCollider>(Vector3{0.5f, 4, 4});
+    GameObject* m1 = Object("marker1", {-3, 0, 0}, 15);
+    m1->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* water = Object("water", {0, -5, 0}, 4);
+    water->AddComponent<BoxCollider>(Vector3{40, 2, 40})->SetIsTrigger(true);
+
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject()->name);
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 10, 1 << 15)), (std::vector<std::string>{"marker2", "marker1"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 10, Physics::AllLayers)),
+              (std::vector<std::string>{"marker2", "wall", "marker1", "water"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"marker2", "wall"}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 10, 1 << 9).empty());
+    Collider* out[1];
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 10, out, 1, 32768), 1);
+    EXPECT_EQ(out[0]->gameObject(), m2);
+
+    // Moved by code this frame: the query sees the new place.
+    m1->transform().SetPosition({-30, 0, 0});
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 10, 1 << 15)), (std::vector<std::string>{"marker2"}));
+
+    // The cast passes the nearer wall when its layer is not asked for.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({-10, 0, 0}, 0.25f, {1, 0, 0}, hit, 100, 1 << 15));
+    EXPECT_EQ(hit.collider->gameObject(), m2);
+    EXPECT_NEAR(hit.distance, 12.25f, 0.05f);
+    EXPECT_NEAR(hit.point.x, 2.5f, 0.05f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    ASSERT_TRUE(Physics::SphereCast({-10, 0, 0}, 0.25f, {1, 0, 0}, hit, 100, (1 << 15) | (1 << 18)));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+    EXPECT_FALSE(Physics::SphereCast({-10, 0, 0}, 0.25f, {1, 0, 0}, hit, 5, 1 << 15));
+    auto down = Physics::SphereCast({0, 10, 0}, 0.5f, Vector3::down(), 100.0f, 1 << 4);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->collider->gameObject(), water);
+    EXPECT_NEAR(down->point.y, -4.0f, 0.05f);
+
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100, 1 << 15));
+    EXPECT_EQ(hit.collider->gameObject(), m2);
+    EXPECT_NEAR(hit.distance, 12.5f, 0.05f);
+    EXPECT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100, 1 << 18));
+    EXPECT_FALSE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100, 1 << 9));
+}
+
+TEST_F(PhysicsTest, QueriesNameTheChildColliderOfABody) {
+    GameObject* root = Object("root", {0, 0, 0}, 13);
+    root->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* a = Object("a", {-2, 0, 0}, 13, root);
+    a->AddComponent<SphereCollider>(0.5f);
+    GameObject* b = Object("b", {2, 0, 0}, 15, root);
+    b->AddComponent<SphereCollider>(0.5f);
+    auto found = Physics::OverlapSphere({2, 0, 0}, 1, Physics::AllLayers);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject(), b);
+    EXPECT_EQ(found[0]->attachedRigidbody(), root->GetComponent<Rigidbody>());
+    EXPECT_TRUE(Physics::OverlapSphere({-2, 0, 0}, 1, 1 << 15).empty());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100, 1 << 15));
+    EXPECT_EQ(hit.collider->gameObject(), b);
+    EXPECT_EQ(hit.transform(), &root->transform());
+    ASSERT_TRUE(Physics::SphereCast({-10, 0, 0}, 0.1f, {1, 0, 0}, hit, 100, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject(), a);
+}
+
+TEST_F(PhysicsTest, RelativeImpulseUsesTheBodysLocalAxes) {
+    struct Case {
+        Vector3 euler, localImpulse, worldVelocity;
+    };
+    // Positive yaw turns forward to the right; a runner's frame (0, 0, -90) has its -X up.
+    for (Case c : {Case{{0, 90, 0}, {0, 0, 2}, {2, 0, 0}}, Case{{0, 0, -90}, {-1, 0, 0}, {0, 1, 0}},
+                   Case{{0, 30, -90}, {0, 0, 1}, {0.5f, 0, 0.8660254f}}}) {
+        GameObject* o = Object("body", {0, 0, 0});
+        o->transform().SetEulerAngles(c.euler);
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetMass(2);
+        o->AddComponent<SphereCollider>(0.5f);
+        rb->AddRelativeForce(c.localImpulse * 2.0f, ForceMode::Impulse);
+        Vector3 v = rb->velocity();
+        EXPECT_NEAR(v.x, c.worldVelocity.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.worldVelocity.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.worldVelocity.z, 1e-4f);
+        Frames(30);
+        Vector3 moved = o->transform().Position();
+        EXPECT_NEAR(moved.x, c.worldVelocity.x * 0.5f, 1e-3f);
+        EXPECT_NEAR(moved.y, c.worldVelocity.y * 0.5f, 1e-3f);
+        EXPECT_NEAR(moved.z, c.worldVelocity.z * 0.5f, 1e-3f);
+        scene.DestroyImmediate(o);
+    }
+}
+
+TEST_F(PhysicsTest, ForceModesAndImpulseAtAPoint) {
+    GameObject* o = Object("box", {0, 0, 0});
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMass(4);
+    o->AddComponent<BoxCollider>();
+    rb->AddForce({8, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
+    rb->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->velocity().y, 3.0f, 1e-5f);
+    rb->SetVelocity({});
+    // A force acts over the next step only: 240 N on 4 kg for 1/60 s gives 1 m/s.
+    rb->AddForce({0, 0, 240}, ForceMode::Force);
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+    // Off centre, an impulse also spins the body.
+    rb->SetVelocity({});
+    rb->AddForceAtPosition({0, 4, 0}, o->transform().Position() + Vector3{1, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-5f);
+    EXPECT_GT(rb->angularVelocity().z, 0.1f);
+}
+
+TEST_F(PhysicsTest, GravityOffHoldsStillAndOnFalls) {
+    GameObject* held = Object("held", {0, 10, 0});
+    auto* rb = held->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    held->AddComponent<CapsuleCollider>();
+    GameObject* falling = Object("falling", {5, 10, 0});
+    falling->AddComponent<Rigidbody>();
+    falling->AddComponent<SphereCollider>();
+    Frames(60);
+    EXPECT_EQ(held->transform().Position(), (Vector3{0, 10, 0}));
+    EXPECT_EQ(rb->velocity(), Vector3{});
+    EXPECT_NEAR(falling->transform().Position().y, 10.0f - 0.5f * 9.81f, 0.1f);
+    EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, FallingBodyLandsOnAMeshColliderAndStops) {
+    GameObject* road = Object("road", {0, 0, 0}, 9);
+    FlatGrid(*road->AddComponent<MeshCollider>(), 20, 0);
+    GameObject* ball = Object("ball", {0.3f, 6, 0.7f}, 13);
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    ball->AddComponent<SphereCollider>(0.5f);
+    Frames(180);
+    EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.05f);
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+    EXPECT_EQ(Count("C ball road"), 1);
+    EXPECT_EQ(Count("C road ball"), 1);
+
+    // A fast body does not tunnel through the road with continuous detection.
+    GameObject* bullet = Object("bullet", {5, 3, 5}, 13);
+    auto* fast = bullet->AddComponent<Rigidbody>();
+    fast->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    bullet->AddComponent<SphereCollider>(0.2f);
+    fast->SetVelocity({0, -200, 0});
+    Frames(30);
+    EXPECT_GT(bullet->transform().Position().y, -0.1f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
+    GameObject* mover = Object("mover", {0, 0, 0});
+    auto* rb = Kinematic(mover);
+    mover->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    GameObject* crate = Object("crate", {3, 0, 0});
+    auto* crateBody = crate->AddComponent<Rigidbody>();
+    crateBody->SetUseGravity(false);
+    crate->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    Frames(10);
+    EXPECT_EQ(mover->transform().Position(), (Vector3{0, 0, 0}));  // gravity does not pull it
+    for (int i = 0; i < 60; ++i) {
+        rb->MovePosition(rb->position() + Vector3{0.1f, 0, 0});
+        Frames(1);
+    }
+    EXPECT_NEAR(mover->transform().Position().x, 6.0f, 1e-3f);
+    EXPECT_NEAR(rb->position().x, 6.0f, 1e-3f);
+    EXPECT_GT(crate->transform().Position().x, 6.5f);  // pushed ahead of the mover
+    EXPECT_EQ(Count("C crate mover"), 1);
+
+    mover->transform().SetPosition({0, 20, 0});
+    EXPECT_NEAR(rb->position().y, 20.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyMovedByCodeKeepsItsVelocity) {
+    GameObject* o = Object("runner", {0, 0, 0});
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    o->AddComponent<SphereCollider>();
+    rb->SetVelocity({6, 0, 0});
+    Frames(10);
+    EXPECT_NEAR(o->transform().Position().x, 1.0f, 1e-3f);
+    o->transform().SetPosition({0, 0, 50});
+    Frames(10);
+    EXPECT_NEAR(o->transform().Position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(o->transform().Position().z, 50.0f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 6.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, StaticTriggerMovedByCodeFollows) {
+    GameObject* runner = Object("runner", {0, 0, 0});
+    Kinematic(runner);
+    runner->AddComponent<CapsuleCollider>(0.5f, 2.0f);
+    GameObject* gate = StaticTrigger("gate", {0, 0, 50}, {2, 2, 2});
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    gate->transform().SetPosition({0, 0, 0.5f});
+    Frames(1);
+    EXPECT_EQ(Count("T gate runner"), 1);
+    // Scale counts: a trigger grown to reach the runner enters.
+    GameObject* ring = StaticTrigger("ring", {0, 0, 4}, {1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(Count("T ring runner"), 0);
+    ring->transform().SetLocalScale({8, 8, 8});
+    Frames(1);
+    EXPECT_EQ(Count("T ring runner"), 1);
+}
+
+TEST_F(PhysicsTest, TimeScaleSetsTheNumberOfFixedSteps) {
+    GameObject* o = Object("ball", {0, 100, 0});
+    o->AddComponent<Rigidbody>();
+    o->AddComponent<SphereCollider>();
+    PhysicsWorld& world = scene.physics();
+    Time::SetTimeScale(0);
+    Frames(30);
+    EXPECT_EQ(world.stepCount(), 0);
+    EXPECT_EQ(o->transform().Position(), (Vector3{0, 100, 0}));
+    Time::SetTimeScale(0.5f);
+    Frames(30);
+    EXPECT_EQ(world.stepCount(), 15);
+    Time::SetTimeScale(1);
+    Frames(30);
+    EXPECT_EQ(world.stepCount(), 45);
+    // A long frame takes at most four steps and drops the rest.
+    scene.Frame(0.3f);
+    EXPECT_EQ(world.stepCount(), 49);
+    Frames(1);
+    EXPECT_EQ(world.stepCount(), 50);
+}
+
+// Destroys or disables what it meets, from inside the handler.
+struct Wrecker : Component {
+    bool destroy;
+    explicit Wrecker(bool d) : destroy(d) {}
+    void OnTriggerEnter(Collider& other) override {
+        if (destroy)
+            scene().DestroyImmediate(other.gameObject());
+        else
+            other.SetEnabled(false);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        if (c.gameObject) scene().DestroyImmediate(c.gameObject.get());
+    }
+};
+
+TEST_F(PhysicsTest, HandlersMayDestroyOrDisableWhatTheyMeet) {
+    for (bool destroy : {true, false}) {
+        log.clear();
+        GameObject* runner = Object("runner", {0, 0, 0});
+        Kinematic(runner);
+        runner->AddComponent<SphereCollider>(1.0f);
+        runner->AddComponent<Wrecker>(destroy);
+        std::vector<GameObject*> pickups;
+        for (int i = 0; i < 3; ++i) pickups.push_back(StaticTrigger("pickup", {0, 0, 0}, {1, 1, 1}));
+        Frames(2);
+        // The runner hears each pickup once; a destroyed pickup loses its half of the event, a
+        // disabled one still hears it.
+        EXPECT_EQ(Count("T runner pickup"), 3);
+        EXPECT_EQ(Count("T pickup runner"), destroy ? 0 : 3);
+        if (destroy) {
+            EXPECT_EQ(scene.Find("pickup"), nullptr);
+        }
+        scene.DestroyImmediate(runner);
+        if (!destroy)
+            for (GameObject* p : pickups) scene.DestroyImmediate(p);
+    }
+    // A solid contact whose handler destroys the other body.
+    GameObject* floor = Object("floor", {0, 0, 0});
+    floor->AddComponent<BoxCollider>(Vector3{10, 1, 10});
+    floor->AddComponent<Wrecker>(true);
+    GameObject* ball = Object("ball", {0, 2, 0});
+    ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>();
+    Frames(60);
+    EXPECT_EQ(scene.Find("ball"), nullptr);
+}
+
+TEST_F(PhysicsTest, BodyTakesOverCollidersAndLetsGoOfThem) {
+    // A collider made before its body joins the body once the body exists; without the body it
+    // is static again.
+    GameObject* root = Object("root", {0, 5, 0});
+    GameObject* child = Object("child", {0, 5, 0}, 0, root);
+    auto* sphere = child->AddComponent<SphereCollider>(0.5f);
+    EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
+    auto* rb = root->AddComponent<Rigidbody>();
+    EXPECT_EQ(sphere->attachedRigidbody(), rb);
+    Frames(30);
+    EXPECT_LT(child->transform().Position().y, 4.0f);
+    rb->SetEnabled(false);
+    EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
+    float y = child->transform().Position().y;
+    Frames(10);
+    EXPECT_EQ(child->transform().Position().y, y);
+    Bounds b = sphere->bounds();
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.center.y, y, 1e-4f);
+}
+
+}  // namespace
