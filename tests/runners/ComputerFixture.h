@@ -1,7 +1,7 @@
 #pragma once
 // A small race scene for AI runner tests: a disabled GameManager holding the race state, a
-// hairpin test track (600 m straight north, a U-turn of radius 40 to the east, 600 m back
-// south) with its road surface on layer 9 and a track marker every 100 m on layer 15, a main
+// hairpin test track (600 m straight north, a U-turn of radius 40 to the east, 300 m back
+// south, 80 m beside the first straight) with its road surface on layer 9 and a track marker every 100 m on layer 15, a main
 // camera, and the real AI runner template. Frames are exactly 1/60 s.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ using namespace platform;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLeg = 600.0f;
 constexpr float kTurnRadius = 40.0f;
+constexpr float kBackLegEnd = 300.0f;  // the return straight ends level with z 300
 constexpr float kRoadHalfWidth = 4.5f;
 
 class ComputerFixture : public ::testing::Test {
@@ -99,7 +100,7 @@ protected:
             const float a = Mathf::PI * static_cast<float>(i) / arc;
             points.push_back({kTurnRadius - kTurnRadius * std::cos(a), 0, kLeg + kTurnRadius * std::sin(a)});
         }
-        for (float z = kLeg - 2.0f; z >= 0.0f; z -= 2.0f) points.push_back({2 * kTurnRadius, 0, z});
+        for (float z = kLeg - 2.0f; z >= kBackLegEnd; z -= 2.0f) points.push_back({2 * kTurnRadius, 0, z});
 
         GameObject* holder = scene.CreateGameObject("Path");
         holder->tag = "Path";
