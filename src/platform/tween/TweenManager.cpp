@@ -268,6 +268,13 @@ void TweenManager::GotoSequence(uint32_t slot, double position, bool jumped) {
 // playhead (clamped to their own span); callbacks run once when passed.
 void TweenManager::Sweep(uint32_t slot, double from, double to, bool jumped) {
     Node& n = node(slot);
+    // A callback may kill the sequence or destroy (even at once) what it animates.
+    auto halted = [&] {
+        if (!Playing(n)) return true;
+        if (Alive(n)) return false;
+        KillTree(slot);
+        return true;
+    };
     bool forward = to >= from;
     double lo = std::min(from, to), hi = std::max(from, to);
     size_t count = n.items.size();
@@ -280,7 +287,7 @@ void TweenManager::Sweep(uint32_t slot, double from, double to, bool jumped) {
                                   : (at >= to - kTimeSlack && at < from - kTimeSlack);
             if (passed && item.callback) {
                 item.callback();
-                if (!Playing(n)) return;
+                if (halted()) return;
             }
             continue;
         }
@@ -292,12 +299,12 @@ void TweenManager::Sweep(uint32_t slot, double from, double to, bool jumped) {
         double local = std::clamp(to - at, 0.0, span);
         if (span - local < kTimeSlack) local = span;
         Goto(item.node, local, jumped);
-        if (!Playing(n)) return;
+        if (c.isSequence ? halted() : !Playing(n)) return;
         if (forward && local >= span && !c.completeFired) {
             c.completeFired = true;
             if (c.onComplete) {
                 c.onComplete();
-                if (!Playing(n)) return;
+                if (halted()) return;
             }
         }
     }

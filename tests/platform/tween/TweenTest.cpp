@@ -263,6 +263,20 @@ TEST_F(TweenFixture, DestroyedTargetsTweenEndsSilently) {
     Frames(60);
     EXPECT_FALSE(completed);
     EXPECT_EQ(Tween::ActiveCount(), 0);
+
+    // A callback that removes the next tween's object at once: the sequence stops there.
+    auto* doomed = scene.CreateGameObject("doomed");
+    bool touched = false;
+    TweenSequence removal =
+        Tween::Sequence()
+            .AppendCallback([&] { scene.DestroyImmediate(doomed); })
+            .Join(Tween::To<float>([&] { return touched = true, 0.0f; }, [&](float) { touched = true; }, 1.0f, 0.5f,
+                                   nullptr, doomed))
+            .OnComplete([&] { completed = true; });
+    Frames(40);
+    EXPECT_FALSE(touched);
+    EXPECT_FALSE(removal.IsActive());
+    EXPECT_FALSE(completed);
 }
 
 TEST_F(TweenFixture, NumericEulerRotationGoesAllTheWayRound) {
