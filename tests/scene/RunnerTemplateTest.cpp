@@ -1,0 +1,86 @@
+// The AI runner template and its tuning.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "platform/visual/TrailRenderer.h"
+#include "runners/AICollider.h"
+#include "runners/ComputerScript.h"
+#include "scene/RunnerTemplate.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
+    Scene scene;
+    const GameClips clips = AudioSynth::CreateAll();
+    const Template prefab = scene::MakeRunnerPrefab({}, clips);
+    EXPECT_EQ(prefab.name, "RunnerPrefab");
+    GameObject* copy = scene.Instantiate(prefab, {3, 0, 7}, Quaternion::identity());
+    auto* cpu = copy->GetComponent<ComputerScript>();
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(copy->tag, "Runner");
+    // Every editor reference is set (what the scene editor guarantees).
+    EXPECT_TRUE(cpu->character && cpu->rb && cpu->shadow && cpu->magicPoof && cpu->electricParticles &&
+                cpu->rightTest && cpu->leftTest && cpu->myName && cpu->trampolineSplash && cpu->trailRend &&
+                cpu->trailRendPushed && cpu->anim && cpu->smr && cpu->crown && cpu->flag && cpu->emojiBubble &&
+                cpu->emojiIcon && cpu->hitParticles && cpu->audioSource && cpu->detectionColliders);
+    EXPECT_NE(cpu->trailRend.get(), cpu->trailRendPushed.get());
+    EXPECT_EQ(cpu->land, clips.land);
+    EXPECT_EQ(cpu->speedup, clips.speedUp);
+    EXPECT_EQ(cpu->stepHit, clips.stepHit);
+    EXPECT_EQ(cpu->punch, clips.punch);
+    EXPECT_EQ(cpu->splash, clips.splash);
+    // GameManager hands out texture indices 0 to 6.
+    ASSERT_GE(cpu->textures.size(), 7u);
+    for (const TexturePtr& t : cpu->textures) EXPECT_TRUE(t);
+    EXPECT_EQ(cpu->GetComponentsInChildren<AICollider>().size(), 3u);
+}
+
+TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const auto good = nlohmann::json::parse(R"({"end": "Loop", "speedFactor": 13, "jumpForce": 19.5,
+        "shadowScaleFactor": 0.03, "detectorWidth": 2.5})");
+    const scene::RunnerPrefabSettings s = scene::RunnerPrefabSettingsFromJson(good);
+    EXPECT_EQ(s.end, EndOfPathMode::Loop);
+    EXPECT_EQ(s.speedFactor, 13);
+    EXPECT_FLOAT_EQ(s.jumpForce, 19.5f);
+    EXPECT_FLOAT_EQ(s.shadowScaleFactor, 0.03f);
+    EXPECT_FLOAT_EQ(s.detectorWidth, 2.5f);
+    EXPECT_TRUE(warnings.empty());
+
+    const auto bad = nlohmann::json::parse(R"({"end": "Sideways", "speedFactor": "fast", "jumpForce": [1]})");
+    const scene::RunnerPrefabSettings d = scene::RunnerPrefabSettingsFromJson(bad);
+    const scene::RunnerPrefabSettings defaults;
+    EXPECT_EQ(d.end, defaults.end);
+    EXPECT_EQ(d.speedFactor, defaults.speedFactor);
+    EXPECT_FLOAT_EQ(d.jumpForce, defaults.jumpForce);
+    EXPECT_EQ(warnings.size(), 3u);
+    Log::SetSink(nullptr);
+
+    // The copy carries the values.
+    Scene scene;
+    GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, GameClips{}), {}, Quaternion::identity());
+    auto* cpu = copy->GetComponent<ComputerScript>();
+    EXPECT_EQ(cpu->end, EndOfPathMode::Loop);
+    EXPECT_EQ(cpu->speedFactor, 13);
+    EXPECT_FLOAT_EQ(cpu->jumpForce, 19.5f);
+}
+
+}  // namespace
