@@ -206,13 +206,15 @@ void Renderer::DrawSky() {
     SetSceneUniforms(skyShader_);
     glm::mat4 inv = glm::inverse(frame_.viewProj);
     glUniformMatrix4fv(skyShader_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     fullscreen_.Draw();
     ++stats_.drawCalls;
     stats_.triangles += 1;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::Render(Scene& scene) {
@@ -235,9 +237,10 @@ void Renderer::Render(Scene& scene) {
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);  // engine front faces are clockwise on screen
         billboards_->Begin(frame_);
-        DrawSky();
         DrawMeshes(scene, false);
         DrawModels(scene);
+        // The sky last among the opaque passes: the depth test leaves it only the open pixels.
+        DrawSky();
 
         // The sea reads the depth of what stands in it for its foam.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

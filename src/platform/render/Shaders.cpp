@@ -187,11 +187,10 @@ vec3 Waves(vec2 p) {
     vec2 g = d0 * (a0 * k0 * cos(s0)) + d1 * (a1 * k1 * cos(s1)) + d2 * (a2 * k2 * cos(s2));
     return vec3(h, g) * uWaveHeight;
 }
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+// Cheap ripple patterns from crossed sines (software GL pays for every instruction here).
+float Ripple(vec2 p, float t) {
+    return 0.5 + 0.25 * sin(dot(p, vec2(1.7, 0.9)) + t) * sin(dot(p, vec2(-0.8, 1.3)) - t * 1.3)
+               + 0.25 * sin(dot(p, vec2(2.9, -2.1)) + t * 1.9);
 }
 
 void main() {
@@ -204,9 +203,9 @@ void main() {
     float dist = length(toCamera);
     vec3 v = toCamera / dist;
     // small ripples on top of the big waves
-    vec2 q = vWorld.xz * 0.35;
-    float r1 = Noise(q + vec2(uTime * 0.6, uTime * 0.3));
-    float r2 = Noise(q * 2.3 - vec2(uTime * 0.4, -uTime * 0.7));
+    vec2 q = vWorld.xz * 0.6;
+    float r1 = Ripple(q, uTime * 1.2);
+    float r2 = Ripple(q.yx * 1.7 + 3.0, uTime * 1.6);
     vec3 wave = Waves(vWorld.xz);
     vec3 n = normalize(vec3(-wave.y, 1.0, -wave.z) + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
 
@@ -221,7 +220,7 @@ void main() {
 
     // foam hugging whatever stands in the water (the road, rocks, islands), broken up by noise
     float edge = 1.0 - smoothstep(0.0, 1.6, thickness);
-    float broken = Noise(vWorld.xz * 1.3 + vec2(uTime * 0.5, 0.0)) * 0.6 + Noise(vWorld.xz * 3.1 - uTime * 0.3) * 0.4;
+    float broken = Ripple(vWorld.xz * 2.2, uTime * 2.0) * 0.6 + r2 * 0.4;
     float foam = smoothstep(0.35, 0.75, edge * (0.55 + broken * 0.7));
     float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * (1.0 - clamp(dist / 150.0, 0.0, 1.0));
     color = mix(color, vec3(0.97, 0.99, 1.0), clamp(foam + crest, 0.0, 1.0));
@@ -242,7 +241,7 @@ void main() {
     vec4 farPoint = uInvViewProj * vec4(aPosition.xy, 1.0, 1.0);
     vec4 nearPoint = uInvViewProj * vec4(aPosition.xy, -1.0, 1.0);
     vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);  // at the far plane: only open pixels pass
 }
 )";
 

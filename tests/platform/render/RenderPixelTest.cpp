@@ -1,0 +1,138 @@
+// Draws real frames (under Xvfb with Mesa's software GL) and checks that the sky, the road, the
+// sea and a runner come out in their colours where the fixed camera puts them.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RenderTestScene.h"
+#include "platform/app/App.h"
+#include "platform/app/Screenshot.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Shader.h"
+#include "platform/visual/ModelRenderer.h"
+
+namespace {
+using namespace platform;
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+struct Pixel {
+    int r, g, b;
+};
+
+struct Frame {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    Pixel At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+// Runs the app for a few frames and keeps the last one.
+Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr) {
+    Frame f;
+    AppOptions o;
+    o.width = rendertest::kTestWidth;
+    o.height = rendertest::kTestHeight;
+    o.maxFrames = frames;
+    o.benchRenderFrames = 0;
+    o.audio = false;
+    o.screenshots = {};
+    AppHooks hooks;
+    hooks.onFrameRendered = [&](Scene&) {
+        f.width = o.width;
+        f.height = o.height;
+        ReadFramePixels(f.width, f.height, f.rgba);
+    };
+    if (log) Log::SetSink([log](LogLevel, std::string_view m) { log->append(m).append("\n"); });
+    int code = RunApp(scene, o, hooks);
+    if (log) Log::SetSink({});
+    EXPECT_EQ(code, 0);
+    return f;
+}
+
+TEST(RenderPixelTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    Scene scene;
+    rendertest::BuildRenderTestScene(scene, {false, false, false, false});
+    // One runner in plain red right where the camera looks.
+    GameObject* red = scene.CreateGameObject("red");
+    red->transform().SetPosition({0, 0.3f, 12});
+    red->transform().SetLocalScale({1.4f, 1.4f, 1.4f});
+    auto* m = red->AddComponent<ModelRenderer>();
+    m->model = "runner";
+    m->tint = Color(1, 0, 0);
+    Frame f = Render(scene);
+    ASSERT_FALSE(f.rgba.empty());
+
+    Pixel sky = f.At(270, 20);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
+
+    Pixel road = f.At(200, 940);  // the road right under the camera, beside its centre line: grey
+    EXPECT_NEAR(road.r, road.g, 30);
+    EXPECT_NEAR(road.g, road.b, 40);
+    EXPECT_GT(road.r, 60);
+    EXPECT_LT(road.r, 220);
+
+    Pixel sea = f.At(20, 700);  // beside the road: the sea, blue-green
+    EXPECT_GT(sea.b, sea.r + 20) << sea.r << "," << sea.g << "," << sea.b;
+
+    Pixel runner = f.At(270, 480);  // the red runner's shorts at the centre of the view
+    EXPECT_GT(runner.r, 110) << runner.r << "," << runner.g << "," << runner.b;
+    EXPECT_LT(runner.g, runner.r / 2);
+    EXPECT_LT(runner.b, runner.r / 2);
+}
+
+TEST(RenderPixelTest, FullTestSceneStaysInTheDrawCallBudgetAndBoxesUnknownKinds) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    Scene scene;
+    rendertest::BuildRenderTestScene(scene);
+    std::string log;
+    Frame f = Render(scene, 4, &log);
+    ASSERT_FALSE(f.rgba.empty());
+    // The unknown kind is drawn as a box and named once.
+    size_t first = log.find("mysteryThing");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("mysteryThing", first + 1), std::string::npos);
+    // The UI's green start button near the bottom.
+    Pixel button = f.At(270, 960 - 80 - 30);
+    EXPECT_GT(button.g, 150) << button.r << "," << button.g << "," << button.b;
+    EXPECT_GT(button.g, button.r + 60);
+}
+
+TEST(RenderShaderTest, VersionLineFollowsTheContext) {
+    const std::string es = "#version 300 es\nprecision highp float;\n";
+    EXPECT_EQ(render::AdaptShaderSource(es, false), es);
+    EXPECT_EQ(render::AdaptShaderSource(es, true), "#version 330 core\nprecision highp float;\n");
+}
+
+TEST(AppArgumentsTest, ScreenshotArgument) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float time;
+        const char* file;
+    } cases[] = {
+        {"2.5:shot.png", true, 2.5f, "shot.png"}, {"0:a/b.png", true, 0.0f, "a/b.png"},
+        {"shot.png", false, 0, ""},               {":shot.png", false, 0, ""},
+        {"3:", false, 0, ""},                     {"-1:x.png", false, 0, ""},
+        {"abc:x.png", false, 0, ""},              {"nan:x.png", false, 0, ""},
+    };
+    Log::SetSink([](LogLevel, std::string_view) {});
+    for (const Case& c : cases) {
+        std::pair<float, std::string> out;
+        EXPECT_EQ(ParseScreenshotArgument(c.text, out), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(out.first, c.time);
+            EXPECT_EQ(out.second, c.file);
+        }
+    }
+    Log::SetSink({});
+}
+
+}  // namespace
