@@ -56,6 +56,7 @@ struct ColliderState {
 
     Collider& owner;
     PhysicsWorld::Impl* world = nullptr;  // set while the collider is in a world
+    Transform* transform = nullptr;       // its object's, kept for the per-step loops
     BodyState* body = nullptr;            // the body it moves with; null when static
     const Transform* resolvedParent = nullptr;
     std::unique_ptr<Shape> shape;
@@ -83,6 +84,7 @@ struct BodyState {
 
     Rigidbody& owner;
     PhysicsWorld::Impl* world = nullptr;  // set while the body is in a world
+    Transform* transform = nullptr;
     btEmptyShape empty;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;

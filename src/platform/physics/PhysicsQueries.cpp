@@ -17,11 +17,17 @@ namespace {
 // Longest sweep we trust to single precision; "infinite" casts stop here.
 constexpr float longestCast = 100000.0f;
 
+bool IsTriangleMesh(const btCollisionObject* o) {
+    return o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
+    bool meshes = true;
 
     bool Accepts(const btCollisionObject* o) const {
+        if (!meshes && IsTriangleMesh(o)) return false;
         auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
         if (!tag) return false;
         if (tag->body) return (tag->body->layerBits & mask) != 0;
@@ -99,6 +105,86 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Distance from p to the closest point of triangle (a, b, c) with unit normal n, squared.
+float DistanceToTriangle2(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c,
+                          const btVector3& n) {
+    auto inside = [&](const btVector3& q) {
+        return (b - a).cross(q - a).dot(n) >= 0.0f && (c - b).cross(q - b).dot(n) >= 0.0f &&
+               (a - c).cross(q - c).dot(n) >= 0.0f;
+    };
+    btScalar h = (p - a).dot(n);
+    if (inside(p - n * h)) return h * h;
+    auto segment = [&](const btVector3& u, const btVector3& v) {
+        btVector3 e = v - u;
+        btScalar s = std::clamp((p - u).dot(e) / std::max(e.length2(), btScalar(1e-12f)), btScalar(0), btScalar(1));
+        return (p - (u + e * s)).length2();
+    };
+    return std::min(segment(a, b), std::min(segment(b, c), segment(c, a)));
+}
+
+// Bullet's general convex cast is slow against triangle meshes; a sphere swept along a ray
+// has an exact answer: the first touch of the triangle's face, one of its edges (a capsule
+// around the edge) or one of its corners (a sphere around it). Triangles the sphere already
+// overlaps at the start are passed over, as a cast ignores what it starts inside.
+struct SphereSweep : btTriangleCallback {
+    btVector3 from, dir;  // in the mesh's frame; dir has unit length
+    btScalar radius;
+    btScalar best;        // nearest hit distance so far
+    btVector3 contact;
+    bool hit = false;
+
+    void processTriangle(btVector3* t, int, int) override {
+        btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+        if (n.length2() < 1e-20f) return;
+        n.normalize();
+        if (DistanceToTriangle2(from, t[0], t[1], t[2], n) < radius * radius) return;
+        btScalar height = (from - t[0]).dot(n);
+        if (height < 0) {
+            n = -n;
+            height = -height;
+        }
+        btScalar approach = dir.dot(n);
+        if (height >= radius) {
+            if (approach >= 0) return;  // never comes closer to the plane
+            btScalar d = (height - radius) / -approach;
+            if (d > best) return;
+            btVector3 q = from + dir * d - n * radius;
+            if ((t[1] - t[0]).cross(q - t[0]).dot(n) >= 0 && (t[2] - t[1]).cross(q - t[1]).dot(n) >= 0 &&
+                (t[0] - t[2]).cross(q - t[2]).dot(n) >= 0) {
+                Take(d, q);
+                return;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            const btVector3& p = t[i];
+            const btVector3& q = t[(i + 1) % 3];
+            btVector3 e = q - p, m = from - p;
+            btScalar ee = e.length2(), md = m.dot(e), nd = dir.dot(e);
+            btScalar a = ee - nd * nd;
+            if (a > 1e-12f) {
+                btScalar b = ee * m.dot(dir) - md * nd;
+                btScalar c = ee * (m.length2() - radius * radius) - md * md;
+                btScalar disc = b * b - a * c;
+                if (disc >= 0) {
+                    btScalar d = (-b - std::sqrt(disc)) / a;
+                    btScalar s = (md + d * nd) / ee;
+                    if (d >= 0 && d <= best && s >= 0 && s <= 1) Take(d, p + e * s);
+                }
+            }
+            btScalar b = m.dot(dir), c = m.length2() - radius * radius, disc = b * b - c;
+            if (disc >= 0) {
+                btScalar d = -b - std::sqrt(disc);
+                if (d >= 0 && d <= best) Take(d, p);
+            }
+        }
+    }
+    void Take(btScalar d, const btVector3& at) {
+        best = d;
+        contact = at;
+        hit = true;
+    }
+};
+
 float CastLength(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : longestCast; }
 
 }  // namespace
@@ -143,17 +229,49 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     if (direction.sqrMagnitude() < 1e-12f || !(length > 0.0f)) return false;
     w.Sync(false);
     Vector3 d = direction.normalized();
+    QueryFilter filter{static_cast<uint32_t>(layerMask), triggers == QueryTriggerInteraction::Collide, false};
+
+    // Convex colliders through Bullet...
     w.querySphere.setUnscaledRadius(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + d * length));
     SweepCallback cb;
-    cb.filter = {static_cast<uint32_t>(layerMask), triggers == QueryTriggerInteraction::Collide};
+    cb.filter = filter;
     w.world.convexSweepTest(&w.querySphere, from, to, cb);
-    if (!cb.hit) return false;
-    hit.collider = &cb.hit->owner;
-    hit.point = FromBt(cb.point);
-    hit.normal = FromBt(cb.normal.fuzzyZero() ? btVector3(0, 0, 0) : cb.normal.normalized());
-    hit.distance = cb.m_closestHitFraction * length;
+    ColliderState* nearest = cb.hit;
+    btScalar best = cb.hit ? cb.m_closestHitFraction * length : length;
+    btVector3 point = cb.point, normal = cb.normal;
+
+    // ...and triangle meshes exactly.
+    btVector3 a = ToBt(origin), dir = ToBt(d);
+    for (ColliderState* c : w.colliders) {
+        if (!c->objectInWorld || !IsTriangleMesh(c->object.get()) || !filter.Accepts(c)) continue;
+        btVector3 b = a + dir * best;
+        btVector3 lo = a, hi = a;
+        lo.setMin(b);
+        hi.setMax(b);
+        btVector3 pad(radius, radius, radius);
+        const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(lo - pad, hi + pad, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        const btTransform& pose = c->object->getWorldTransform();
+        SphereSweep sweep;
+        sweep.from = pose.invXform(a);
+        sweep.dir = pose.getBasis().transpose() * dir;
+        sweep.radius = radius;
+        sweep.best = best;
+        auto* mesh = static_cast<btBvhTriangleMeshShape*>(c->object->getCollisionShape());
+        mesh->performConvexcast(&sweep, sweep.from, sweep.from + sweep.dir * best, -pad, pad);
+        if (!sweep.hit) continue;
+        nearest = c;
+        best = sweep.best;
+        point = pose * sweep.contact;
+        normal = pose.getBasis() * ((sweep.from + sweep.dir * best - sweep.contact) / radius);
+    }
+    if (!nearest) return false;
+    hit.collider = &nearest->owner;
+    hit.point = FromBt(point);
+    hit.normal = FromBt(normal.fuzzyZero() ? btVector3(0, 0, 0) : normal.normalized());
+    hit.distance = best;
     return true;
 }
 

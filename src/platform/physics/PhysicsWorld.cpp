@@ -167,6 +167,7 @@ void PhysicsWorld::Impl::AddCollider(ColliderState& c) {
     if (c.world) return;
     c.world = this;
     c.tag.world = this;
+    c.transform = &c.owner.transform();
     c.needsBuild = true;
     c.syncedVersion = 0;
     colliders.push_back(&c);
@@ -232,6 +233,7 @@ void PhysicsWorld::Impl::AddBody(BodyState& b) {
     if (b.world) return;
     b.world = this;
     b.tag.world = this;
+    b.transform = &b.owner.transform();
     bodies.push_back(&b);
     BodyChanged(b);
     // Colliders below that now move with this body.
@@ -432,7 +434,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
         if (c.needsBuild) continue;
-        const Transform& t = c.owner.transform();
+        const Transform& t = *c.transform;
         if (t.version() == c.syncedVersion) continue;
         if (t.Parent() != c.resolvedParent) ResolveBody(c);
         if (!c.needsBuild && !SameScale(t.LossyScale(), c.shapeScale)) {
@@ -447,7 +449,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
         uint32_t bits = 0;
         for (ColliderState* c : b->solids) bits |= detail::LayerBit(*c->owner.gameObject());
         b->layerBits = bits;
-        if (b->owner.transform().version() != b->syncedVersion) Teleport(*b);
+        if (b->transform->version() != b->syncedVersion) Teleport(*b);
         if (forStep && b->hasMoveTarget && b->kinematic()) {
             // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
             b->body->setWorldTransform(b->moveTarget * b->shift);
@@ -457,12 +459,12 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
 
     for (ColliderState* c : colliders) {
         if (c->needsBuild || !c->shape) continue;
-        uint32_t v = c->owner.transform().version();
+        uint32_t v = c->transform->version();
         if (v == c->syncedVersion) continue;
         c->syncedVersion = v;
         if (c->inBody) {
             BodyState& b = *c->body;
-            btTransform local = detail::BodyPose(b.owner.transform()).inverse() * detail::ColliderPose(*c);
+            btTransform local = detail::BodyPose(*b.transform).inverse() * detail::ColliderPose(*c);
             if (SamePose(local, c->localInBody)) continue;
             c->localInBody = local;
             if (b.compound) {
@@ -496,11 +498,11 @@ void PhysicsWorld::Impl::WriteBack() {
         }
         if (!moved) continue;
         btTransform pose = b->ObjectPose();
-        Transform& t = b->owner.transform();
+        Transform& t = *b->transform;
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b->syncedVersion = t.version();
         // Colliders riding in the compound moved with it; their offsets stand.
-        for (ColliderState* c : b->solids) c->syncedVersion = c->owner.transform().version();
+        for (ColliderState* c : b->solids) c->syncedVersion = c->transform->version();
     }
 }
 

@@ -385,6 +385,39 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAMeshColliderAndStops) {
     EXPECT_GT(bullet->transform().Position().y, -0.1f);
 }
 
+TEST_F(PhysicsTest, SphereCastMeetsMeshFacesEdgesAndCorners) {
+    // A 40 x 40 grid, lowered by 2 and turned a quarter about Y (it is square, so only the
+    // frame changes).
+    GameObject* road = Object("road", {0, -2, 0}, 9);
+    road->transform().SetEulerAngles({0, 90, 0});
+    FlatGrid(*road->AddComponent<MeshCollider>(), 20, 0);
+    struct Case {
+        Vector3 origin, direction;
+        bool hits;
+        float distance;
+        Vector3 normal;
+    };
+    for (Case c : {
+             Case{{0.3f, 10, 0.7f}, {0, -1, 0}, true, 11.5f, {0, 1, 0}},              // face
+             Case{{-30, -1.7f, 5}, {1, 0, 0}, true, 9.6f, {-0.8f, 0.6f, 0}},          // border edge
+             Case{{-30, -1.7f, -20.3f}, {1, 0, 0}, true, 9.73542f, {-0.52915f, 0.6f, -0.6f}},  // corner
+             Case{{0, -1.8f, 0}, {0, 1, 0}, false, 0, {}},                           // starts inside, leaves
+             Case{{0, 5, 0}, {1, 0, 0}, false, 0, {}},                               // passes above
+         }) {
+        RaycastHit hit;
+        bool got = Physics::SphereCast(c.origin, 0.5f, c.direction, hit, 100, 1 << 9);
+        ASSERT_EQ(got, c.hits) << c.origin.x << " " << c.origin.y << " " << c.origin.z;
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->gameObject(), road);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f);
+        Vector3 center = c.origin + c.direction * c.distance;
+        EXPECT_NEAR(Vector3::Distance(hit.point, center), 0.5f, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     GameObject* mover = Object("mover", {0, 0, 0});
     auto* rb = Kinematic(mover);
