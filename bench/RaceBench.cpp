@@ -1,0 +1,66 @@
+// A seeded race in full swing, headless: the whole frame (sixteen runners, physics, triggers,
+// routines, tweens, standings) and the physics step alone of the same world at the same moment.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+constexpr float kMidRaceSeconds = 20.0f;
+// Each measured run plays this many frames on from the same seeded moment of the race.
+constexpr int kFrames = 600;
+
+struct Race {
+    std::filesystem::path saveDir;
+    platform::Scene scene;
+    scene::GameScene game;
+
+    Race() {
+        platform::Log::SetQuiet(true);
+        saveDir = std::filesystem::temp_directory_path() / "splashdash-bench-race";
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        platform::Random::InitState(3);
+        game = scene::BuildGameScene(scene, {SPLASHDASH_DATA_DIR, saveDir.string()});
+        GameManager* gm = game.gameManager;
+        if (!gm) return;
+        for (int f = 0; f < 60 * 30 && !gm->IsMenuOpen(); ++f) scene.Frame(platform::Time::fixedDeltaTime);
+        gm->StartRace();
+        for (int f = 0; f < 60 * 4 && !gm->raceStarted; ++f) scene.Frame(platform::Time::fixedDeltaTime);
+        for (int f = 0; f < static_cast<int>(kMidRaceSeconds * 60); ++f) scene.Frame(platform::Time::fixedDeltaTime);
+    }
+    ~Race() { std::filesystem::remove_all(saveDir); }
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+    auto race = std::make_unique<Race>();
+    if (!race->game.ok) {
+        state.SkipWithError("the game scene did not build");
+        return;
+    }
+    for (auto _ : state) race->scene.Frame(platform::Time::fixedDeltaTime);
+    state.counters["runners"] = static_cast<double>(race->game.gameManager->AllRunners().size());
+}
+
+void BM_RacePhysicsStep(benchmark::State& state) {
+    auto race = std::make_unique<Race>();
+    if (!race->game.ok) {
+        state.SkipWithError("the game scene did not build");
+        return;
+    }
+    for (auto _ : state) race->scene.physics().Simulate(platform::Time::fixedDeltaTime);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RacePhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
