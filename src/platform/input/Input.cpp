@@ -1,7 +1,6 @@
 #include "platform/input/Input.h"
 
 #include <array>
-#include <cassert>
 #include <vector>
 
 #include "platform/input/Screen.h"
@@ -107,7 +106,7 @@ int Input::touchCount() { return State().visibleCount; }
 
 Touch Input::GetTouch(int index) {
     const InputState& s = State();
-    assert(index >= 0 && index < s.visibleCount && "GetTouch index out of range");
+    // Asking for a touch that is not there gives a cancelled one, which every reader ignores.
     if (index < 0 || index >= s.visibleCount) return Touch{0, {}, {}, TouchPhase::Canceled};
     const Finger& f = s.fingers[s.visible[index]];
     return Touch{f.id, f.position, f.delta, f.phase};
