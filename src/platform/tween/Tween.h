@@ -10,8 +10,7 @@
 //   Tween::Sequence().Append(Tween::LocalMoveY(circle, -0.09f, 0.1f))
 //       .Append(Tween::LocalMoveY(circle, 0.17f, 0.2f).SetEase(Ease::OutBounce))
 //       .AppendInterval(1.0f).Append(Tween::LocalMoveY(circle, 0.0f, 0.25f));
-//   Tween::Kill(&transform);  // every tween on that transform, none completes
-//
+//   Tween::Kill(transform);  // every tween on that transform, none completes
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
