@@ -31,11 +31,16 @@ protected:
 }  // namespace
 
 TEST_F(MenuTest, NameEntryIsTrimmedShownAndSaved) {
-    gm->inputField->SetTextAndEndEdit("   Captain Splash of the Seven Seas  ");
+    gm->inputField->SetTextAndEndEdit("  Bob ");
+    EXPECT_EQ(gm->PlayerName(), "Bob");
+    EXPECT_EQ(gm->GetPlayerScript()->myName->text, "Bob");
+    EXPECT_EQ(gm->inputField->text(), "Bob");
+    EXPECT_EQ(Saved().GetString("PlayerName", ""), "Bob");
+    // A longer name from anywhere else is cut to sixteen characters.
+    gm->UpdatePlayerName("Captain Splash of the Seven Seas");
     EXPECT_EQ(gm->PlayerName(), "Captain Splash o");
-    EXPECT_EQ(gm->GetPlayerScript()->myName->text, "Captain Splash o");
-    EXPECT_EQ(gm->inputField->text(), "Captain Splash o");
     EXPECT_EQ(Saved().GetString("PlayerName", ""), "Captain Splash o");
+    EXPECT_EQ(gm->inputField->characterLimit, 16);
 }
 
 TEST_F(MenuTest, EmptyNameRestoresTheFieldAndSavesNothing) {

@@ -50,16 +50,25 @@ protected:
     PlayerScript* player = nullptr;
 };
 
+TEST_F(StandingsTest, PlayerComesFirstInTheRunnerList) {
+    ASSERT_FALSE(gm->AllRunners().empty());
+    EXPECT_EQ(gm->AllRunners().front(), gm->Player.get());
+}
+
 TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
     if (ai.size() < 13) GTEST_SKIP() << "the catch-up needs runners in places 14 to 16";
     for (float lead : {75.0f, 74.9f}) {
         SCOPED_TRACE(lead);
         Place(1000.0f, {1000.0f - lead, 800.0f, 700.0f});
-        // The last AI runner still carries place 16 from the previous pass.
+        // The player comes first in the list, so it reads the slots and places of the AI
+        // runners as the previous pass left them.
         ComputerScript* last = ai.back();
         last->distanceTravelled = 10.0f;
         last->position = 16;
-        gm->firstPosition = gm->secondPosition = gm->thirdPosition = gm->fourthPosition = 0.0f;
+        gm->firstPosition = 1000.0f;
+        gm->secondPosition = 1000.0f - lead;
+        gm->thirdPosition = 800.0f;
+        gm->fourthPosition = 700.0f;
         gm->GetRunnerPositions();
         EXPECT_EQ(player->position, 1);
         EXPECT_FLOAT_EQ(gm->firstPosition, 1000.0f);
@@ -78,6 +87,10 @@ TEST_F(StandingsTest, CatchUpInSecondPlaceUsesTheSecondSlot) {
     ComputerScript* last = ai.back();
     last->distanceTravelled = 5.0f;
     last->position = 15;
+    gm->firstPosition = 1200.0f;
+    gm->secondPosition = 900.0f;
+    gm->thirdPosition = 800.0f;  // a lead of 100 over third place
+    gm->fourthPosition = 600.0f;
     gm->GetRunnerPositions();
     EXPECT_EQ(player->position, 2);
     EXPECT_GE(last->distanceTravelled, 900.0f - 40.0f);

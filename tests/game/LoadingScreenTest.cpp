@@ -51,12 +51,12 @@ TEST_F(GameSceneFixture, CircleFillsAndEmptiesOnceASecond) {
     Build();
     StepFrames(1);  // the start hook opens the overlay
     platform::Image& circle = *gm->loadingScreen->loadingCircle;
-    Step(0.5f);
+    StepFrames(29);  // 0.5 s: full, then it turns clockwise and empties
     EXPECT_NEAR(circle.fillAmount(), 1.0f, 0.05f);
     StepFrames(2);
     EXPECT_TRUE(circle.fillClockwise);
-    Step(0.5f);
+    StepFrames(25);  // 0.95 s: nearly empty
     EXPECT_NEAR(circle.fillAmount(), 0.0f, 0.05f);
-    StepFrames(2);
+    StepFrames(5);  // past 1 s: anticlockwise for the next fill
     EXPECT_FALSE(circle.fillClockwise);
 }
