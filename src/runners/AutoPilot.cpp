@@ -1,0 +1,235 @@
+#include "runners/AutoPilot.h"
+
+#include <cmath>
+
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Screen.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "runners/PlayerScript.h"
+#include "runners/RunnerLayers.h"
+#include "track/TrackPath.h"
+
+using platform::Input;
+using platform::Mathf;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+// The runner's own steering factors: track units and degrees per pixel of drag.
+constexpr float groundUnitsPerPixel = 0.018f;
+constexpr float airDegreesPerPixel = 0.15f;
+constexpr float maxGroundStep = 0.75f;  // units a frame
+constexpr float roadHalfWidth = 4.5f;
+
+constexpr float lookAhead = 70.0f;     // what the bot plans for along the road
+constexpr float runnerRadius = 0.45f;  // the capsule's
+constexpr float laneStep = 0.5f;
+constexpr int laneCount = 17;          // -4 .. 4
+
+bool IsHazard(int layer) { return layer == runners::LayerObstacle || layer == runners::LayerWall; }
+bool IsWanted(int layer) { return layer == runners::LayerSmallTrampoline || layer == runners::LayerPowerup; }
+
+}  // namespace
+
+void AutoPilot::Start() {
+    if (!player) player = GetComponent<PlayerScript>();
+    Input::SetSource(this);
+}
+
+void AutoPilot::OnDestroy() {
+    if (Input::source() == this) Input::SetSource(nullptr);
+}
+
+void AutoPilot::Pump() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !isActiveAndEnabled()) return;
+    if (tapDown_) {
+        // The second half of a tap: the release over the control clicks it.
+        Input::PointerUp(tapFinger, tapAt_);
+        tapDown_ = false;
+        return;
+    }
+    PumpScreens(*gm);
+    if (tapDown_) return;
+
+    PlayerScript* runner = player.get();
+    const bool racing = gm->raceStarted && !gm->isPaused && runner && !runner->finishedRace && !runner->inWater;
+    if (!racing) {
+        Release();
+        return;
+    }
+    Steer(*gm, *runner);
+}
+
+void AutoPilot::PumpScreens(GameManager& gm) {
+    const Screen now = gm.IsEndScreenShown() ? Screen::EndScreen : (gm.IsMenuOpen() ? Screen::Menu : Screen::None);
+    const double t = platform::Time::unscaledTime();
+    if (now != screen_) {
+        screen_ = now;
+        screenSince_ = t;
+    }
+    if (screen_ == Screen::None || t - screenSince_ < screenDelay) return;
+
+    const platform::GameObject* control = nullptr;
+    if (screen_ == Screen::Menu) control = gm.startButton.get();
+    else if (gm.continueButton && gm.continueButton->activeInHierarchy()) control = gm.continueButton.get();
+    else control = gm.restartButton.get();
+    Release();
+    Tap(control);
+    screenSince_ = t;  // if the screen is still up two seconds from now, tap again
+}
+
+bool AutoPilot::Tap(const platform::GameObject* control) {
+    if (!control || !control->activeInHierarchy()) return false;
+    const auto* rect = control->GetComponent<platform::RectTransform>();
+    if (!rect) return false;
+    tapAt_ = rect->ScreenRect().center();
+    Input::PointerDown(tapFinger, tapAt_);
+    tapDown_ = true;
+    return true;
+}
+
+Vector2 AutoPilot::SteerPoint() const {
+    // Somewhere in the lower middle of the screen that no control covers, so the drag is
+    // the runner's and not the UI's.
+    const float w = static_cast<float>(platform::Screen::width());
+    const float h = static_cast<float>(platform::Screen::height());
+    const float heights[] = {0.3f, 0.45f, 0.2f, 0.6f, 0.12f};
+    for (float fraction : heights) {
+        const Vector2 p{w * 0.5f, h * fraction};
+        if (!platform::UiSystem::Raycast(p)) return p;
+    }
+    return {w * 0.5f, h * 0.3f};
+}
+
+void AutoPilot::Release() {
+    if (!fingerDown_) return;
+    Input::PointerUp(steerFinger, finger_);
+    fingerDown_ = false;
+}
+
+void AutoPilot::MoveFingerBy(float dx) {
+    if (std::fabs(dx) < 0.25f) return;
+    const float w = static_cast<float>(platform::Screen::width());
+    const float x = finger_.x + dx;
+    if (x < w * 0.08f || x > w * 0.92f) {
+        // Out of screen to drag on: lift the finger and put it down in the middle again.
+        Release();
+        return;
+    }
+    finger_.x = x;
+    Input::PointerMove(steerFinger, finger_);
+}
+
+void AutoPilot::Steer(GameManager& /*gm*/, PlayerScript& runner) {
+    const track::TrackPath* path = runner.pathway.get();
+    if (!path || !runner.character) return;
+    if (!fingerDown_) {
+        finger_ = SteerPoint();
+        Input::PointerDown(steerFinger, finger_);
+        fingerDown_ = true;
+        return;
+    }
+    if (runner.inAir) {
+        MoveFingerBy(ChooseTurn(*path, runner) / airDegreesPerPixel);
+        return;
+    }
+    const float current = runner.character->transform().LocalPosition().y;
+    if (--scanCountdown_ <= 0) {
+        target_ = ChooseOffset(*path, runner.distanceTravelled, current, runner.currentSpeed, runner.superSpeed);
+        scanCountdown_ = 3;
+    }
+    const float step = Mathf::Clamp(target_ - current, -maxGroundStep, maxGroundStep);
+    MoveFingerBy(step / groundUnitsPerPixel);
+}
+
+float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed,
+                              bool superSpeed) {
+    // Score lanes across the road: stay near where the runner is, keep off the very edge,
+    // pay heavily for a hazard in the lane soon, earn for a pickup or trampoline in it.
+    float score[laneCount];
+    for (int i = 0; i < laneCount; ++i) {
+        const float lane = -4.0f + laneStep * static_cast<float>(i);
+        score[i] = -0.08f * std::fabs(lane - currentOffset) - (std::fabs(lane) > 3.5f ? 0.3f : 0.0f);
+    }
+
+    const Vector3 centre = path.PointAtDistance(distance + lookAhead * 0.5f, platform::EndOfPathMode::Stop);
+    const int mask = runners::MaskOf(runners::LayerSmallTrampoline, runners::LayerObstacle, runners::LayerPowerup,
+                                     runners::LayerWall);
+    const int count = platform::Physics::OverlapSphereNonAlloc(centre, lookAhead * 0.5f + 10.0f, found_, maxFound, mask);
+    const int lo = std::max(0, path.GetPointIndexAtDistance(distance - 5.0f, platform::EndOfPathMode::Stop));
+    const int hi = std::min(path.VertexCount(),
+                            path.GetPointIndexAtDistance(distance + lookAhead + 10.0f, platform::EndOfPathMode::Stop) + 2);
+    // How far ahead a hazard matters: a second and a half of running, and never under 12 m.
+    const float hazardRange = std::max(12.0f, 1.5f * static_cast<float>(speed));
+
+    for (int k = 0; k < count; ++k) {
+        const platform::Collider* c = found_[k];
+        const int layer = c->gameObject()->layer;
+        if (IsHazard(layer) && superSpeed) continue;  // super speed goes straight through
+        const platform::Bounds b = c->bounds();
+        const track::PointAndDistance on = path.GetClosestPointAndDistanceOnPathWithLimits(b.center, lo, hi);
+        const float ahead = on.distance - distance;
+        if (ahead < 0.5f || ahead > lookAhead) continue;
+        const Vector3 right = path.RotationAtDistance(on.distance, platform::EndOfPathMode::Stop) * Vector3::up();
+        const float across = Vector3::Dot(b.center - on.point, right);
+        const float halfWidth = std::fabs(b.extents.x * right.x) + std::fabs(b.extents.z * right.z);
+        if (IsHazard(layer)) {
+            if (ahead > hazardRange) continue;
+            const float reach = halfWidth + runnerRadius + 0.35f;
+            const float weight = 10.0f + 10.0f * (1.0f - ahead / hazardRange);
+            for (int i = 0; i < laneCount; ++i) {
+                const float lane = -4.0f + laneStep * static_cast<float>(i);
+                if (std::fabs(lane - across) < reach) score[i] -= weight;
+            }
+        } else if (IsWanted(layer)) {
+            const float reach = std::max(halfWidth - 0.2f, 0.3f);
+            const float weight = 3.0f * (1.0f - ahead / lookAhead) + (layer == runners::LayerPowerup ? 0.5f : 0.0f);
+            for (int i = 0; i < laneCount; ++i) {
+                const float lane = -4.0f + laneStep * static_cast<float>(i);
+                const float off = std::fabs(lane - across);
+                if (off < reach) score[i] += weight * (1.0f - 0.3f * off / reach);  // its middle is surest
+            }
+        }
+    }
+
+    int best = 0;
+    for (int i = 1; i < laneCount; ++i)
+        if (score[i] > score[best]) best = i;
+    // Keep the present target unless another lane is clearly better, so the runner does not
+    // wobble between two equal lanes.
+    const int kept = Mathf::Clamp(static_cast<int>(std::lround((target_ + 4.0f) / laneStep)), 0, laneCount - 1);
+    if (score[kept] >= score[best] - 0.25f) best = kept;
+    return Mathf::Clamp(-4.0f + laneStep * static_cast<float>(best), -roadHalfWidth, roadHalfWidth);
+}
+
+float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& runner) const {
+    // Aim the heading at the road point where a runner following the road would be when the
+    // flight ends, so the landing is on the road.
+    const platform::Transform& t = runner.transform();
+    const Vector3 pos = t.Position();
+    Vector3 forward = t.Forward();
+    forward.y = 0.0f;
+    if (forward.sqrMagnitude() < 1e-6f) return 0.0f;
+    const float remaining = runner.countTime ? std::max(runner.totalJumpTime - runner.timer, 0.3f) : 1.0f;
+    const float speed = static_cast<float>(std::max(runner.currentSpeed, 1));
+    const int lo = std::max(0, path.GetPointIndexAtDistance(runner.distanceTravelled - 20.0f, platform::EndOfPathMode::Stop));
+    const int hi = std::min(path.VertexCount(), path.GetPointIndexAtDistance(runner.distanceTravelled + 400.0f,
+                                                                             platform::EndOfPathMode::Stop) + 2);
+    const float now = path.GetClosestPointAndDistanceOnPathWithLimits(pos, lo, hi).distance;
+    Vector3 toAim = path.PointAtDistance(now + remaining * speed, platform::EndOfPathMode::Stop) - pos;
+    toAim.y = 0.0f;
+    if (toAim.sqrMagnitude() < 1e-4f) return 0.0f;
+    const float angle = std::atan2(Vector3::Cross(forward, toAim).y, Vector3::Dot(forward, toAim)) * Mathf::Rad2Deg;
+    if (std::fabs(angle) < 0.3f) return 0.0f;
+    return Mathf::Clamp(angle, -10.0f, 10.0f);
+}

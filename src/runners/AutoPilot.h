@@ -1,0 +1,65 @@
+#pragma once
+// The --autoplay bot: plays the player's runner through the same input a finger gives. It
+// installs itself as the input's source and pushes raw pointer events at every latch, so the
+// runner and the UI see nothing but touches: a drag across the screen to steer on the ground
+// (toward small trampolines and pickups, around obstacles and walls) and in the air (toward
+// the road), and taps on the menu's start control and the end screen's continue or restart
+// control, each two seconds after its screen shows so that a person watching sees it.
+// It lives on the player's runner object (the app adds it there).
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector2.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+class Collider;
+}  // namespace platform
+namespace track {
+class TrackPath;
+}  // namespace track
+class GameManager;
+class PlayerScript;
+
+class AutoPilot : public platform::Component, public platform::InputSource {
+public:
+    platform::Ref<PlayerScript> player;  // the runner on this object unless set
+    float screenDelay = 2.0f;            // seconds a screen shows before the bot taps it
+    int steerFinger = 0;
+    int tapFinger = 1;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Pump() override;
+
+    // The sideways offset the bot is steering toward (tests and logs).
+    float targetOffset() const { return target_; }
+
+    // What a scan of the road ahead decides: the best sideways offset for a runner at
+    // `distance` with the model at `currentOffset`. Public for tests.
+    float ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed, bool superSpeed);
+    // Heading change in degrees that turns a flight toward where the road will be at landing.
+    float ChooseTurn(const track::TrackPath& path, const PlayerScript& runner) const;
+
+private:
+    enum class Screen { None, Menu, EndScreen };
+
+    void PumpScreens(GameManager& gm);
+    void Steer(GameManager& gm, PlayerScript& runner);
+    void MoveFingerBy(float dx);
+    void Release();
+    bool Tap(const platform::GameObject* control);
+    platform::Vector2 SteerPoint() const;
+
+    static constexpr int maxFound = 64;
+    platform::Collider* found_[maxFound] = {};
+    Screen screen_ = Screen::None;
+    double screenSince_ = 0.0;
+    bool tapped_ = false;
+    bool tapDown_ = false;
+    platform::Vector2 tapAt_;
+    bool fingerDown_ = false;
+    bool fingerLifted_ = false;  // lifted this pump to re-centre; goes down again next pump
+    platform::Vector2 finger_;
+    float target_ = 0.0f;
+    int scanCountdown_ = 0;
+};
