@@ -192,6 +192,7 @@ private:
     void Detach(detail::ColliderState& c);
     void RemoveObject(detail::ColliderState& c);
     void TakeBodyOut(detail::BodyState& b);
+    void ReleaseShape(detail::BodyState& b);
     void ForgetPairs(const detail::ColliderState& c);
     void Teleport(detail::BodyState& b);
     void WriteBack();

@@ -245,15 +245,14 @@ void PhysicsWorld::Impl::AddBody(BodyState& b) {
 void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
     if (b.world != this) return;
     TakeBodyOut(b);
+    ReleaseShape(b);
     std::vector<ColliderState*> riders;
     riders.swap(b.attached);
     for (ColliderState* c : riders) {
         RemoveObject(*c);
         c->body = nullptr;
-        c->inBody = false;
         c->needsBuild = true;
     }
-    b.solids.clear();
     std::erase(bodies, &b);
     b.world = nullptr;
     b.hasMoveTarget = false;
@@ -270,8 +269,18 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyState& b) {
 
 void PhysicsWorld::Impl::BodyChanged(BodyState& b) {
     TakeBodyOut(b);
+    ReleaseShape(b);
     b.needsRebuild = true;
     structureDirty = true;
+}
+
+// Until it is rebuilt, the body holds no collider's shape: a collider may go away meanwhile.
+void PhysicsWorld::Impl::ReleaseShape(BodyState& b) {
+    for (ColliderState* c : b.solids) c->inBody = false;
+    b.solids.clear();
+    b.body->setCollisionShape(&b.empty);
+    b.compound.reset();
+    b.shift = btTransform::getIdentity();
 }
 
 void PhysicsWorld::Impl::Build() {
@@ -324,8 +333,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
 void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     b.needsRebuild = false;
     TakeBodyOut(b);
-    for (ColliderState* c : b.solids) c->inBody = false;
-    b.solids.clear();
+    ReleaseShape(b);
     for (ColliderState* c : b.attached)
         if (!c->isTrigger() && c->shape && !c->needsBuild) b.solids.push_back(c);
     std::sort(b.solids.begin(), b.solids.end(),
@@ -335,8 +343,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     btTransform objectPose = detail::BodyPose(t);
     btTransform inverse = objectPose.inverse();
     btRigidBody& rb = *b.body;
-    b.compound.reset();
-    b.shift = btTransform::getIdentity();
     for (ColliderState* c : b.solids) {
         c->localInBody = inverse * detail::ColliderPose(*c);
         c->syncedVersion = c->owner.transform().version();

@@ -553,6 +553,12 @@ TEST_F(PhysicsTest, BodyTakesOverCollidersAndLetsGoOfThem) {
     EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
     auto* rb = root->AddComponent<Rigidbody>();
     EXPECT_EQ(sphere->attachedRigidbody(), rb);
+    // A second collider that goes away again before the body is next stepped.
+    GameObject* extra = Object("extra", {1, 5, 0}, 0, root);
+    extra->AddComponent<BoxCollider>();
+    Frames(1);
+    scene.DestroyImmediate(extra);
+    rb->SetMass(3);
     Frames(30);
     EXPECT_LT(child->transform().Position().y, 4.0f);
     rb->SetEnabled(false);
