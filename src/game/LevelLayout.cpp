@@ -3,20 +3,20 @@
 #include <nlohmann/json.hpp>
 
 std::string LevelLayout::ToJsonLine() const {
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["event"] = "level";
     j["totalDistance"] = totalDistance;
-    auto& jsonItems = j["items"] = nlohmann::json::array();
+    auto& jsonItems = j["items"] = nlohmann::ordered_json::array();
     for (const PlacedItem& i : items) {
-        jsonItems.push_back({{"template", i.templateName},
+        jsonItems.push_back(nlohmann::ordered_json{{"template", i.templateName},
                              {"distance", i.distance},
                              {"offset", i.offset},
                              {"height", i.height},
                              {"position", {i.position.x, i.position.y, i.position.z}},
                              {"euler", {i.euler.x, i.euler.y, i.euler.z}}});
     }
-    auto& jsonMarkers = j["markers"] = nlohmann::json::array();
+    auto& jsonMarkers = j["markers"] = nlohmann::ordered_json::array();
     for (const PlacedMarker& m : markers)
-        jsonMarkers.push_back({{"distance", m.distance}, {"label", m.label}, {"pointIndex", m.pointIndex}});
+        jsonMarkers.push_back(nlohmann::ordered_json{{"distance", m.distance}, {"label", m.label}, {"pointIndex", m.pointIndex}});
     return j.dump();
 }
