@@ -288,6 +288,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             SDL_Quit();
             return 1;
         }
+        renderer.renderScale = options.renderScale;
 
         if (options.audio) {
             auto audio = std::make_unique<SdlAudioBackend>();

@@ -28,6 +28,7 @@ struct AppOptions {
     long maxFrames = 0;
     bool hiddenWindow = false;
     bool audio = true;  // false: the silent backend stays in place
+    float renderScale = 1.0f;  // the 3D scene's resolution as a fraction of the window's
 };
 
 struct AppHooks {

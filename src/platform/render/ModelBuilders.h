@@ -24,6 +24,7 @@ void BuildUnknownModel(MeshBuilder& b, int variant, Model& model);
 void BuildRunner(MeshBuilder& b, int variant, Model& model);
 void BuildSmallTrampoline(MeshBuilder& b, int variant, Model& model);
 void BuildBigTrampoline(MeshBuilder& b, int variant, Model& model);
+void BuildTrampolineDisc(MeshBuilder& b, int variant, Model& model);
 void BuildWallBox(MeshBuilder& b, int variant, Model& model);
 void BuildObstacle(MeshBuilder& b, int variant, Model& model);
 void BuildMovingObstacle(MeshBuilder& b, int variant, Model& model);

@@ -12,6 +12,7 @@ const ModelInfo* ModelTable() {
         {"runner", BuildRunner, 1},
         {"smallTrampoline", BuildSmallTrampoline, 1},
         {"bigTrampoline", BuildBigTrampoline, 1},
+        {"trampolineDisc", BuildTrampolineDisc, 1},
         {"wallBox", BuildWallBox, 1},
         {"obstacle", BuildObstacle, 3},
         {"movingObstacle", BuildMovingObstacle, 1},

@@ -94,6 +94,22 @@ void Gate(MeshBuilder& b, bool finish) {
 }  // namespace
 
 void BuildSmallTrampoline(MeshBuilder& b, int, Model&) { Trampoline(b, 1.6f, false); }
+
+void BuildTrampolineDisc(MeshBuilder& b, int, Model&) {
+    // the springing bed the trampoline bounces: a tinted disc with a white rim and a bullseye
+    b.color = Color::white();
+    b.paint = Paint::Tint();
+    b.Cylinder({0, 0.5f, 0}, 0.06f, 1.25f, 1.25f, 20, true);
+    b.paint = Paint::None();
+    b.color = Color::Hex(0xffffff);
+    b.Cylinder({0, 0.565f, 0}, 0.01f, 0.8f, 0.8f, 20, true);
+    b.paint = Paint::Tint();
+    b.color = Color::white();
+    b.Cylinder({0, 0.575f, 0}, 0.01f, 0.62f, 0.62f, 20, true);
+    b.paint = Paint::None();
+    b.color = Color::Hex(0xffffff);
+    b.Cylinder({0, 0.585f, 0}, 0.01f, 0.25f, 0.25f, 16, true);
+}
 void BuildBigTrampoline(MeshBuilder& b, int, Model&) { Trampoline(b, 4.0f, true); }
 
 void BuildWallBox(MeshBuilder& b, int, Model&) {

@@ -87,6 +87,7 @@ bool Renderer::Init(int width, int height) {
     ui_ = std::make_unique<UiRenderer>();
     instances_.reserve(4096);
     modelDraws_.reserve(4096);
+    runnerDraws_.reserve(64);
     frameTimes_.assign(60, 0.0f);
     return true;
 }
@@ -97,7 +98,10 @@ void Renderer::Resize(int width, int height) {
 }
 
 void Renderer::EnsureTargets() {
-    if (fbo_ && targetWidth_ == width_ && targetHeight_ == height_) return;
+    float scale = std::clamp(renderScale, 0.25f, 1.0f);
+    int tw = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    int th = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    if (fbo_ && targetWidth_ == tw && targetHeight_ == th) return;
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenFramebuffers(1, &depthCopyFbo_);
@@ -105,13 +109,13 @@ void Renderer::EnsureTargets() {
         glGenTextures(1, &depthTexture_);
         glGenTextures(1, &depthCopy_);
     }
-    targetWidth_ = width_;
-    targetHeight_ = height_;
+    targetWidth_ = tw;
+    targetHeight_ = th;
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, tw, th);
     for (GLuint tex : {depthTexture_, depthCopy_}) {
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, tw, th, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -228,7 +232,7 @@ void Renderer::Render(Scene& scene) {
         EnsureTargets();
         SetupView(scene, camera);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, width_, height_);
+        glViewport(0, 0, targetWidth_, targetHeight_);
         glDepthMask(GL_TRUE);
         glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -245,7 +249,7 @@ void Renderer::Render(Scene& scene) {
         // The sea reads the depth of what stands in it for its foam.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         DrawWater(scene);
 
@@ -257,8 +261,10 @@ void Renderer::Render(Scene& scene) {
 
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          targetWidth_ == width_ ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
         DrawScreenEffects(scene);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

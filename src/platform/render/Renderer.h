@@ -78,6 +78,9 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     bool showStats = false;
+    // The 3D scene is drawn at this fraction of the screen's resolution and scaled up (the UI
+    // stays sharp): a lever for slow GPUs and software GL.
+    float renderScale = 1.0f;
     Font& font() { return font_; }
     ModelLibrary& models() { return models_; }
 

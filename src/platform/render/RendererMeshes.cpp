@@ -256,10 +256,8 @@ void Renderer::DrawWater(Scene& scene) {
             waterShader_.Use();
             SetSceneUniforms(waterShader_);
             const FrameView& f = frame_;
-            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(width_), static_cast<float>(height_));
+            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(targetWidth_), static_cast<float>(targetHeight_));
             glUniform2f(waterShader_.Uniform("uClip"), f.nearClip, f.farClip);
-            glUniform3f(waterShader_.Uniform("uDeep"), f.waterDeep[0], f.waterDeep[1], f.waterDeep[2]);
-            glUniform3f(waterShader_.Uniform("uShallow"), f.waterShallow[0], f.waterShallow[1], f.waterShallow[2]);
             glUniform1f(waterShader_.Uniform("uWaveHeight"), f.waveHeight);
             glUniform1i(waterShader_.Uniform("uSceneDepth"), 1);
             glActiveTexture(GL_TEXTURE1);
@@ -270,8 +268,18 @@ void Renderer::DrawWater(Scene& scene) {
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
         }
-        Color c = r->material()->color;
-        glUniform4f(waterShader_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        // A water material's colour is the sea near the surface, its emission the deep colour;
+        // white and black leave the environment's colours.
+        const Material& mat = *r->material();
+        Color c = mat.color, deep = mat.emission;
+        bool ownSurface = !(c.r == 1.0f && c.g == 1.0f && c.b == 1.0f);
+        bool ownDeep = deep.r + deep.g + deep.b > 0.0f;
+        const FrameView& f = frame_;
+        glUniform3f(waterShader_.Uniform("uShallow"), ownSurface ? c.r : f.waterShallow[0], ownSurface ? c.g : f.waterShallow[1],
+                    ownSurface ? c.b : f.waterShallow[2]);
+        glUniform3f(waterShader_.Uniform("uDeep"), ownDeep ? deep.r : f.waterDeep[0], ownDeep ? deep.g : f.waterDeep[1],
+                    ownDeep ? deep.b : f.waterDeep[2]);
+        glUniform4f(waterShader_.Uniform("uColor"), 1, 1, 1, c.a);
         MeshEntry& e = UploadMesh(filter->mesh, true);
         SetInstanceConstants(MatrixInstance(r->transform().LocalToWorldMatrix()));
         e.gpu.Draw();

@@ -67,7 +67,7 @@ void Renderer::DrawModels(Scene& scene) {
             if (r->material->mainTexture) texture = r->material->mainTexture;
         }
         if (model.flatShadow) {
-            billboards_->AddShadow(m, tint.a * (r->tint.a > 0 ? 1.0f : 0.0f));
+            billboards_->AddShadow(m, tint.a);
             continue;
         }
         Instance in{};

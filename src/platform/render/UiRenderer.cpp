@@ -91,7 +91,7 @@ void UiRenderer::DrawImage(const Image& image, TextureCache& textures) {
     if (r.width <= 0 || r.height <= 0) return;
     Color c = image.color;
     // Pressed and disabled controls answer visibly.
-    if (auto* sel = image.GetComponentInParent<Selectable>(); sel && sel->gameObject() == image.gameObject()) {
+    if (auto* sel = image.GetComponent<Selectable>()) {
         if (!sel->interactable) c = Color(c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.6f);
         else if (sel->pressed()) c = Color(c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a);
     }
@@ -311,7 +311,7 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Shader& shader,
     fontTexture_ = font.texture();
     clock_ = static_cast<float>(scene.time().unscaledTime);
     canvases_.assign(scene.Registry<Canvas>().begin(), scene.Registry<Canvas>().end());
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->gameObject()->id() < b->gameObject()->id();
     });
