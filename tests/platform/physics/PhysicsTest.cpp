@@ -268,6 +268,9 @@ TEST_F(PhysicsTest, QueriesFilterByTheirOwnMaskOnly) {
     ASSERT_TRUE(down);
     EXPECT_EQ(down->collider->gameObject(), water);
     EXPECT_NEAR(down->point.y, -4.0f, 0.05f);
+    // A cast that starts inside a collider passes it over, as a ray does.
+    EXPECT_FALSE(Physics::SphereCast({0, -3.8f, 0}, 0.5f, Vector3::down(), 100.0f, 1 << 4));
+    EXPECT_FALSE(Physics::Raycast({0, -4.5f, 0}, Vector3::down(), 100.0f, 1 << 4));
 
     ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit, 100, 1 << 15));
     EXPECT_EQ(hit.collider->gameObject(), m2);
