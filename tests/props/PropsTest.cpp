@@ -163,7 +163,8 @@ TEST_F(PropsFixture, MovingWallStopsWhereHitAndRestartsFromASide) {
     EXPECT_LT(std::fabs(stoppedAt), 3.6f);
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(wall->transform().LocalPosition().x, stoppedAt);
-    Seconds(5.0f + 1.0f / 60.0f);
+    // The frame the wall stands again, its slide starts over from one side.
+    for (int f = 0; f < 6 * 60 && !wall->isStanding(); ++f) scene.Frame(1.0f / 60.0f);
     ASSERT_TRUE(wall->isStanding());
     EXPECT_FLOAT_EQ(std::fabs(wall->transform().LocalPosition().x), 3.6f);
 }

@@ -128,11 +128,11 @@ void RoutineScheduler::Update(const TimeState& time) {
         if (!WaitOver(h.promise(), time)) continue;
         h.promise().kind = Routine::WaitKind::None;
         h.promise().until = nullptr;
-        uint64_t id = routines_[i].id;
         routines_[i].running = true;
         h.resume();
-        // The routine may have started others; find our entry again.
-        auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& r) { return r.id == id; });
+        // Routines started meanwhile were appended (nothing is removed before Sweep), so the
+        // entry keeps its index even if the vector moved.
+        RoutineEntry* it = &routines_[i];
         it->running = false;
         if (it->stopped || h.done()) {
             h.destroy();
