@@ -95,7 +95,7 @@ TEST_F(GameSceneFixture, WinShowsTheMedalOfThePlace) {
         EXPECT_FALSE(gm->loseText->enabled());
         EXPECT_FALSE(gm->playerPosition->enabled());
         // The win text pulses between full size and 0.9.
-        Step(1.0f);
+        StepSeconds(1.0f);
         EXPECT_NEAR(gm->winText->transform().LocalScale().x, 0.9f, 0.01f);
         EXPECT_TRUE(platform::Tween::IsTweening(&gm->winText->transform()));
         // Continue resets: the medal and the pulsing text go.
@@ -114,10 +114,10 @@ TEST_F(GameSceneFixture, ConfettiSwitchesTogether) {
     track::Track* t = gm->CurrentTrack();
     gm->SwitchConfetti(true);
     for (auto* c : {&t->confetti1, &t->confetti2, &t->confetti3, &t->confetti4, &t->confetti5, &t->confetti6})
-        if (*c) EXPECT_TRUE((*c)->activeSelf());
+        if (*c) { EXPECT_TRUE((*c)->activeSelf()); }
     gm->SwitchConfetti(false);
     for (auto* c : {&t->confetti1, &t->confetti2, &t->confetti3, &t->confetti4, &t->confetti5, &t->confetti6})
-        if (*c) EXPECT_FALSE((*c)->activeSelf());
+        if (*c) { EXPECT_FALSE((*c)->activeSelf()); }
 }
 
 TEST_F(GameSceneFixture, EndCheersOnlyWithSound) {
@@ -128,10 +128,32 @@ TEST_F(GameSceneFixture, EndCheersOnlyWithSound) {
         WriteSave(soundOff ? R"({"SoundOff": true})" : R"({"SoundOff": false})");
         Build();
         ASSERT_TRUE(StepToMenu());
-        Step(1.5f);
+        StepSeconds(1.5f);
         gm->audioSourceLooping->SetVolume(0.1f);
         gm->PlayEndCheers();
-        Step(3.1f);
+        StepSeconds(3.1f);
         EXPECT_FLOAT_EQ(gm->audioSourceLooping->volume(), soundOff ? 0.1f : 0.75f);
     }
+}
+
+// A whole race, nobody steering the player's runner: it ends on the end screen one way or
+// another, and the play is counted and saved.
+TEST_F(GameSceneFixture, AWholeRaceEndsOnTheEndScreen) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    ASSERT_TRUE(StartRaceToGo());
+    ASSERT_TRUE(StepUntil([this] { return gm->IsEndScreenShown(); }, 240.0f));
+    PlayerScript* player = gm->GetPlayerScript();
+    EXPECT_TRUE(player->finishedRace || player->inWater) << "distance " << player->distanceTravelled;
+    EXPECT_EQ(gm->totalPlays, 1);
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt("TotalPlays", -1), 1);
+    bool won = player->finishPosition >= 1 && player->finishPosition <= 3;
+    EXPECT_EQ(gm->continueButton->activeSelf(), won);
+    EXPECT_EQ(gm->RaceLevel(), won ? 2 : 1);
+    // The next race: continue or restart builds the level again.
+    gm->ResetLevel();
+    ASSERT_TRUE(StepToMenu());
+    EXPECT_FALSE(gm->raceStarted);
+    EXPECT_FALSE(player->finishedRace);
+    EXPECT_FALSE(player->inWater);
 }

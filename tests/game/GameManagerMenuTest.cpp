@@ -91,7 +91,7 @@ TEST_F(MenuTest, VibrationSwitch) {
 }
 
 TEST_F(MenuTest, SoundSwitch) {
-    Step(1.5f);
+    StepSeconds(1.5f);
     ASSERT_TRUE(gm->audioSourceLooping->isPlaying());
     gm->SwitchSound();
     EXPECT_TRUE(gm->soundOff);
@@ -110,10 +110,10 @@ TEST_F(MenuTest, SettingsPanelSlidesOutAndBack) {
     auto* rect = gm->roundedRect->GetComponent<platform::RectTransform>();
     EXPECT_FLOAT_EQ(rect->anchoredPosition.x, -77.0f);
     gm->settingsButton->GetComponent<platform::Button>()->Click();
-    Step(0.3f);
+    StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 65.0f);
     gm->ShowSettingsMenu();
-    Step(0.3f);
+    StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.x, -77.0f);
 }
 
@@ -140,7 +140,7 @@ TEST_F(MenuTest, BackKeyOnTheMenuClosesTheFlagPickerThenQuits) {
 
 TEST_F(MenuTest, PauseFreezesTheRaceAndItsPasses) {
     ASSERT_TRUE(StartRaceToGo());
-    Step(2.0f);
+    StepSeconds(2.0f);
     PlayerScript* player = gm->GetPlayerScript();
     float distance = player->distanceTravelled;
     float leader = gm->firstPosition;
@@ -150,7 +150,7 @@ TEST_F(MenuTest, PauseFreezesTheRaceAndItsPasses) {
     EXPECT_TRUE(gm->isPaused);
     EXPECT_TRUE(gm->pauseScreen->activeSelf());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.0f);
-    Step(3.0f);
+    StepSeconds(3.0f);
     EXPECT_FLOAT_EQ(player->distanceTravelled, distance);
     EXPECT_FLOAT_EQ(gm->firstPosition, leader);
 
@@ -160,16 +160,16 @@ TEST_F(MenuTest, PauseFreezesTheRaceAndItsPasses) {
     EXPECT_FALSE(gm->isPaused);
     EXPECT_FALSE(gm->pauseScreen->activeSelf());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
-    Step(1.0f);
+    StepSeconds(1.0f);
     EXPECT_GT(player->distanceTravelled, distance);
     EXPECT_GT(gm->firstPosition, leader);
 }
 
 TEST_F(MenuTest, PauseHoldsTheCountdown) {
     gm->StartRace();
-    Step(0.5f);
+    StepSeconds(0.5f);
     gm->SwitchPauseState();
-    Step(5.0f);
+    StepSeconds(5.0f);
     EXPECT_FALSE(gm->raceStarted);
     EXPECT_EQ(gm->startCountdown->text(), "3");
     game.canvas->resumeButton->Click();

@@ -26,7 +26,7 @@ TEST_F(GameSceneFixture, StartRaceIgnoredWhileLoading) {
     Build();
     StepFrames(5);
     gm->StartRace();
-    Step(0.5f);
+    StepSeconds(0.5f);
     EXPECT_FALSE(gm->raceStarted);
     EXPECT_FALSE(gm->startCountdown->enabled());
 }
@@ -59,7 +59,7 @@ TEST_F(GameSceneFixture, CountdownTimingAndRaceNumber) {
     for (int i = 0; i < 6 * 60; ++i) {
         scene->Frame(platform::Time::fixedDeltaTime);
         note();
-        if (i == 1.0f * 60) EXPECT_TRUE(gm->levelNumberText->enabled());
+        if (i == 1.0f * 60) { EXPECT_TRUE(gm->levelNumberText->enabled()); }
     }
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[0].text, "3");
@@ -98,7 +98,7 @@ TEST_F(GameSceneFixture, CountdownMovesTheCameraToTheChosenView) {
         ASSERT_TRUE(StepToMenu());
         gm->SwitchCameraMode(c.view);
         gm->StartRace();
-        Step(1.2f);
+        StepSeconds(1.2f);
         platform::Vector3 p = gm->GetPlayerScript()->theCamera->transform().LocalPosition();
         EXPECT_NEAR(p.x, c.position.x, 1e-3);
         EXPECT_NEAR(p.z, c.position.z, 1e-3);
@@ -111,7 +111,7 @@ TEST_F(GameSceneFixture, GoStartsEveryRunnerAndTheRepeatedPasses) {
     ASSERT_TRUE(StartRaceToGo());
     EXPECT_GT(gm->GetPlayerScript()->topSpeed, 0);
     for (platform::GameObject* runner : gm->AllRunners())
-        if (auto* cs = runner->GetComponent<ComputerScript>()) EXPECT_EQ(cs->topSpeed, cs->maxSpeed);
+        if (auto* cs = runner->GetComponent<ComputerScript>()) { EXPECT_EQ(cs->topSpeed, cs->maxSpeed); }
 
     // The first standings pass comes 0.2 s after GO, the first pacing pass 0.25 s after it.
     EXPECT_FLOAT_EQ(gm->firstPosition, 0.0f);
@@ -135,7 +135,7 @@ TEST_F(GameSceneFixture, SoundOffSilencesTheCountdownButKeepsItsTiming) {
     WriteSave(R"({"SoundOff": true})");
     Build();
     ASSERT_TRUE(StepToMenu());
-    Step(1.5f);  // past the menu music's start
+    StepSeconds(1.5f);  // past the menu music's start
     auto* audio = platform::Audio::recorder();
     ASSERT_NE(audio, nullptr);
     audio->Clear();
@@ -146,7 +146,7 @@ TEST_F(GameSceneFixture, SoundOffSilencesTheCountdownButKeepsItsTiming) {
         ++frames;
     }
     EXPECT_NEAR(frames, 159, 1);
-    Step(4.0f);
+    StepSeconds(4.0f);
     for (const platform::AudioEvent& e : audio->events())
         EXPECT_EQ(e.kind, platform::AudioEvent::Kind::Stop) << "played " << e.clip << " on " << e.source;
     EXPECT_FALSE(gm->audioSourceLooping->isPlaying());
@@ -155,13 +155,13 @@ TEST_F(GameSceneFixture, SoundOffSilencesTheCountdownButKeepsItsTiming) {
 TEST_F(GameSceneFixture, CountdownSoundsWithSoundOn) {
     Build();
     ASSERT_TRUE(StepToMenu());
-    Step(1.5f);
+    StepSeconds(1.5f);
     EXPECT_TRUE(gm->audioSourceLooping->isPlaying());  // the menu music
     EXPECT_EQ(gm->audioSourceLooping->clip, gm->menuMusic);
     auto* audio = platform::Audio::recorder();
     audio->Clear();
     gm->StartRace();
-    Step(6.0f);
+    StepSeconds(6.0f);
     int beeps = 0, horns = 0, cheers = 0;
     for (const platform::AudioEvent& e : audio->events()) {
         if (e.clip == gm->raceCountdown->name) ++beeps;

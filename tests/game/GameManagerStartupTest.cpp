@@ -34,7 +34,7 @@ nlohmann::json SavedJson(const std::string& text) { return nlohmann::json::parse
 TEST_F(GameSceneFixture, FirstStartWithAnEmptyStore) {
     Build();
     // The two switches are saved as soon as the start-up routine has read them.
-    Step(1.1f);
+    StepSeconds(1.1f);
     nlohmann::json saved = SavedJson(ReadSaveFile());
     ASSERT_TRUE(saved.is_object()) << ReadSaveFile();
     EXPECT_EQ(saved.value("VibrateOff", true), false);
@@ -220,6 +220,6 @@ TEST_F(GameSceneFixture, ResetReplacesTheTrackWhenTheLevelMovesOn) {
     EXPECT_FLOAT_EQ(RoadTextureScaleY(*gm), gm->pathway->length() / 7.0f);
     EXPECT_EQ(gm->GetPlayerScript()->pathway.get(), gm->pathway.get());
     for (platform::GameObject* runner : gm->AllRunners())
-        if (auto* cs = runner->GetComponent<ComputerScript>()) EXPECT_EQ(cs->pathway.get(), gm->pathway.get());
+        if (auto* cs = runner->GetComponent<ComputerScript>()) { EXPECT_EQ(cs->pathway.get(), gm->pathway.get()); }
     EXPECT_EQ(scene->FindGameObjectsWithTag("Path").size(), 1u);
 }

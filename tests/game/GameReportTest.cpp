@@ -45,7 +45,7 @@ TEST_F(GameSceneFixture, ReportsMenuStartAndEnd) {
     EXPECT_EQ(lines[1]["event"], "race_start");
     EXPECT_EQ(lines[1]["race"], 1);
 
-    Step(2.0f);
+    StepSeconds(2.0f);
     PlayerScript* player = gm->GetPlayerScript();
     player->finishedRace = true;
     player->finishPosition = 2;

@@ -67,12 +67,15 @@ TEST_F(LevelTest, SpawnRuleHoldsOverManySeeds) {
             const Step& prev = steps[i - 1];
             const Step& now = steps[i];
             bool trampolineKind = now.kind == Step::TrampolineGroup || now.kind == Step::WallGate;
-            if (prev.kind == Step::TrampolineGroup)
+            if (prev.kind == Step::TrampolineGroup) {
                 EXPECT_FALSE(trampolineKind) << "seed " << seed << " step " << i << " right after a trampoline group";
-            if (now.distance >= nearEnd)
+            }
+            if (now.distance >= nearEnd) {
                 EXPECT_FALSE(trampolineKind) << "seed " << seed << " trampoline kind in the last 250 m";
-            if (prev.kind == Step::Powerup && now.kind == Step::Powerup)
+            }
+            if (prev.kind == Step::Powerup && now.kind == Step::Powerup) {
                 EXPECT_GE(now.distance, nearEnd) << "seed " << seed << " two pickups in a row away from the end";
+            }
         }
         for (const PlacedItem& item : layout.items) {
             EXPECT_NEAR(item.position.y, item.height, 1e-3f) << item.templateName;

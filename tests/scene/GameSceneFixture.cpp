@@ -57,7 +57,7 @@ void GameSceneFixture::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) scene->Frame(platform::Time::fixedDeltaTime);
 }
 
-void GameSceneFixture::Step(float seconds) { StepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void GameSceneFixture::StepSeconds(float seconds) { StepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
 bool GameSceneFixture::StepUntil(const std::function<bool()>& done, float maxSeconds) {
     int frames = static_cast<int>(maxSeconds * 60.0f);

@@ -25,7 +25,7 @@ protected:
     std::string ReadSaveFile() const;
 
     void StepFrames(int frames);
-    void Step(float seconds);
+    void StepSeconds(float seconds);
     // Steps until `done` holds (checked after each frame); false when `maxSeconds` pass first.
     bool StepUntil(const std::function<bool()>& done, float maxSeconds);
     // Start-up or reset until the menu is open.
