@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds Splashdash and runs every test CI runs.
+# Builds Splashdash and runs every test CI runs: the unit and scene tests, the game through its
+# command line, and a soak of autoplayed races under AddressSanitizer and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/scripts/setup.sh"
 splashdash_install_packages
-splashdash_build "$root"
+
+# The sanitized game for the soak (headless only, its own build folder).
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLASHDASH_APP=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash >&2
+
+splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"
 export MESA_SHADER_CACHE_DISABLE=true
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"
