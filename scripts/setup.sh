@@ -7,7 +7,7 @@ SPLASHDASH_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
+  libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth python3
 )
 
 splashdash_install_packages() {
