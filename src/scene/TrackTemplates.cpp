@@ -19,6 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/visual/Environment.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ModelRenderer.h"
 #include "platform/visual/ParticleSystem.h"
@@ -589,7 +590,8 @@ platform::TexturePtr MakeBalloonTexture(const std::vector<Color>& colors) {
     return tex;
 }
 
-// A flat grid (waves need vertices) of size x size metres around the origin, facing up.
+// A flat grid of size x size metres around the origin, facing up (the renderer lays its own
+// dense wave grid over a sea of a few cells).
 platform::MeshPtr MakeWaterMesh(float sizeX, float sizeZ, int cells) {
     auto mesh = std::make_shared<platform::Mesh>();
     mesh->name = "Water";
@@ -719,6 +721,15 @@ GameObject* BuildTrack(platform::Scene& s, const TrackAssets& a, int trackID, co
     trackComp->theme = d.theme;
     trackComp->designerItems = d.designerItems;
     trackComp->balloonTexture = a.balloonTexture;
+    // The renderer takes sky, fog and sea colours from the live track's environment.
+    auto* environment = root->AddComponent<platform::Environment>();
+    environment->skyTop = d.theme.skyTop;
+    environment->skyHorizon = d.theme.skyHorizon;
+    environment->fogColor = d.theme.fog;
+    environment->fogStart = d.theme.fogStart;
+    environment->fogEnd = d.theme.fogEnd;
+    environment->waterShallow = d.theme.water;
+    environment->waterDeep = d.theme.waterDeep;
 
     // The path and the road builder under it.
     GameObject* pathObject = Child(s, "Path", root);
@@ -743,7 +754,6 @@ GameObject* BuildTrack(platform::Scene& s, const TrackAssets& a, int trackID, co
     water->AddComponent<platform::MeshFilter>()->mesh = a.waterMesh;
     auto* waterRenderer = water->AddComponent<platform::MeshRenderer>();
     auto waterMaterial = platform::Material::Make("Water", d.theme.water, platform::ShaderKind::Water);
-    waterMaterial->emission = d.theme.waterDeep;
     waterMaterial->smoothness = 0.8f;
     waterRenderer->SetMaterial(waterMaterial);
     waterRenderer->isStatic = true;
@@ -918,7 +928,7 @@ GameObject* BuildTrack(platform::Scene& s, const TrackAssets& a, int trackID, co
     for (size_t i = 0; i < d.bigTrampolines.size(); ++i) {
         GameObject* t = Child(s, "Big Trampoline " + std::to_string(i + 1), bigs, LayerBigTrampoline);
         SetSpot(*t, path, d.bigTrampolines[i]);
-        Box(*t, {10.0f, 4.0f, 10.0f}, {0.0f, 1.5f, 0.0f}, true);
+        Box(*t, {10.0f, 4.0f, 10.0f}, {0.0f, 2.0f, 0.0f}, true);  // from the water surface up
         ModelChild(s, t, "Mesh", "bigTrampoline", {});
         if (opt.hooks.bigTrampoline) opt.hooks.bigTrampoline(*t);
     }
@@ -1015,7 +1025,7 @@ std::shared_ptr<TrackAssets> MakeAssets(TrackData data) {
     float m = std::max(d.waterMargin, 60.0f);
     a->waterSize = {hi.x - lo.x + 2.0f * m, std::max(d.waterDepth, 5.0f), hi.z - lo.z + 2.0f * m};
     a->waterCenter = {(lo.x + hi.x) * 0.5f, WaterLevel, (lo.z + hi.z) * 0.5f};
-    a->waterMesh = MakeWaterMesh(a->waterSize.x, a->waterSize.z, 48);
+    a->waterMesh = MakeWaterMesh(a->waterSize.x, a->waterSize.z, 2);
     a->plazaMesh = MakeSlabMesh({34.0f, 2.0f, 44.0f});
     a->standMesh = MakeSlabMesh({1.0f, 2.2f, 1.0f});
     return a;
