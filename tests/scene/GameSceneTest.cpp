@@ -4,6 +4,9 @@
 #include "game/LoadingScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Graphic.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 #include "scene/CanvasBuilder.h"
@@ -38,4 +41,17 @@ TEST_F(GameSceneFixture, NoUsableTrackIsAnErrorNotACrash) {
     EXPECT_NE(built.error.find("no usable track"), std::string::npos);
     EXPECT_EQ(GameManager::instance, nullptr);
     scene->Frame(1.0f / 60.0f);
+}
+
+TEST_F(GameSceneFixture, MenuControlsTakeTapsAtTheirCentres) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    for (const platform::Ref<platform::GameObject>& control : {gm->startButton, gm->settingsButton}) {
+        auto* rect = control->GetComponent<platform::RectTransform>();
+        platform::Vector2 centre = rect->ScreenRect().center();
+        platform::Selectable* hit = platform::UiSystem::ControlAt(centre);
+        platform::Graphic* g = platform::UiSystem::Raycast(centre);
+        EXPECT_EQ(hit, control->GetComponent<platform::Button>())
+            << control->name << " at " << centre.x << "," << centre.y << " graphic " << (g ? g->gameObject()->name : "none");
+    }
 }
