@@ -36,6 +36,40 @@ json MinimalTrack() {
     return t;
 }
 
+Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
+
+// A small flight (80-130 m) from the road before the bay reaches the trampoline; its big flight
+// (5.8 s, 145-185 m) toward the farthest marker within 225 m, where an AI runner aims, comes
+// down on the road; and it saves 150-300 m of road over running round the bay.
+void ExpectBigFlightCutsABay(const track::TrackPath& path, Vector3 trampoline) {
+    Vector3 p = Flat(trampoline);
+    float L = path.length();
+    float aim = -1.0f;
+    for (float d = 100.0f; d <= L - 20.0f; d += 100.0f)
+        if (Vector3::Distance(p, Flat(path.PointAtDistance(d))) <= 225.0f) aim = d;
+    ASSERT_GT(aim, 0.0f) << "no marker within 225 m of the big trampoline";
+    Vector3 dir = (Flat(path.PointAtDistance(aim)) - p).normalized();
+    for (float flight = 145.0f; flight <= 185.0f; flight += 10.0f) {
+        Vector3 landing = p + dir * flight;
+        Vector3 road = Flat(path.GetClosestPointAndDistanceOnPath(landing).point);
+        EXPECT_LT(Vector3::Distance(landing, road), 4.5f) << "a big flight of " << flight << " m misses the road";
+    }
+    Vector3 landing = p + dir * 165.0f;
+    float landed = path.ClosestDistanceAlongPath(landing);
+    // The latest take-off on the approach, before the road comes nearest the trampoline.
+    float nearest = path.ClosestDistanceAlongPath(p);
+    float takeOff = -1.0f;
+    for (float d = 0.0f; d < nearest - 30.0f; d += 2.0f) {
+        float reach = Vector3::Distance(p, Flat(path.PointAtDistance(d)));
+        if (reach >= 95.0f && reach <= 125.0f) takeOff = d;
+    }
+    ASSERT_GT(takeOff, 0.0f) << "no take-off within a small flight of the big trampoline";
+    float air = Vector3::Distance(p, Flat(path.PointAtDistance(takeOff))) + 165.0f;
+    float saved = landed - takeOff - air;
+    EXPECT_GE(saved, 150.0f);
+    EXPECT_LE(saved, 300.0f);
+}
+
 }  // namespace
 
 TEST(TrackTemplates, EveryShippedTrackLoadsAndHoldsWhatTheRaceNeeds) {
@@ -95,19 +129,13 @@ TEST(TrackTemplates, EveryShippedTrackLoadsAndHoldsWhatTheRaceNeeds) {
         }
         EXPECT_LT(water.max().y, -1.0f);
 
-        // Big trampolines float on the water, off the road but within a flight of it.
+        // Big trampolines float on the water where a bay can be cut (see BigFlightsCutABay).
         std::vector<GameObject*> bigs;
         s.ForEachObject([&](GameObject& o) {
             if (o.layer == 10) bigs.push_back(&o);
         });
         EXPECT_FALSE(bigs.empty());
-        for (GameObject* b : bigs) {
-            Vector3 p = b->transform().Position();
-            Vector3 near = path->GetClosestPointAndDistanceOnPath(p).point;
-            float off = Vector3::Distance({p.x, 0, p.z}, {near.x, 0, near.z});
-            EXPECT_GT(off, 30.0f);
-            EXPECT_LT(off, 130.0f);
-        }
+        for (GameObject* b : bigs) ExpectBigFlightCutsABay(*path, b->transform().Position());
 
         auto* road = copy->GetComponentInChildren<track::RoadMeshCreator>();
         ASSERT_NE(road, nullptr);
