@@ -136,6 +136,14 @@ TEST(TrackTemplates, EveryShippedTrackLoadsAndHoldsWhatTheRaceNeeds) {
         });
         EXPECT_FALSE(bigs.empty());
         for (GameObject* b : bigs) ExpectBigFlightCutsABay(*path, b->transform().Position());
+        // Somewhere a small flight (80-130 m) across the water cuts at least 200 m of road.
+        bool cut = false;
+        for (float a = 100.0f; a < L && !cut; a += 10.0f)
+            for (float b = a + 200.0f; b < L - 100.0f && !cut; b += 10.0f) {
+                float hop = Vector3::Distance(path->PointAtDistance(a), path->PointAtDistance(b));
+                cut = hop >= 80.0f && hop <= 130.0f;
+            }
+        EXPECT_TRUE(cut) << "no shortcut for a small flight";
 
         auto* road = copy->GetComponentInChildren<track::RoadMeshCreator>();
         ASSERT_NE(road, nullptr);
