@@ -303,8 +303,10 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
         size_t nextShot = 0;
         bool fixedStep = !shots.empty() || options.benchRenderFrames > 0;
-        std::vector<double> benchTimes;
+        std::vector<double> benchTimes, benchScene, benchRender;
         benchTimes.reserve(static_cast<size_t>(std::max(options.benchRenderFrames, 0)));
+        benchScene.reserve(benchTimes.capacity());
+        benchRender.reserve(benchTimes.capacity());
         long long benchDraws = 0, benchTriangles = 0;
 
         using Clock = std::chrono::steady_clock;
@@ -331,6 +333,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             last = frameStart;
 
             scene.Frame(dt);
+            auto sceneDone = Clock::now();
             ++frames;
             bool measuring = options.benchRenderFrames > 0 && scene.time().unscaledTime >= options.benchSkipSeconds;
             if (!state.background || fixedStep) {
@@ -345,6 +348,8 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             if (measuring) {
                 glFinish();  // software GL finishes its work here: count it in the frame
                 benchTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+                benchScene.push_back(std::chrono::duration<double, std::milli>(sceneDone - frameStart).count());
+                benchRender.push_back(renderer.stats().cpuMs);
                 benchDraws += renderer.stats().drawCalls;
                 benchTriangles += static_cast<long long>(renderer.stats().triangles);
                 if (static_cast<int>(benchTimes.size()) >= options.benchRenderFrames) break;
@@ -370,9 +375,12 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 exitCode = 1;
             } else {
                 double n = static_cast<double>(benchTimes.size());
-                std::printf("{\"event\":\"render_bench\",\"frames\":%zu,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"drawCalls\":%lld,\"triangles\":%lld,"
-                            "\"width\":%d,\"height\":%d}\n",
-                            benchTimes.size(), Percentile(benchTimes, 0.5), Percentile(benchTimes, 0.95),
+                // medianMs is the whole frame (game step, drawing, GL finishing); sceneMs and
+                // renderCpuMs are the medians of the game step and of building the frame's draws.
+                std::printf("{\"event\":\"render_bench\",\"frames\":%zu,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"sceneMs\":%.3f,"
+                            "\"renderCpuMs\":%.3f,\"drawCalls\":%lld,\"triangles\":%lld,\"width\":%d,\"height\":%d}\n",
+                            benchTimes.size(), Percentile(benchTimes, 0.5), Percentile(benchTimes, 0.95), Percentile(benchScene, 0.5),
+                            Percentile(benchRender, 0.5),
                             static_cast<long long>(static_cast<double>(benchDraws) / n), static_cast<long long>(static_cast<double>(benchTriangles) / n),
                             state.width, state.height);
                 std::fflush(stdout);

@@ -96,8 +96,8 @@ void Billboards::Push(BillboardLayer layer, GLuint texture, float depth, int ord
 }
 
 void Billboards::AddShadow(const glm::mat4& m, float alpha) {
-    // The blob's quad lies in the object's XZ plane, 6.7 m across at scale 1.
-    const float h = 3.35f;
+    // The blob's quad lies in the object's XZ plane, 1 m across at scale 1.
+    const float h = 0.5f;
     Vector3 corners[4];
     const float c[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
     for (int i = 0; i < 4; ++i) {

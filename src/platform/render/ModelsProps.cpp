@@ -93,37 +93,42 @@ void Gate(MeshBuilder& b, bool finish) {
 
 }  // namespace
 
-void BuildSmallTrampoline(MeshBuilder& b, int, Model&) { Trampoline(b, 1.6f, false); }
+void BuildSmallTrampoline(MeshBuilder& b, int, Model&) { Trampoline(b, 1.35f, false); }
 
 void BuildTrampolineDisc(MeshBuilder& b, int, Model&) {
     // the springing bed the trampoline bounces: a tinted disc with a white rim and a bullseye
     b.color = Color::white();
     b.paint = Paint::Tint();
-    b.Cylinder({0, 0.5f, 0}, 0.06f, 1.25f, 1.25f, 20, true);
+    b.Cylinder({0, 0.5f, 0}, 0.06f, 1.1f, 1.1f, 20, true);
     b.paint = Paint::None();
     b.color = Color::Hex(0xffffff);
-    b.Cylinder({0, 0.565f, 0}, 0.01f, 0.8f, 0.8f, 20, true);
+    b.Cylinder({0, 0.565f, 0}, 0.01f, 0.7f, 0.7f, 20, true);
     b.paint = Paint::Tint();
     b.color = Color::white();
-    b.Cylinder({0, 0.575f, 0}, 0.01f, 0.62f, 0.62f, 20, true);
+    b.Cylinder({0, 0.575f, 0}, 0.01f, 0.54f, 0.54f, 20, true);
     b.paint = Paint::None();
     b.color = Color::Hex(0xffffff);
-    b.Cylinder({0, 0.585f, 0}, 0.01f, 0.25f, 0.25f, 16, true);
+    b.Cylinder({0, 0.585f, 0}, 0.01f, 0.22f, 0.22f, 16, true);
 }
 void BuildBigTrampoline(MeshBuilder& b, int, Model&) { Trampoline(b, 4.0f, true); }
 
 void BuildWallBox(MeshBuilder& b, int, Model&) {
     // a crate: a tinted core with darker edge boards
+    // 1.56 x 0.96 x 0.9 at scale 1, the size of the box's collider
+    const Vector3 full{1.56f, 0.96f, 0.9f};
     b.paint = Paint::Tint();
     b.color = Color::white();
-    b.Box({0, 0, 0}, {0.92f, 0.92f, 0.92f});
+    b.Box({0, 0, 0}, full * 0.94f);
     b.color = Color(0.75f, 0.75f, 0.75f);
-    const float e = 0.5f, t = 0.14f;
+    const float t = 0.13f;
+    Vector3 h = full * 0.5f;
     for (int a = 0; a < 3; ++a)
         for (int i = 0; i < 4; ++i) {
-            float s1 = (i & 1) ? e - t / 2 : -e + t / 2, s2 = (i & 2) ? e - t / 2 : -e + t / 2;
-            Vector3 c = a == 0 ? Vector3{0, s1, s2} : (a == 1 ? Vector3{s1, 0, s2} : Vector3{s1, s2, 0});
-            Vector3 size = a == 0 ? Vector3{1.0f, t, t} : (a == 1 ? Vector3{t, 1.0f, t} : Vector3{t, t, 1.0f});
+            float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
+            Vector3 c, size;
+            if (a == 0) { c = {0, sx * (h.y - t / 2), sy * (h.z - t / 2)}; size = {full.x, t, t}; }
+            else if (a == 1) { c = {sx * (h.x - t / 2), 0, sy * (h.z - t / 2)}; size = {t, full.y, t}; }
+            else { c = {sx * (h.x - t / 2), sy * (h.y - t / 2), 0}; size = {t, t, full.z}; }
             b.Box(c, size);
         }
 }
@@ -149,8 +154,8 @@ void BuildObstacle(MeshBuilder& b, int variant, Model&) {
         b.Cylinder({0, 0.5f, 0}, 0.25f, 0.52f, 0.52f, 10, false);
         return;
     }
-    // a striped road barrier on two feet
-    const float w = 2.6f;
+    // a striped road barrier on two feet, as wide as its 1.6 m trigger
+    const float w = 1.7f;
     b.color = Color::Hex(0x444a55);
     b.paint = Paint::None();
     for (int s = -1; s <= 1; s += 2) {
@@ -172,16 +177,16 @@ void BuildMovingObstacle(MeshBuilder& b, int, Model&) {
     // a padded pusher block with bumpers, the kind that slides across the road
     b.color = Color::white();
     b.paint = Paint::Tint();
-    b.Box({0, 1.0f, 0}, {2.2f, 1.8f, 1.2f});
+    b.Box({0, 0.8f, 0}, {1.6f, 1.4f, 1.0f});
     b.color = Color::Hex(0xfafafa);
     b.paint = Paint::Tint2();
-    b.Box({0, 1.0f, -0.65f}, {1.9f, 1.4f, 0.12f});
-    b.Box({0, 1.0f, 0.65f}, {1.9f, 1.4f, 0.12f});
+    b.Box({0, 0.8f, -0.55f}, {1.35f, 1.05f, 0.1f});
+    b.Box({0, 0.8f, 0.55f}, {1.35f, 1.05f, 0.1f});
     b.color = Color::Hex(0x2b2f38);
     b.paint = Paint::None();
-    b.Box({0, 0.08f, 0}, {2.3f, 0.16f, 1.3f});
+    b.Box({0, 0.06f, 0}, {1.7f, 0.12f, 1.1f});
     b.color = Color::Hex(0xffd23f);
-    b.Box({0, 1.95f, 0}, {2.25f, 0.12f, 1.25f});
+    b.Box({0, 1.55f, 0}, {1.65f, 0.1f, 1.05f});
 }
 
 void BuildPowerup(MeshBuilder& b, int, Model& model) {
@@ -282,11 +287,11 @@ void BuildPodium(MeshBuilder& b, int, Model&) {
 }
 
 void BuildShadow(MeshBuilder& b, int, Model& model) {
-    // a soft blob about 6.7 m across at scale 1, drawn with the blob texture
+    // a soft blob 1 m across at scale 1, drawn with the blob texture
     model.flatShadow = true;
     model.lit = false;
     b.color = Color(0, 0, 0, 0.5f);
-    b.FlatQuad({0, 0, 0}, 6.7f, 6.7f);
+    b.FlatQuad({0, 0, 0}, 1.0f, 1.0f);
 }
 
 void BuildLandingTarget(MeshBuilder& b, int, Model& model) {

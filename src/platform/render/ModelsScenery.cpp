@@ -58,14 +58,15 @@ void BuildSpectator(MeshBuilder& b, int variant, Model& model) {
     b.Box({0, 1.1f, 0}, {0.5f, 0.62f, 0.3f});
     b.color = skin;
     b.paint = Paint::None();
-    b.Sphere({0, 1.62f, 0}, {0.17f, 0.19f, 0.17f}, 1);
+    // crowds are many: few triangles each
+    b.Sphere({0, 1.62f, 0}, {0.19f, 0.21f, 0.19f}, 0);
     if (variant % 3 == 0) {  // a cap
         b.color = shirts[(variant + 3) % 8];
-        b.Cylinder({0, 1.72f, 0}, 0.1f, 0.18f, 0.16f, 8);
-        b.Box({0, 1.73f, -0.17f}, {0.26f, 0.03f, 0.16f});
+        b.Box({0, 1.78f, 0}, {0.3f, 0.1f, 0.3f});
+        b.Box({0, 1.75f, -0.2f}, {0.26f, 0.03f, 0.16f});
     } else if (variant % 3 == 1) {  // hair
         b.color = Color::Hex(0x3b2a1e);
-        b.Sphere({0, 1.7f, 0.02f}, {0.18f, 0.12f, 0.18f}, 1);
+        b.Sphere({0, 1.72f, 0.03f}, {0.2f, 0.12f, 0.2f}, 0);
     }
     // arms up, hands open: bone 1 so the vertex animation pumps them
     b.bone = 1;
@@ -73,10 +74,6 @@ void BuildSpectator(MeshBuilder& b, int variant, Model& model) {
     b.paint = Paint::Tint();
     b.Beam({-0.3f, 1.35f, 0}, {-0.42f, 1.85f, -0.05f}, 0.12f);
     b.Beam({0.3f, 1.35f, 0}, {0.42f, 1.85f, -0.05f}, 0.12f);
-    b.color = skin;
-    b.paint = Paint::None();
-    b.Box({-0.44f, 1.95f, -0.06f}, {0.11f, 0.14f, 0.08f});
-    b.Box({0.44f, 1.95f, -0.06f}, {0.11f, 0.14f, 0.08f});
     b.bone = 0;
 }
 
@@ -139,18 +136,16 @@ void BuildGull(MeshBuilder& b, int, Model& model) {
 }
 
 void BuildIsland(MeshBuilder& b, int variant, Model&) {
-    // a sandy mound with a grassy top; sits with its base a little under the water line
-    float size = 10.0f + variant * 4.0f;
+    // A unit island the track scales to size: a sandy mound of radius 1 whose top stands 0.4
+    // above the water line (where palms are planted) and whose base sinks below it.
     b.color = Color::Hex(0xe9d39a);
     b.paint = Paint::Tint();
-    Lumpy(b, {0, -1.0f, 0}, {size, 2.5f + variant * 0.5f, size * (0.8f + 0.1f * variant)}, variant * 17 + 3, 0.25f);
-    b.color = Color::Hex(0x5fbf4a);
-    b.paint = Paint::Tint2();
-    Lumpy(b, {size * 0.08f, 0.9f + variant * 0.4f, 0}, {size * 0.62f, 1.4f + variant * 0.4f, size * 0.5f}, variant * 23 + 9,
-          0.3f);
-    b.color = Color::Hex(0x8a8f98);
+    Lumpy(b, {0, -0.3f, 0}, {1.0f, 0.68f, 0.9f}, variant * 17 + 3, 0.18f);
+    b.color = Color::Hex(0x6cc24a);
     b.paint = Paint::None();
-    Lumpy(b, {-size * 0.55f, 0.0f, size * 0.3f}, {1.6f, 1.2f, 1.4f}, variant + 5, 0.4f);
+    Lumpy(b, {0.05f, 0.12f, 0}, {0.58f, 0.27f, 0.5f}, variant * 23 + 9, 0.25f);
+    b.color = Color::Hex(0x8a8f98);
+    Lumpy(b, {-0.6f, 0.0f, 0.35f}, {0.12f, 0.14f, 0.1f}, variant + 5, 0.4f);
 }
 
 void BuildPalm(MeshBuilder& b, int variant, Model& model) {
@@ -188,19 +183,23 @@ void BuildPalm(MeshBuilder& b, int variant, Model& model) {
 }
 
 void BuildRock(MeshBuilder& b, int variant, Model&) {
+    // about a metre and a half across at scale 1, sitting on its base
     b.color = Color::Hex(0x8b9099);
     b.paint = Paint::Tint();
-    Lumpy(b, {0, 0.6f, 0}, {1.4f + variant * 0.2f, 1.1f + (variant & 1) * 0.4f, 1.2f}, variant * 11 + 1, 0.45f);
-    if (variant & 2) Lumpy(b, {1.2f, 0.3f, 0.5f}, {0.7f, 0.6f, 0.6f}, variant * 5 + 2, 0.4f);
+    Lumpy(b, {0, 0.35f, 0}, {0.75f + variant * 0.08f, 0.6f + (variant & 1) * 0.15f, 0.65f}, variant * 11 + 1, 0.45f);
+    if (variant & 2) Lumpy(b, {0.6f, 0.15f, 0.3f}, {0.35f, 0.3f, 0.3f}, variant * 5 + 2, 0.4f);
 }
 
 void BuildWaterRock(MeshBuilder& b, int variant, Model&) {
-    // mostly under water: the foam gathers around where it breaks the surface
-    b.color = Color::Hex(0x5e6570);
+    // A unit pillar of rock (the track scales it to its collider: base at 0, top at 1) standing
+    // out of the sea; the foam gathers where it breaks the surface.
+    b.color = Color::Hex(0x6e7580);
     b.paint = Paint::Tint();
-    Lumpy(b, {0, -0.6f, 0}, {2.2f + variant * 0.4f, 1.8f, 1.8f + variant * 0.3f}, variant * 13 + 7, 0.5f);
-    b.color = Color::Hex(0x3d6b4a);
-    Lumpy(b, {0.3f, 0.8f, 0}, {1.0f, 0.5f, 0.9f}, variant * 3 + 4, 0.3f);
+    Lumpy(b, {0, 0.45f, 0}, {0.55f, 0.6f, 0.55f}, variant * 13 + 7, 0.35f);
+    Lumpy(b, {0.05f, 0.85f, 0}, {0.4f, 0.2f, 0.38f}, variant * 3 + 4, 0.3f);
+    b.color = Color::Hex(0x4f7d58);
+    b.paint = Paint::None();
+    Lumpy(b, {0.05f, 0.97f, 0}, {0.28f, 0.06f, 0.26f}, variant * 7 + 1, 0.3f);
 }
 
 void BuildBuoy(MeshBuilder& b, int variant, Model& model) {

@@ -62,6 +62,7 @@ bool Renderer::Init(int width, int height) {
     width_ = width;
     height_ = height;
     bool ok = sceneShader_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment) &&
+              skinnedShader_.Build("skinned", shaders::kSceneVertex, shaders::kSceneFragment, "#define SKINNED\n") &&
               waterShader_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment) &&
               skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
               billboardShader_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment) &&
@@ -154,6 +155,7 @@ void Renderer::SetupView(Scene& scene, Camera* camera) {
     float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
     f.projection = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, f.nearClip, f.farClip);
     f.viewProj = f.projection * f.view;
+    f.pixelsPerUnitAtOneMetre = static_cast<float>(height_) * 0.5f / std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
     for (int i = 0; i < 3; ++i) {
         f.frustum[i * 2] = Plane(f.viewProj, i, 1.0f);
         f.frustum[i * 2 + 1] = Plane(f.viewProj, i, -1.0f);

@@ -55,6 +55,7 @@ struct FrameView {
     float ambientGround[3] = {0.32f, 0.34f, 0.36f};
     float skyTop[3], skyHorizon[3], fogColor[3];
     float fogStart = 150.0f, fogEnd = 900.0f;
+    float pixelsPerUnitAtOneMetre = 1000.0f;  // screen pixels covered by 1 m seen 1 m away
     float waterDeep[3], waterShallow[3];
     float waveHeight = 1.0f;
     glm::vec4 frustum[6];
@@ -104,7 +105,7 @@ private:
     MeshEntry& UploadMesh(const std::shared_ptr<Mesh>& mesh, bool water);
 
     int width_ = 0, height_ = 0;
-    Shader sceneShader_, waterShader_, skyShader_, billboardShader_, overlayShader_, streakShader_;
+    Shader sceneShader_, skinnedShader_, waterShader_, skyShader_, billboardShader_, overlayShader_, streakShader_;
     GpuMesh fullscreen_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

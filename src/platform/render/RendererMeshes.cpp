@@ -74,7 +74,7 @@ Renderer::MeshEntry& Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh, boo
             y += p.y;
         }
         y /= static_cast<float>(mesh->vertices.size());
-        const int n = 96;
+        const int n = 64;
         for (int j = 0; j <= n; ++j)
             for (int i = 0; i <= n; ++i) {
                 Vertex v{};
@@ -177,7 +177,6 @@ void Renderer::DrawMeshes(Scene& scene, bool blendedPass) {
     auto& list = scene.Registry<MeshRenderer>();
     sceneShader_.Use();
     SetSceneUniforms(sceneShader_);
-    glUniform1i(sceneShader_.Uniform("uSkinned"), 0);
     glUniform4f(sceneShader_.Uniform("uAnim"), 0, 0, 0, 0);
     glDisable(GL_CULL_FACE);
 

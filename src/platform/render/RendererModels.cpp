@@ -58,7 +58,11 @@ void Renderer::DrawModels(Scene& scene) {
         glm::vec4 c = m * glm::vec4(model.center.x, model.center.y, model.center.z, 1.0f);
         Vector3 s = t.LossyScale();
         float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        if (!frame_.Visible({c.x, c.y, c.z}, model.radius * scale)) continue;
+        float radius = model.radius * scale;
+        if (!frame_.Visible({c.x, c.y, c.z}, radius)) continue;
+        // Models smaller than a couple of pixels on screen are not worth their vertices.
+        float depth = Vector3::Dot(Vector3{c.x, c.y, c.z} - frame_.cameraPosition, frame_.cameraForward);
+        if (depth > 1.0f && radius * frame_.pixelsPerUnitAtOneMetre < depth * 1.5f) continue;
 
         Color tint = r->tint;
         TexturePtr texture = r->texture;
@@ -133,7 +137,6 @@ void Renderer::DrawModels(Scene& scene) {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
     }
-    glUniform1i(sceneShader_.Uniform("uSkinned"), 0);
     size_t i = 0;
     while (i < modelDraws_.size()) {
         size_t j = i;
@@ -154,22 +157,30 @@ void Renderer::DrawModels(Scene& scene) {
     }
 
     // Runners, each with its own pose.
-    glUniform1i(sceneShader_.Uniform("uSkinned"), 1);
-    glUniform4f(sceneShader_.Uniform("uAnim"), 0, 0, 0, 0);
-    glUniform1i(sceneShader_.Uniform("uLit"), 1);
-    glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.35f);
+    if (runnerDraws_.empty()) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    const Shader& sk = skinnedShader_;
+    sk.Use();
+    SetSceneUniforms(sk);
+    glUniform4f(sk.Uniform("uColor"), 1, 1, 1, 1);
+    glUniform3f(sk.Uniform("uEmission"), 0, 0, 0);
+    glUniform4f(sk.Uniform("uUvTransform"), 1, 1, 0, 0);
+    glUniform1i(sk.Uniform("uLit"), 1);
+    glUniform1f(sk.Uniform("uSmoothness"), 0.35f);
     glEnable(GL_CULL_FACE);
-    GLint bonesAt = sceneShader_.Uniform("uBones");
+    GLint bonesAt = sk.Uniform("uBones");
+    GLint hasTexture = sk.Uniform("uHasTexture");
     for (auto& d : runnerDraws_) {
         glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture : textures_.white());
-        glUniform1i(sceneShader_.Uniform("uHasTexture"), d.texture ? 1 : 0);
+        glUniform1i(hasTexture, d.texture ? 1 : 0);
         glUniform4fv(bonesAt, RunnerBoneCount * 3, d.bones);
         SetInstanceConstants(d.instance);
         d.model->mesh.Draw();
         ++stats_.drawCalls;
         stats_.triangles += d.model->triangles;
     }
-    glUniform1i(sceneShader_.Uniform("uSkinned"), 0);
     glDisable(GL_CULL_FACE);
 }
 

@@ -28,11 +28,16 @@ GLuint Compile(std::string_view name, GLenum kind, const std::string& source) {
 
 }  // namespace
 
-std::string AdaptShaderSource(std::string_view source, bool desktop) {
+std::string AdaptShaderSource(std::string_view source, bool desktop, std::string_view defines) {
     std::string out(source);
-    if (!desktop) return out;
     const std::string_view es = "#version 300 es";
-    if (auto at = out.find(es); at != std::string::npos) out.replace(at, es.size(), "#version 330 core");
+    size_t at = out.find(es);
+    if (!defines.empty()) {
+        size_t lineEnd = at == std::string::npos ? std::string::npos : out.find('\n', at);
+        if (lineEnd == std::string::npos) out.insert(0, std::string(defines));
+        else out.insert(lineEnd + 1, std::string(defines));
+    }
+    if (desktop && at != std::string::npos) out.replace(at, es.size(), "#version 330 core");
     return out;
 }
 
@@ -40,10 +45,11 @@ Shader::~Shader() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool Shader::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
+bool Shader::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+                   std::string_view defines) {
     bool desktop = GlIsDesktop();
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, AdaptShaderSource(vertexSource, desktop));
-    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, AdaptShaderSource(fragmentSource, desktop));
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, AdaptShaderSource(vertexSource, desktop, defines));
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, AdaptShaderSource(fragmentSource, desktop, defines));
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

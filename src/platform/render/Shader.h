@@ -17,7 +17,9 @@ public:
     ~Shader();
 
     // Attribute slots are fixed for every program (see VertexLayout in GpuMesh.h).
-    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    // `defines` ("#define SKINNED\n") go right after the version line of both stages.
+    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+               std::string_view defines = {});
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     GLuint id() const { return program_; }
@@ -28,6 +30,6 @@ private:
 };
 
 // The source as the current context wants it.
-std::string AdaptShaderSource(std::string_view source, bool desktop);
+std::string AdaptShaderSource(std::string_view source, bool desktop, std::string_view defines = {});
 
 }  // namespace platform::render

@@ -2,6 +2,7 @@
 
 namespace platform::render::shaders {
 
+// SKINNED (the runner) and the plain instanced path are two programs built from this source.
 const char* const kSceneVertex = R"(#version 300 es
 precision highp float;
 in vec3 aPosition;
@@ -15,30 +16,39 @@ in vec4 aTint2;
 in vec4 aParams;   // x phase, y animation amount, z spin (degrees per second), w bob height
 uniform mat4 uViewProj;
 uniform float uTime;
-uniform int uSkinned;
-uniform vec4 uBones[60];  // 20 bones, 3 rows each
-uniform vec4 uAnim;       // x mode (1 cheer, 2 flap, 3 sway, 4 bob), y frequency
+#ifdef SKINNED
+uniform vec4 uBones[33];  // 11 bones, 3 rows each
+#else
+uniform vec4 uAnim;       // x mode (1 cheer, 2 flap, 3 sway), y frequency
+#endif
 uniform vec4 uUvTransform;  // xy scale, zw offset
-out vec3 vWorld;
-out vec3 vNormal;
+uniform int uLit;
+uniform vec3 uLightDir;     // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;          // start, end
+uniform float uSmoothness;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vPaint;
-out vec4 vTint;
-out vec4 vTint2;
+out vec4 vBase;       // vertex colour times the tints that apply
+out vec4 vLight;      // rgb: light falling on the surface, a: fog
+out vec3 vSpecular;
+out float vTextured;  // how much the texture applies
 
 void main() {
     vec3 p = aPosition;
     vec3 n = aNormal;
     int bone = int(aPaint.w * 255.0 + 0.5);
-    if (uSkinned == 1) {
-        vec4 r0 = uBones[bone * 3], r1 = uBones[bone * 3 + 1], r2 = uBones[bone * 3 + 2];
-        vec4 hp = vec4(p, 1.0);
-        p = vec3(dot(r0, hp), dot(r1, hp), dot(r2, hp));
-        vec4 hn = vec4(n, 0.0);
-        n = vec3(dot(r0, hn), dot(r1, hn), dot(r2, hn));
-    } else {
-        int mode = int(uAnim.x + 0.5);
+#ifdef SKINNED
+    vec4 r0 = uBones[bone * 3], r1 = uBones[bone * 3 + 1], r2 = uBones[bone * 3 + 2];
+    vec4 hp = vec4(p, 1.0);
+    p = vec3(dot(r0, hp), dot(r1, hp), dot(r2, hp));
+    vec4 hn = vec4(n, 0.0);
+    n = vec3(dot(r0, hn), dot(r1, hn), dot(r2, hn));
+#else
+    int mode = int(uAnim.x + 0.5);
+    if (mode != 0) {
         float s = sin(uTime * uAnim.y + aParams.x);
         if (mode == 1) {  // cheering: hop, arms (bone 1) pump
             p.y += max(0.0, s) * 0.25 * aParams.y;
@@ -48,78 +58,71 @@ void main() {
         } else if (mode == 3) {  // swaying tops
             p.x += s * max(p.y, 0.0) * max(p.y, 0.0) * 0.004 * aParams.y;
         }
-        if (aParams.z != 0.0) {
-            float a = radians(uTime * aParams.z + aParams.x * 57.0);
-            float c = cos(a), si = sin(a);
-            p = vec3(c * p.x + si * p.z, p.y, -si * p.x + c * p.z);
-            n = vec3(c * n.x + si * n.z, n.y, -si * n.x + c * n.z);
-        }
-        p.y += aParams.w * sin(uTime * 2.0 + aParams.x);
     }
+    if (aParams.z != 0.0) {
+        float a = radians(uTime * aParams.z + aParams.x * 57.0);
+        float c = cos(a), si = sin(a);
+        p = vec3(c * p.x + si * p.z, p.y, -si * p.x + c * p.z);
+        n = vec3(c * n.x + si * n.z, n.y, -si * n.x + c * n.z);
+    }
+    if (aParams.w != 0.0) p.y += aParams.w * sin(uTime * 2.0 + aParams.x);
+#endif
     vec4 world = aModel * vec4(p, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aModel) * n;
+    // Lighting per vertex: the models are flat-shaded low-poly shapes, so a face lights evenly,
+    // and software GL draws far faster with the work out of the pixels.
+    vec3 toCamera = uCameraPos - world.xyz;
+    float dist = length(toCamera);
+    vec3 v = toCamera / max(dist, 1e-4);
+    vec3 light = vec3(1.0);
+    vec3 specular = vec3(0.0);
+    if (uLit == 1) {
+        vec3 nn = normalize(mat3(aModel) * n);
+        if (dot(nn, v) < 0.0) nn = -nn;
+        float wrap = max(dot(nn, uLightDir) * 0.8 + 0.2, 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, nn.y * 0.5 + 0.5);
+        float facing = 1.0 - max(dot(nn, v), 0.0);
+        light = ambient + uLightColor * wrap + uAmbientSky * (facing * facing * facing * 0.18);
+        vec3 h = normalize(uLightDir + v);
+        specular = uLightColor * (pow(max(dot(nn, h), 0.0), 8.0 + 56.0 * uSmoothness) * uSmoothness * 0.6);
+    }
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+    vLight = vec4(light, fog * fog * (3.0 - 2.0 * fog));
+    vSpecular = specular;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
-    vPaint = aPaint.xyz;
-    vTint = aTint;
-    vTint2 = aTint2;
+    vec4 base = aColor;
+    base.rgb *= mix(vec3(1.0), aTint.rgb, aPaint.x);
+    base.rgb *= mix(vec3(1.0), aTint2.rgb, aPaint.y);
+    base.a *= mix(1.0, aTint.a, aPaint.x);
+    vBase = base;
+    vTextured = aPaint.z;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kSceneFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vPaint;
-in vec4 vTint;
-in vec4 vTint2;
+in vec4 vBase;
+in vec4 vLight;
+in vec3 vSpecular;
+in float vTextured;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
-uniform int uLit;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform vec3 uLightDir;     // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;          // start, end
-uniform float uSmoothness;
 out vec4 fragColor;
 
 void main() {
-    vec4 base = vColor * uColor;
-    base.rgb *= mix(vec3(1.0), vTint.rgb, vPaint.x);
-    base.rgb *= mix(vec3(1.0), vTint2.rgb, vPaint.y);
+    vec4 base = vBase * uColor;
     if (uHasTexture == 1) {
         vec4 t = texture(uTexture, vUv);
-        base.rgb *= mix(vec3(1.0), t.rgb, vPaint.z);
-        base.a *= mix(1.0, t.a, vPaint.z);
+        base.rgb *= mix(vec3(1.0), t.rgb, vTextured);
+        base.a *= mix(1.0, t.a, vTextured);
     }
     if (base.a < 0.02) discard;
-    vec3 color = base.rgb;
-    vec3 toCamera = uCameraPos - vWorld;
-    float dist = length(toCamera);
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 v = toCamera / max(dist, 1e-4);
-        if (dot(n, v) < 0.0) n = -n;
-        float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uLightDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uSmoothness) * uSmoothness * 0.6;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = color * (ambient + uLightColor * wrap) + uLightColor * spec + rim * uAmbientSky;
-    }
-    color += uEmission;
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
-    fragColor = vec4(color, base.a);
+    vec3 color = base.rgb * vLight.rgb + vSpecular + uEmission;
+    fragColor = vec4(mix(color, uFogColor, vLight.a), base.a);
 }
 )";
 
@@ -132,6 +135,7 @@ uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uWaveHeight;
 out vec3 vWorld;
+out vec3 vNormal;
 
 // Three travelling waves; returns height and its slope.
 vec3 Waves(vec2 p) {
@@ -149,6 +153,7 @@ void main() {
     vec3 w = Waves(world.xz);
     world.y += w.x;
     vWorld = world.xyz;
+    vNormal = vec3(-w.y, 1.0, -w.z);
     gl_Position = uViewProj * world;
 }
 )";
@@ -156,8 +161,8 @@ void main() {
 const char* const kWaterFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
+in vec3 vNormal;
 uniform sampler2D uSceneDepth;
-uniform float uWaveHeight;
 uniform vec2 uViewport;
 uniform vec2 uClip;          // near, far
 uniform float uTime;
@@ -177,16 +182,6 @@ float LinearDepth(float d) {
     float z = d * 2.0 - 1.0;
     return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
 }
-// Three travelling waves; returns height and its slope.
-vec3 Waves(vec2 p) {
-    vec2 d0 = normalize(vec2(1.0, 0.35)), d1 = normalize(vec2(-0.4, 1.0)), d2 = normalize(vec2(0.8, -0.7));
-    float k0 = 0.21, k1 = 0.33, k2 = 0.57;
-    float a0 = 0.55, a1 = 0.3, a2 = 0.15;
-    float s0 = dot(d0, p) * k0 + uTime * 1.1, s1 = dot(d1, p) * k1 + uTime * 1.5, s2 = dot(d2, p) * k2 + uTime * 2.1;
-    float h = a0 * sin(s0) + a1 * sin(s1) + a2 * sin(s2);
-    vec2 g = d0 * (a0 * k0 * cos(s0)) + d1 * (a1 * k1 * cos(s1)) + d2 * (a2 * k2 * cos(s2));
-    return vec3(h, g) * uWaveHeight;
-}
 // Cheap ripple patterns from crossed sines (software GL pays for every instruction here).
 float Ripple(vec2 p, float t) {
     return 0.5 + 0.25 * sin(dot(p, vec2(1.7, 0.9)) + t) * sin(dot(p, vec2(-0.8, 1.3)) - t * 1.3)
@@ -205,14 +200,15 @@ void main() {
     // small ripples on top of the big waves
     vec2 q = vWorld.xz * 0.6;
     float r1 = Ripple(q, uTime * 1.2);
-    float r2 = Ripple(q.yx * 1.7 + 3.0, uTime * 1.6);
-    vec3 wave = Waves(vWorld.xz);
-    vec3 n = normalize(vec3(-wave.y, 1.0, -wave.z) + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
+    float r2 = 0.5 + 0.5 * sin(q.y * 1.9 - q.x * 0.7 + uTime * 1.7);
+    vec3 n = normalize(vNormal + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
 
     float shallow = exp(-thickness * 0.45);
     vec3 water = mix(uDeep, uShallow, shallow * 0.8 + 0.2 * (1.0 - clamp(dist / 200.0, 0.0, 1.0)));
     water *= uColor.rgb;
-    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float f1 = 1.0 - max(dot(n, v), 0.0);
+    float f2 = f1 * f1;
+    float fresnel = 0.04 + 0.96 * f2 * f2 * f1;
     vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(reflect(-v, n).y, 0.0, 1.0));
     vec3 color = mix(water, sky, fresnel * 0.7);
     vec3 h = normalize(uLightDir + v);
@@ -220,7 +216,7 @@ void main() {
 
     // foam hugging whatever stands in the water (the road, rocks, islands), broken up by noise
     float edge = 1.0 - smoothstep(0.0, 1.6, thickness);
-    float broken = Ripple(vWorld.xz * 2.2, uTime * 2.0) * 0.6 + r2 * 0.4;
+    float broken = r1 * 0.6 + r2 * 0.4;
     float foam = smoothstep(0.35, 0.75, edge * (0.55 + broken * 0.7));
     float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * (1.0 - clamp(dist / 150.0, 0.0, 1.0));
     color = mix(color, vec3(0.97, 0.99, 1.0), clamp(foam + crest, 0.0, 1.0));

@@ -168,7 +168,7 @@ void BuildRenderTestScene(Scene& s, const RenderTestOptions& options) {
         GameObject* shadow = Model(s, "shadow", {0, 0, 0});
         shadow->transform().SetParent(&runner->transform(), false);
         shadow->transform().SetLocalPosition({0, 0.01f, 0});
-        shadow->transform().SetLocalScale({0.15f, 0.2f, 0.15f});
+        shadow->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
         if (i == 5) {
             GameObject* crown = Model(s, "crown", {0, 0, 0}, Color::white());
             crown->transform().SetParent(&runner->transform(), false);
