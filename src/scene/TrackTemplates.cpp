@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/visual/Environment.h"
+#include "platform/visual/Light.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ModelRenderer.h"
 #include "platform/visual/ParticleSystem.h"
@@ -730,6 +731,12 @@ GameObject* BuildTrack(platform::Scene& s, const TrackAssets& a, int trackID, co
     environment->fogEnd = d.theme.fogEnd;
     environment->waterShallow = d.theme.water;
     environment->waterDeep = d.theme.waterDeep;
+    // And its sun: the theme's light colour and ambient, from high in the south-west.
+    GameObject* sun = Child(s, "Sun", root);
+    sun->transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    auto* light = sun->AddComponent<platform::Light>();
+    light->color = d.theme.sunlight;
+    light->ambient = d.theme.ambient;
 
     // The path and the road builder under it.
     GameObject* pathObject = Child(s, "Path", root);

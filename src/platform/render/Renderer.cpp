@@ -164,7 +164,7 @@ void Renderer::SetupView(Scene& scene, Camera* camera) {
     // Sun and ambient from the first light; sky and sea from the environment, if any.
     auto& lights = scene.Registry<Light>();
     if (!lights.empty()) {
-        Light* l = lights.front();
+        Light* l = lights.back();  // the newest: the live track's sun over the scene's default
         f.lightDirection = -(l->transform().Forward()).normalized();
         Copy3(f.lightColor, l->color * l->intensity);
         Copy3(f.ambientSky, l->ambient);
@@ -180,7 +180,7 @@ void Renderer::SetupView(Scene& scene, Camera* camera) {
         defaults.fogEnd = std::min(defaults.fogEnd, f.farClip);
         defaults.fogStart = std::min(defaults.fogStart, f.farClip * 0.4f);
     }
-    const Environment& e = envs.empty() ? defaults : *envs.front();
+    const Environment& e = envs.empty() ? defaults : *envs.back();  // the live track's look wins
     Copy3(f.skyTop, e.skyTop);
     Copy3(f.skyHorizon, e.skyHorizon);
     Copy3(f.fogColor, e.fogColor);
