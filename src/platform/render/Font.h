@@ -49,6 +49,7 @@ public:
     // Decodes one code point and advances `i`; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view s, size_t& i);
     static std::string FindFontFile(bool bold);
+    int uploads = 0;  // atlas uploads so far
 
 private:
     struct Face;

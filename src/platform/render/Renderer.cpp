@@ -320,8 +320,8 @@ void Renderer::DrawStatsOverlay() {
     std::copy_n(frameTimes_.begin(), n, sorted);
     std::sort(sorted, sorted + n);
     char line[160];
-    std::snprintf(line, sizeof(line), "frame %.1f ms (median %.1f)  draws %d  tris %zu  particles %d", stats_.cpuMs,
-                  sorted[n / 2], stats_.drawCalls, stats_.triangles, stats_.particles);
+    std::snprintf(line, sizeof(line), "frame %.1f ms (median %.1f)  draws %d  tris %zu  particles %d  uploads %d", stats_.cpuMs,
+                  sorted[n / 2], stats_.drawCalls, stats_.triangles, stats_.particles, textures_.uploads + font_.uploads);
     ui_->DrawDebugText(line, width_, height_, overlayShader_, font_);
 }
 

@@ -165,10 +165,22 @@ void Renderer::RebuildStaticBatches(Scene& scene) {
                 if (idx < mesh.vertices.size()) is.push_back(base + idx);
         }
     }
+    const size_t chunkIndices = 3 * 768;
     for (size_t k = 0; k < byMaterial.size(); ++k) {
         auto& batch = byMaterial[k].second;
-        Bounds(vertices[k], batch->center, batch->radius);
-        batch->gpu.Upload(vertices[k], indices[k]);
+        const auto& vs = vertices[k];
+        const auto& is = indices[k];
+        for (size_t first = 0; first < is.size(); first += chunkIndices) {
+            size_t count = std::min(chunkIndices, is.size() - first);
+            Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+            for (size_t i = first; i < first + count; ++i) {
+                const Vertex& v = vs[is[i]];
+                lo = {std::fmin(lo.x, v.px), std::fmin(lo.y, v.py), std::fmin(lo.z, v.pz)};
+                hi = {std::fmax(hi.x, v.px), std::fmax(hi.y, v.py), std::fmax(hi.z, v.pz)};
+            }
+            batch->chunks.push_back({first, count, (lo + hi) * 0.5f, (hi - lo).magnitude() * 0.5f});
+        }
+        batch->gpu.Upload(vs, is);
         staticBatches_.push_back(std::move(batch));
     }
 }
@@ -198,11 +210,33 @@ void Renderer::DrawMeshes(Scene& scene, bool blendedPass) {
         }
         SetInstanceConstants(MatrixInstance(glm::mat4(1.0f)));
         for (auto& b : staticBatches_) {
-            if (!frame_.Visible(b->center, b->radius)) continue;
-            BindMaterial(b->material.get(), true);
-            b->gpu.Draw();
-            ++stats_.drawCalls;
-            stats_.triangles += b->gpu.indexCount() / 3;
+            bool bound = false;
+            // Neighbouring visible chunks go out as one draw.
+            size_t runFirst = 0, runCount = 0;
+            auto flush = [&] {
+                if (!runCount) return;
+                if (!bound) {
+                    BindMaterial(b->material.get(), true);
+                    bound = true;
+                }
+                b->gpu.Draw(runFirst, runCount);
+                ++stats_.drawCalls;
+                stats_.triangles += runCount / 3;
+                runCount = 0;
+            };
+            for (const auto& c : b->chunks) {
+                if (!frame_.Visible(c.center, c.radius)) {
+                    flush();
+                    continue;
+                }
+                if (runCount && runFirst + runCount == c.first) runCount += c.count;
+                else {
+                    flush();
+                    runFirst = c.first;
+                    runCount = c.count;
+                }
+            }
+            flush();
         }
     } else {
         glEnable(GL_BLEND);

@@ -22,12 +22,17 @@ struct Renderer::MeshEntry {
     float radius = 0.0f;
 };
 
-// Static meshes merged in world space, one per material.
+// Static meshes merged in world space, one per material, cut into runs of triangles with
+// their own bounds so that the long road is only drawn where it is in view.
 struct Renderer::StaticBatch {
+    struct Chunk {
+        size_t first, count;  // indices
+        Vector3 center;
+        float radius;
+    };
     MaterialPtr material;
     GpuMesh gpu;
-    Vector3 center{};
-    float radius = 0.0f;
+    std::vector<Chunk> chunks;
 };
 
 struct Renderer::ModelDraw {

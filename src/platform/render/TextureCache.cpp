@@ -20,6 +20,7 @@ GLuint TextureCache::white() {
 }
 
 GLuint TextureCache::Upload(const Texture& t, GLuint id) {
+    ++uploads;
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

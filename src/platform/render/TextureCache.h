@@ -22,6 +22,7 @@ public:
     void Purge();
     // A 1x1 white texture for untextured draws.
     GLuint white();
+    int uploads = 0;  // textures sent to the GPU so far
 
 private:
     struct Entry {
