@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -47,7 +48,12 @@ void BM_RaceFrame(benchmark::State& state) {
         state.SkipWithError("the game scene did not build");
         return;
     }
+    const uint64_t allocationsBefore = bench::AllocationCount();
+    const uint64_t bulletBefore = bench::BulletAllocationCount();
     for (auto _ : state) race->scene.Frame(platform::Time::fixedDeltaTime);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
+    state.counters["bullet_allocs_per_frame"] = static_cast<double>(bench::BulletAllocationCount() - bulletBefore) / frames;
     state.counters["runners"] = static_cast<double>(race->game.gameManager->AllRunners().size());
 }
 
