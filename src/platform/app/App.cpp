@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 
@@ -35,10 +37,14 @@ struct Window {
     bool Open(const AppOptions& o) {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
-        const struct { int profile, major, minor; const char* name; } attempts[] = {
+        struct Attempt { int profile, major, minor; const char* name; };
+        Attempt attempts[] = {
             {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
             {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
         };
+        // SPLASHDASH_GL=core tries the desktop context first (to check that path on one machine).
+        if (const char* want = SDL_getenv("SPLASHDASH_GL"); want && std::string_view(want) == "core")
+            std::swap(attempts[0], attempts[1]);
         for (auto& a : attempts) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);

@@ -55,8 +55,13 @@ Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr) {
     return f;
 }
 
-TEST(RenderPixelTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
+// Both contexts: ES 3 (the phone's) and desktop 3.3 core, where the shaders' version line is
+// rewritten.
+class RenderContextTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RenderContextTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    setenv("SPLASHDASH_GL", GetParam(), 1);
     Scene scene;
     rendertest::BuildRenderTestScene(scene, {false, false, false, false});
     // One runner in plain red right where the camera looks.
@@ -86,7 +91,10 @@ TEST(RenderPixelTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
     EXPECT_GT(runner.r, 110) << runner.r << "," << runner.g << "," << runner.b;
     EXPECT_LT(runner.g, runner.r / 2);
     EXPECT_LT(runner.b, runner.r / 2);
+    unsetenv("SPLASHDASH_GL");
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderContextTest, ::testing::Values("es", "core"));
 
 TEST(RenderPixelTest, FullTestSceneStaysInTheDrawCallBudgetAndBoxesUnknownKinds) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";

@@ -199,10 +199,10 @@ void BuildRenderTestScene(Scene& s, const RenderTestOptions& options) {
         Model(s, "finishLine", {0, 0.3f, 120});
         Model(s, "buoy", {9, -1.5f, 20});
         Model(s, "buoy", {-10, -1.5f, 34}, Color::white(), 0, 1, 1);
-        Model(s, "waterRock", {-14, -1.5f, 40}, Color::white(), 30, 1.5f);
-        Model(s, "island", {-60, -1.5f, 160}, Color::white(), 0, 1.5f, 1);
-        Model(s, "palm", {-58, 0.5f, 158}, Color::white(), 0, 1.0f);
-        Model(s, "palm", {-66, 0.5f, 164}, Color::white(), 40, 1.2f, 1);
+        Model(s, "waterRock", {-14, -4.0f, 40}, Color::white(), 30, 1.0f)->transform().SetLocalScale({4.5f, 7.0f, 4.5f});
+        Model(s, "island", {-60, -1.5f, 160}, Color::Hex(0xf2dca0), 0, 1.0f, 1)->transform().SetLocalScale({26.0f, 2.5f, 20.0f});
+        Model(s, "palm", {-58, -0.6f, 158}, Color::white(), 0, 1.0f);
+        Model(s, "palm", {-66, -0.6f, 164}, Color::white(), 40, 1.2f, 1);
         Model(s, "lighthouse", {70, -1.5f, 220});
         Model(s, "rock", {62, -1.5f, 200}, Color::white(), 0, 2.0f, 2);
         Model(s, "dolphin", {-16, -0.8f, 60}, Color::white(), 20, 1.0f);
