@@ -96,7 +96,7 @@ TEST_P(RenderContextTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderContextTest, ::testing::Values("es", "core"));
 
-TEST(RenderPixelTest, FullTestSceneStaysInTheDrawCallBudgetAndBoxesUnknownKinds) {
+TEST(RenderPixelTest, FullTestSceneDrawsItsUiAndBoxesUnknownKindsOnce) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     Scene scene;
     rendertest::BuildRenderTestScene(scene);
