@@ -5,12 +5,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "runners/RunnerLayers.h"
 #include "track/TrackPath.h"
 
 using namespace platform;
 
 namespace {
-constexpr int kLayerWater = 4;
 constexpr float kSplashHeight = -1.55f;
 }  // namespace
 
@@ -27,7 +27,7 @@ void Dolphin::Update() {
 }
 
 void Dolphin::OnTriggerEnter(Collider& other) {
-    if (other.gameObject()->layer != kLayerWater) return;
+    if (other.gameObject()->layer != runners::LayerWater) return;
     waterSplash->SetActive(false);
     Vector3 nose = nosePosition->transform().Position();
     waterSplash->transform().SetPosition({nose.x, kSplashHeight, nose.z});

@@ -12,6 +12,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/TextRenderer.h"
 #include "props/Balloon.h"
+#include "runners/RunnerLayers.h"
 #include "props/Dolphin.h"
 #include "props/MovingObstacle.h"
 #include "props/PersonCrowd.h"
@@ -29,7 +30,7 @@ using namespace platform;
 namespace scene {
 namespace {
 
-constexpr int kLayerRunner = 13;
+using namespace runners;
 
 GameObject* Child(Scene& s, GameObject* parent, const char* name, Vector3 localPosition = {}) {
     GameObject* o = s.CreateGameObject(name, parent);
@@ -63,7 +64,7 @@ GameObject* Shadow(Scene& s, GameObject* parent, Vector3 size) {
 
 GameObject* BuildObstacle(Scene& s, bool moving) {
     GameObject* root = s.CreateGameObject(moving ? "ObstacleMoving" : "Obstacle");
-    root->layer = kLayerObstacle;
+    root->layer = LayerObstacle;
     GameObject* body = root;
     if (moving) {
         // The sliding part moves across the road in the placed object's own frame.
@@ -79,7 +80,7 @@ GameObject* BuildObstacle(Scene& s, bool moving) {
 // Nine boxes in three rows of three; slot i of the wall's rest pose is box i.
 GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
     GameObject* top = s.CreateGameObject(moving ? "WallMoving" : "Wall");
-    top->layer = kLayerWall;
+    top->layer = LayerWall;
     GameObject* wall = Child(s, top, "wall");
     auto* exploder = wall->AddComponent<WallExploder>();
     exploder->movingWall = moving;
@@ -91,7 +92,7 @@ GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             GameObject* box = Child(s, wall, "box", {(col - 1) * 1.62f, 0.5f + row * 1.0f, 0});
-            box->layer = kLayerWallBox;
+            box->layer = LayerWallBox;
             auto* body = box->AddComponent<Rigidbody>();
             body->SetMass(2.0f);
             body->SetUseGravity(false);
@@ -106,7 +107,7 @@ GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
 
 GameObject* BuildTrampoline(Scene& s, const GameClips& clips) {
     GameObject* root = s.CreateGameObject("Trampoline");
-    root->layer = kLayerSmallTrampoline;
+    root->layer = LayerSmallTrampoline;
     TriggerBox(root, {2.6f, 1.0f, 2.6f}, {0, 0.4f, 0});
     Model(root, "smallTrampoline", Color::Hex(0x2e86ff));
     auto* script = root->AddComponent<TrampolineScript>();
@@ -125,7 +126,7 @@ GameObject* BuildTrampoline(Scene& s, const GameClips& clips) {
 
 GameObject* BuildPowerup(Scene& s, const PropTuning& tuning) {
     GameObject* root = s.CreateGameObject("Powerup");
-    root->layer = kLayerPowerup;
+    root->layer = LayerPowerup;
     auto* trigger = root->AddComponent<SphereCollider>();
     trigger->SetRadius(1.2f);
     trigger->SetIsTrigger(true);
@@ -148,7 +149,7 @@ GameObject* BuildPowerup(Scene& s, const PropTuning& tuning) {
 
 GameObject* BuildTrackMarker(Scene& s) {
     GameObject* root = s.CreateGameObject("TrackMarker");
-    root->layer = kLayerTrackMarker;
+    root->layer = LayerTrackMarker;
     root->AddComponent<track::TrackMarker>();
     // The marker lies flat on the road (Euler X 90), so its local Y runs along the road.
     TriggerBox(root, {10.0f, 3.0f, 4.0f}, {0, 0, 0});
@@ -216,7 +217,7 @@ std::vector<Template> WithDesignerItems(std::vector<Template> tracks, const Prop
 }
 
 void ConfigurePropCollisionLayers() {
-    Physics::IgnoreLayerCollision(kLayerWallBox, kLayerRunner, true);
+    Physics::IgnoreLayerCollision(LayerWallBox, LayerRunner, true);
 }
 
 PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning) {
@@ -235,7 +236,7 @@ PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning
 
 void AttachBigTrampoline(GameObject& root, const GameClips& clips) {
     Scene& s = root.scene();
-    root.layer = kLayerBigTrampoline;
+    root.layer = LayerBigTrampoline;
     if (!root.GetComponent<BoxCollider>()) TriggerBox(&root, {7.0f, 2.0f, 7.0f}, {0, 0.5f, 0});
     auto* script = root.AddComponent<TrampolineScript>();
     script->isBigTrampoline = true;
@@ -249,7 +250,7 @@ void AttachBigTrampoline(GameObject& root, const GameClips& clips) {
 }
 
 void AttachBalloon(GameObject& root, const BalloonParts& parts) {
-    root.layer = kLayerBalloon;
+    root.layer = LayerBalloon;
     auto* balloon = root.AddComponent<Balloon>();
     balloon->sc = root.GetComponent<SphereCollider>();
     balloon->mainBalloon = parts.mainBalloon;

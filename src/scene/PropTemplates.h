@@ -16,17 +16,9 @@ class Scene;
 
 namespace scene {
 
-// Physics layers of the props (the runners dispatch on them).
-enum PropLayer : int {
-    kLayerSmallTrampoline = 8,
-    kLayerBigTrampoline = 10,
-    kLayerObstacle = 11,
-    kLayerPowerup = 12,
-    kLayerTrackMarker = 15,
-    kLayerBalloon = 17,
-    kLayerWall = 18,
-    kLayerWallBox = 19,  // the boxes of a wall: they meet the road and each other, never a runner
-};
+// The boxes of a wall: they meet the road and each other, never a runner (the other prop
+// layers are the runners' own, in runners/RunnerLayers.h).
+inline constexpr int LayerWallBox = 19;
 
 struct PropTemplates {
     platform::Template obstacle;

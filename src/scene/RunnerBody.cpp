@@ -12,6 +12,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
+#include "runners/RunnerLayers.h"
 
 using namespace platform;
 
@@ -19,7 +20,6 @@ namespace scene {
 
 namespace {
 
-constexpr int kLayerRunner = 13;
 
 GameObject* Child(Scene& scene, const char* name, GameObject* parent, Vector3 localPosition,
                   Vector3 localEuler = Vector3::zero()) {
@@ -68,7 +68,7 @@ RunnerBody BuildRunnerBody(Scene& scene, const RunnerBodySettings& settings, Gam
     // Root: the runner frame (0, yaw, -90) with the body and the sound.
     GameObject* root = scene.CreateGameObject(settings.name, parent);
     root->tag = "Runner";
-    root->layer = kLayerRunner;
+    root->layer = runners::LayerRunner;
     root->transform().SetLocalEulerAngles({0, 0, -90});
     body.root = root;
     body.rb = root->AddComponent<Rigidbody>();

@@ -16,6 +16,7 @@
 #include "platform/core/Template.h"
 #include "platform/path/EndOfPathMode.h"
 #include "platform/visual/Material.h"
+#include "runners/RunnerLayers.h"
 
 namespace platform {
 class GameObject;
@@ -82,15 +83,15 @@ std::optional<platform::Template> LoadTrackTemplate(const std::string& file, int
 std::optional<platform::Template> ParseTrackTemplate(const std::string& text, const std::string& name, int trackID,
                                                      const TrackTemplateOptions& options, std::string& error);
 
-// Layers of the objects a track builds.
-inline constexpr int LayerWater = 4;
-inline constexpr int LayerRoad = 9;
-inline constexpr int LayerBigTrampoline = 10;
-inline constexpr int LayerFinishLine = 14;
-inline constexpr int LayerTrackMarker = 15;
-inline constexpr int LayerBalloon = 17;
-inline constexpr int LayerOut = 20;
-inline constexpr int LayerFinishSensor = 22;
+// The objects a track builds sit on the runners' layers (runners/RunnerLayers.h).
+using runners::LayerWater;
+using runners::LayerRoad;
+using runners::LayerBigTrampoline;
+using runners::LayerFinishLine;
+using runners::LayerTrackMarker;
+using runners::LayerBalloon;
+using runners::LayerOut;
+using runners::LayerFinishSensor;
 
 // Heights the level builder gives the decorations (the road surface is at 0).
 inline constexpr float WaterLevel = -1.6f;

@@ -21,6 +21,7 @@
 #include "props/Seagul.h"
 #include "props/TrampolineScript.h"
 #include "props/WallExploder.h"
+#include "runners/RunnerLayers.h"
 #include "scene/PropTemplates.h"
 #include "track/TrackPath.h"
 
@@ -170,7 +171,7 @@ TEST_F(PropsFixture, MovingWallStopsWhereHitAndRestartsFromASide) {
 }
 
 TEST_F(PropsFixture, WallBoxesNeverMeetRunners) {
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(scene::kLayerWallBox, 13));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(scene::LayerWallBox, runners::LayerRunner));
 }
 
 TEST_F(PropsFixture, BalloonPopsOnceUntilReset) {
