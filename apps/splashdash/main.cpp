@@ -28,6 +28,7 @@
 namespace {
 
 constexpr long kDefaultHeadlessFrames = 600;
+constexpr float kBenchSkipSeconds = 20.0f;
 
 // Counts end screens as they appear, so --races can stop after the last one.
 class RaceCounter {
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
     app.height = options.windowHeight;
     app.screenshots = options.screenshots;
     app.benchRenderFrames = options.benchRenderFrames;
+    // Measure race frames: with the bot the race is under way by then.
+    app.benchSkipSeconds = kBenchSkipSeconds;
     app.maxFrames = options.frames > 0 ? options.frames : 0;
     platform::AppHooks hooks;
     hooks.onEnterBackground = [&] { gm.OnApplicationPause(true); };
