@@ -202,14 +202,17 @@ size_t Scene::objectCount() const {
     return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
 }
 
+// Compacts the list in place (no allocation a frame): components still waiting to go live keep
+// their order at the front. A waiting component moved forward is found there first, so one
+// destroyed by a Start meanwhile is cleared where it now stands.
 void Scene::RunStarts() {
     size_t n = pendingStart_.size();
-    std::vector<Component*> keep;
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
         if (!c || c->destroyed_ || c->started_) continue;
         if (!c->live_) {
-            keep.push_back(c);
+            pendingStart_[kept++] = c;
             continue;
         }
         c->started_ = true;
@@ -217,8 +220,8 @@ void Scene::RunStarts() {
     }
     // Components that arrived during the Starts wait for the next frame.
     for (size_t i = n; i < pendingStart_.size(); ++i)
-        if (pendingStart_[i]) keep.push_back(pendingStart_[i]);
-    pendingStart_.swap(keep);
+        if (pendingStart_[i]) pendingStart_[kept++] = pendingStart_[i];
+    pendingStart_.resize(kept);
 }
 
 void Scene::FlushDestroyed() {

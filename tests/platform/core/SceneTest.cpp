@@ -73,6 +73,25 @@ TEST(Scene, InactiveObjectsGetNoHooksAndDestroyLeavesEmptyHandles) {
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
+// A component waiting to go live stays on the start list; a Start that destroys its object at
+// once must take it off that list too, or the next frame would start a freed component.
+TEST(Scene, WaitingComponentDestroyedByAStartIsNeverStarted) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void Start() override { scene().DestroyImmediate(victim); }
+    };
+    GameObject* waiting = scene.CreateGameObject("waiting");
+    auto* w = waiting->AddComponent<Recorder>(&log, "w");
+    w->SetEnabled(false);
+    GameObject* other = scene.CreateGameObject("other");
+    other->AddComponent<Killer>()->victim = waiting;
+    for (int f = 0; f < 3; ++f) scene.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"w:Awake", "w:Destroy"}));
+    EXPECT_EQ(scene.objectCount(), 1u);
+}
+
 TEST(Scene, LookUpsAndTags) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
