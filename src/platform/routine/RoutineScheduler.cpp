@@ -21,7 +21,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, std::string_view name, Routine routine) {
     if (routine.done()) return {};  // finished before its first wait
-    RoutineEntry e{nextId_++, Ref<Component>(owner), owner, std::string(name), routine.Release()};
+    RoutineEntry e{nextId_++, Ref<Component>(owner), owner, Intern(name), routine.Release()};
     routines_.push_back(std::move(e));
     return RoutineHandle{routines_.back().id};
 }
@@ -63,13 +63,13 @@ int RoutineScheduler::RunningCount(const Component* owner) const {
 
 void RoutineScheduler::Invoke(Component* owner, std::string_view name, float delay, float period) {
     const TimeState& t = Scene::Current().time();
-    invokes_.push_back({Ref<Component>(owner), owner, std::string(name), t.time, t.frameCount,
+    invokes_.push_back({Ref<Component>(owner), owner, Intern(name), t.time, t.frameCount,
                         static_cast<double>(std::max(delay, 0.0f)), static_cast<double>(period)});
 }
 
 void RoutineScheduler::CancelInvoke(const Component* owner, std::string_view name) {
     for (auto& i : invokes_)
-        if (i.ownerKey == owner && i.name == name) i.cancelled = true;
+        if (i.ownerKey == owner && *i.name == name) i.cancelled = true;
 }
 
 void RoutineScheduler::CancelInvoke(const Component* owner) {
@@ -79,8 +79,14 @@ void RoutineScheduler::CancelInvoke(const Component* owner) {
 
 bool RoutineScheduler::IsInvoking(const Component* owner, std::string_view name) const {
     for (auto& i : invokes_)
-        if (i.ownerKey == owner && i.name == name && !i.cancelled && i.owner) return true;
+        if (i.ownerKey == owner && *i.name == name && !i.cancelled && i.owner) return true;
     return false;
+}
+
+const std::string* RoutineScheduler::Intern(std::string_view name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return &*it;
 }
 
 bool RoutineScheduler::WaitOver(const Routine::promise_type& p, const TimeState& time) {
@@ -111,8 +117,8 @@ void RoutineScheduler::Update(const TimeState& time) {
         ++invokes_[i].calls;
         if (invokes_[i].period < 0) invokes_[i].cancelled = true;
         Component* owner = invokes_[i].owner.get();
-        std::string name = invokes_[i].name;  // the entry may move while the call runs
-        owner->CallByName(name);
+        const std::string* name = invokes_[i].name;  // the entry may move while the call runs
+        owner->CallByName(*name);
     }
 
     size_t count = routines_.size();

@@ -2,8 +2,10 @@
 // Owns the running routines and the scheduled calls of one scene; both advance in scaled
 // time at frame step 5, scheduled calls first, each in start order.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -42,7 +44,7 @@ private:
         uint64_t id;
         Ref<Component> owner;
         const Component* ownerKey;
-        std::string name;
+        const std::string* name;  // interned
         Routine::Handle handle;
         bool stopped = false;
         bool running = false;
@@ -50,7 +52,7 @@ private:
     struct InvokeEntry {
         Ref<Component> owner;
         const Component* ownerKey;
-        std::string name;
+        const std::string* name;  // interned: stays put while the call runs
         double start;
         int64_t startFrame;
         double delay;
@@ -58,8 +60,17 @@ private:
         int64_t calls = 0;
         bool cancelled = false;
     };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     static bool WaitOver(const Routine::promise_type& p, const TimeState& time);
+    // The one stored copy of a name; names are the code's method and routine names, so the
+    // table stops growing after their first use and later starts allocate nothing for them.
+    const std::string* Intern(std::string_view name);
     void Sweep();
+
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
 
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
