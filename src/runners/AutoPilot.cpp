@@ -11,6 +11,7 @@
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "runners/PlayerScript.h"
@@ -62,6 +63,8 @@ void AutoPilot::Pump() {
     if (tapDown_) return;
 
     PlayerScript* runner = player.get();
+    if (runner && runner->superSpeed && !sawSuperSpeed_) superSince_ = platform::Time::timeAsDouble();
+    sawSuperSpeed_ = runner && runner->superSpeed;
     const bool racing = gm->raceStarted && !gm->isPaused && runner && !runner->finishedRace && !runner->inWater;
     if (!racing) {
         Release();
@@ -212,22 +215,120 @@ float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, floa
     return Mathf::Clamp(-4.0f + laneStep * static_cast<float>(best), -roadHalfWidth, roadHalfWidth);
 }
 
-float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& runner) const {
-    // Aim the heading at the road point where a runner following the road would be when the
-    // flight ends, so the landing is on the road.
+float AutoPilot::PredictedTravel(const PlayerScript& runner, float seconds) const {
+    // The runner's own ramp, frame by frame: one unit every second frame toward its top speed,
+    // which falls back to its ceiling when super speed ends (3.5 s after the pickup).
+    const double now = platform::Time::timeAsDouble();
+    const float superLeft = runner.superSpeed ? static_cast<float>(std::max(0.0, superSince_ + 3.5 - now)) : 0.0f;
+    int speed = runner.currentSpeed;
+    int tick = runner.speedTickCount;
+    float travelled = 0.0f;
+    const int frames = static_cast<int>(std::ceil(seconds * 60.0f));
+    for (int f = 0; f < frames; ++f) {
+        const float t = static_cast<float>(f) / 60.0f;
+        const int top = runner.superSpeed && t >= superLeft ? runner.maxSpeed : runner.topSpeed;
+        if (speed != top) {
+            if (tick < runner.speedTick) {
+                ++tick;
+            } else {
+                speed += speed < top ? 1 : -1;
+                tick = 0;
+            }
+        }
+        travelled += static_cast<float>(speed) / 60.0f;
+    }
+    return std::max(travelled, 0.0f);
+}
+
+bool AutoPilot::RoadWithin(const track::TrackPath& path, const PlayerScript& runner, Vector3 from, float flightTime) const {
+    // From a launch at `from` the next flight covers about its time at the runner's ceiling;
+    // it can come down on the road only if the road crosses that circle.
+    const float reach = flightTime * static_cast<float>(std::max(runner.maxSpeed, 1));
+    const int first = std::max(0, path.GetPointIndexAtDistance(runner.distanceTravelled, platform::EndOfPathMode::Stop));
+    const int last = std::min(path.VertexCount() - 1,
+                              path.GetPointIndexAtDistance(runner.distanceTravelled + 1000.0f, platform::EndOfPathMode::Stop) + 1);
+    float nearest = 1e9f;
+    float farthest = 0.0f;
+    for (int i = first; i <= last; ++i) {
+        const Vector3 v = path.Vertex(i);
+        const float d = Vector3{v.x - from.x, 0.0f, v.z - from.z}.magnitude();
+        nearest = std::min(nearest, d);
+        farthest = std::max(farthest, d);
+    }
+    return nearest < reach * 0.85f && farthest > reach;
+}
+
+float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& runner) {
     const platform::Transform& t = runner.transform();
     const Vector3 pos = t.Position();
     Vector3 forward = t.Forward();
     forward.y = 0.0f;
     if (forward.sqrMagnitude() < 1e-6f) return 0.0f;
-    const float remaining = runner.countTime ? std::max(runner.totalJumpTime - runner.timer, 0.3f) : 1.0f;
-    const float speed = static_cast<float>(std::max(runner.currentSpeed, 1));
-    const int lo = std::max(0, path.GetPointIndexAtDistance(runner.distanceTravelled - 20.0f, platform::EndOfPathMode::Stop));
-    const int hi = std::min(path.VertexCount(), path.GetPointIndexAtDistance(runner.distanceTravelled + 400.0f,
-                                                                             platform::EndOfPathMode::Stop) + 2);
-    const float now = path.GetClosestPointAndDistanceOnPathWithLimits(pos, lo, hi).distance;
-    Vector3 toAim = path.PointAtDistance(now + remaining * speed, platform::EndOfPathMode::Stop) - pos;
-    toAim.y = 0.0f;
+
+    // Seconds until the body comes down to a height, from its height and climb (the flight
+    // clock without a body).
+    const float g = -platform::Physics::gravity().y;
+    auto secondsTo = [&](float height) {
+        if (!runner.rb || g <= 0.0f)
+            return runner.countTime ? std::max(runner.totalJumpTime - runner.timer, 0.1f) : 1.0f;
+        const float vy = runner.rb->velocity().y;
+        const float drop = std::max(pos.y - height, 0.0f);
+        return (vy + std::sqrt(vy * vy + 2.0f * g * drop)) / g;
+    };
+    auto flat = [&pos](Vector3 p) { return Vector3{p.x - pos.x, 0.0f, p.z - pos.z}; };
+
+    // A big trampoline that the flight reaches as it comes down launches the runner again:
+    // aim at it, but only when the distance left matches, since a turn cannot stretch a flight.
+    Vector3 aim;
+    bool aimed = false;
+    const float roadReach = PredictedTravel(runner, secondsTo(0.0f));
+    const int count = platform::Physics::OverlapSphereNonAlloc(pos, roadReach + 20.0f, found_, maxFound,
+                                                              runners::MaskOf(runners::LayerBigTrampoline));
+    float bestMiss = 1e9f;
+    for (int k = 0; k < count; ++k) {
+        const platform::Bounds b = found_[k]->bounds();
+        const Vector3 to = flat(b.center);
+        const float reach = PredictedTravel(runner, secondsTo(b.max().y));
+        const float miss = std::fabs(to.magnitude() - reach);
+        const float slack = std::min(b.extents.x, b.extents.z) * 0.7f;
+        if (miss < slack && miss < bestMiss && Vector3::Dot(to.normalized(), forward.normalized()) > 0.3f &&
+            RoadWithin(path, runner, b.center, 5.8f)) {
+            bestMiss = miss;
+            aim = b.center;
+            aimed = true;
+        }
+    }
+    const float reach = roadReach;
+
+    if (!aimed) {
+        // Otherwise the farthest road point, from where the runner took off, whose straight-line
+        // distance is what the flight still covers: the landing is then on the road, and a
+        // curve in between is cut.
+        const int first = std::max(0, path.GetPointIndexAtDistance(runner.distanceTravelled, platform::EndOfPathMode::Stop));
+        const int last = std::min(path.VertexCount() - 1,
+                                  path.GetPointIndexAtDistance(runner.distanceTravelled + 700.0f, platform::EndOfPathMode::Stop) + 1);
+        float previous = flat(path.Vertex(first)).magnitude();
+        float nearest = previous;
+        aim = path.Vertex(first);
+        Vector3 nearestPoint = aim;
+        for (int i = first + 1; i <= last; ++i) {
+            const Vector3 v = path.Vertex(i);
+            const float d = flat(v).magnitude();
+            if ((previous - reach) * (d - reach) <= 0.0f && previous != d) {
+                aim = Vector3::Lerp(path.Vertex(i - 1), v, (reach - previous) / (d - previous));
+                aimed = true;
+            }
+            if (d < nearest) {
+                nearest = d;
+                nearestPoint = v;
+            }
+            previous = d;
+        }
+        // No crossing: all the road left is nearer (aim at its end) or all of it farther (get close).
+        if (!aimed) aim = previous < reach ? path.Vertex(last) : nearestPoint;
+    }
+
+    const Vector3 toAim = flat(aim);
     if (toAim.sqrMagnitude() < 1e-4f) return 0.0f;
     const float angle = std::atan2(Vector3::Cross(forward, toAim).y, Vector3::Dot(forward, toAim)) * Mathf::Rad2Deg;
     if (std::fabs(angle) < 0.3f) return 0.0f;

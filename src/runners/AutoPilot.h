@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -37,8 +38,14 @@ public:
     // What a scan of the road ahead decides: the best sideways offset for a runner at
     // `distance` with the model at `currentOffset`. Public for tests.
     float ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed, bool superSpeed);
-    // Heading change in degrees that turns a flight toward where the road will be at landing.
-    float ChooseTurn(const track::TrackPath& path, const PlayerScript& runner) const;
+    // Heading change in degrees that turns a flight toward a big trampoline or the road
+    // where the flight comes down.
+    float ChooseTurn(const track::TrackPath& path, const PlayerScript& runner);
+
+    // Whether a flight of `flightTime` seconds launched at `from` can come down on the road.
+    bool RoadWithin(const track::TrackPath& path, const PlayerScript& runner, platform::Vector3 from, float flightTime) const;
+    // How far the runner flies in the next `seconds`, its speed ramp included.
+    float PredictedTravel(const PlayerScript& runner, float seconds) const;
 
 private:
     enum class Screen { None, Menu, EndScreen };
@@ -62,4 +69,6 @@ private:
     platform::Vector2 finger_;
     float target_ = 0.0f;
     int scanCountdown_ = 0;
+    bool sawSuperSpeed_ = false;
+    double superSince_ = 0.0;  // when the present super speed began, as far as the bot saw
 };

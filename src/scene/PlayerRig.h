@@ -35,7 +35,7 @@ namespace scene {
 struct PlayerRigSettings {
     // "player"
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
-    int speedFactor = 17;
+    int speedFactor = 16;
     float jumpForce = 2.1f * 9.81f;  // with mass 1 and gravity 9.81: a 4.2 s small-trampoline flight
     float shadowScaleFactor = 0.04f;
     float shadowOffset = 0.05f;
