@@ -123,7 +123,7 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     // Track progress: the five races of the current track.
     GameObject* track = ui.Element("progressBarTrack", root, top, {0, -520}, {760, 56});
     gm.progressBarTrack = track;
-    ui.AddImage(track, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(1, 1, 1, 0.35f));
+    ui.AddImage(track, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.5f));
     GameObject* trackFill = ui.Fill("progressBarTrackFill", track);
     Image* fill = ui.AddImage(trackFill, platform::Resources::LoadSprite("Textures/ui/white"), kGreen);
     fill->type = platform::ImageType::Filled;
@@ -142,17 +142,15 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
 
     // The player's name and flag.
     GameObject* nameBox = ui.Element("inputField", root, bottom, {70, 640}, {600, 120});
-    ui.AddImage(nameBox, platform::Resources::LoadSprite("Textures/ui/roundedRect"), kPanel, true);
+    ui.AddImage(nameBox, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.6f), true);
     auto* field = nameBox->AddComponent<platform::InputField>();
     field->characterLimit = static_cast<int>(GameManager::maxPlayerNameLength);
     GameObject* nameText = ui.Fill("Text", nameBox);
-    Label* typed = ui.AddLabel(nameText, "", 56, kInk, TextAlignment::MiddleCenter, false);
-    typed->outlineColor = Color::clear();
+    Label* typed = ui.AddLabel(nameText, "", 60, kWhite, TextAlignment::MiddleCenter, true);
     typed->richText = false;
     field->textComponent = typed;
     GameObject* hint = ui.Fill("Placeholder", nameBox);
-    Label* hintLabel = ui.AddLabel(hint, Text("EnterName", "Your name"), 56, Color(0.4f, 0.45f, 0.55f, 1), TextAlignment::MiddleCenter, false);
-    hintLabel->outlineColor = Color::clear();
+    Label* hintLabel = ui.AddLabel(hint, Text("EnterName", "Your name"), 56, Color(1, 1, 1, 0.5f), TextAlignment::MiddleCenter, false);
     field->placeholder = hintLabel;
     field->onEndEdit = [ref = platform::Ref<GameManager>(&gm)](const std::string& text) {
         if (GameManager* g = ref.get()) g->UpdatePlayerName(text);
@@ -160,7 +158,8 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     gm.inputField = field;
 
     const auto& flags = platform::Resources::LoadSprites("Textures/flags");
-    Button* flagButton = ui.MakeButton("flagButton", root, bottom, {-330, 640}, {150, 104}, kWhite, "", 0,
+    // The flag sits beside the name, and goes with it when the menu hides.
+    Button* flagButton = ui.MakeButton("flagButton", nameBox, {0.0f, 0.5f}, {-100, 0}, {150, 104}, kWhite, "", 0,
                                        Call(gm, [](GameManager& g) { g.OpenFlagMenu(); }));
     Image* flagImage = flagButton->GetComponent<Image>();
     flagImage->sprite = flags.size() > static_cast<size_t>(GameManager::defaultFlag) ? flags[GameManager::defaultFlag] : nullptr;
@@ -232,7 +231,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     // The race progress bar, 296 units long in its own (3x) units.
     GameObject* bar = ui.Element("progressBar", root, {0.5f, 1.0f}, {0, -150}, {296, 12}, false);
     bar->transform().SetLocalScale({3, 3, 1});
-    ui.AddImage(bar, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(1, 1, 1, 0.4f));
+    ui.AddImage(bar, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.5f));
     gm.progressBar = bar;
     Image* fill = ui.AddImage(ui.Fill("progressBarFill", bar), platform::Resources::LoadSprite("Textures/ui/white"), kGreen);
     fill->type = platform::ImageType::Filled;
@@ -252,7 +251,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     ui.AddImage(ui.Element("playerRing", gm.playerProgress.get(), {0.5f, 0.5f}, {0, 0}, {22, 22}),
                 platform::Resources::LoadSprite("Textures/ui/ring"), kWhite);
     // Pausing is part of the race display, so it is there exactly while the race runs.
-    out.pauseButton = ui.MakeButton("pauseButton", bar, {1.0f, 0.5f}, {26, -20}, {34, 34}, kShadow, "II", 16,
+    out.pauseButton = ui.MakeButton("pauseButton", bar, {1.0f, 0.5f}, {-14, -32}, {34, 34}, kShadow, "II", 16,
                                     Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
 
     // The drag hint after GO.
