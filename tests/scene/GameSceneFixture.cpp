@@ -28,6 +28,10 @@ void GameSceneFixture::SetUp() {
 
 void GameSceneFixture::TearDown() {
     scene.reset();
+    // The recorders and the quit flag are process-wide: leave them as the next test expects.
+    if (auto* audio = platform::Audio::recorder()) audio->Clear();
+    if (auto* haptics = platform::Haptics::recorder()) haptics->Clear();
+    platform::Application::quitRequested = false;
     platform::Log::SetSink({});
     platform::UiSystem::Reset();
     platform::Input::Reset();
