@@ -15,7 +15,9 @@ class TuningTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Log::SetSink([this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
-        dir = std::filesystem::temp_directory_path() / "splashdash-tuning-test";
+        // One folder per test: ctest runs tests side by side.
+        dir = std::filesystem::temp_directory_path() /
+              ("splashdash-tuning-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
