@@ -134,8 +134,11 @@ in mat4 aModel;
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uWaveHeight;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vFade;  // x fog, y near-sea colour fade, z crest fade, w eye depth
 
 // Three travelling waves; returns height and its slope.
 vec3 Waves(vec2 p) {
@@ -154,7 +157,12 @@ void main() {
     world.y += w.x;
     vWorld = world.xyz;
     vNormal = vec3(-w.y, 1.0, -w.z);
+    // What only depends on distance goes per vertex: the sea's pixels are most of the screen.
+    float dist = length(uCameraPos - world.xyz);
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
     gl_Position = uViewProj * world;
+    vFade = vec4(fog * fog * (3.0 - 2.0 * fog), 1.0 - clamp(dist / 200.0, 0.0, 1.0), 1.0 - clamp(dist / 150.0, 0.0, 1.0),
+                 gl_Position.w);
 }
 )";
 
@@ -162,6 +170,7 @@ const char* const kWaterFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vFade;
 uniform sampler2D uSceneDepth;
 uniform vec2 uViewport;
 uniform vec2 uClip;          // near, far
@@ -174,7 +183,6 @@ uniform vec3 uShallow;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyTop;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform vec4 uColor;
 out vec4 fragColor;
 
@@ -191,12 +199,9 @@ float Ripple(vec2 p, float t) {
 void main() {
     vec2 screen = gl_FragCoord.xy / uViewport;
     float sceneDepth = LinearDepth(texture(uSceneDepth, screen).r);
-    float waterDepth = LinearDepth(gl_FragCoord.z);
-    float thickness = max(sceneDepth - waterDepth, 0.0);
+    float thickness = max(sceneDepth - vFade.w, 0.0);  // eye depth interpolates exactly
 
-    vec3 toCamera = uCameraPos - vWorld;
-    float dist = length(toCamera);
-    vec3 v = toCamera / dist;
+    vec3 v = normalize(uCameraPos - vWorld);
     // small ripples on top of the big waves
     vec2 q = vWorld.xz * 0.6;
     float r1 = Ripple(q, uTime * 1.2);
@@ -204,7 +209,7 @@ void main() {
     vec3 n = normalize(vNormal + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
 
     float shallow = exp(-thickness * 0.45);
-    vec3 water = mix(uDeep, uShallow, shallow * 0.8 + 0.2 * (1.0 - clamp(dist / 200.0, 0.0, 1.0)));
+    vec3 water = mix(uDeep, uShallow, shallow * 0.8 + 0.2 * vFade.y);
     water *= uColor.rgb;
     float f1 = 1.0 - max(dot(n, v), 0.0);
     float f2 = f1 * f1;
@@ -218,11 +223,10 @@ void main() {
     float edge = 1.0 - smoothstep(0.0, 1.6, thickness);
     float broken = r1 * 0.6 + r2 * 0.4;
     float foam = smoothstep(0.35, 0.75, edge * (0.55 + broken * 0.7));
-    float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * (1.0 - clamp(dist / 150.0, 0.0, 1.0));
+    float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * vFade.z;
     color = mix(color, vec3(0.97, 0.99, 1.0), clamp(foam + crest, 0.0, 1.0));
 
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+    color = mix(color, uFogColor, vFade.x);
     float alpha = mix(0.82, 1.0, max(fresnel, foam)) * uColor.a;
     fragColor = vec4(color, alpha);
 }
