@@ -73,7 +73,16 @@ bool Shader::Build(std::string_view name, std::string_view vertexSource, std::st
     }
     if (program_) glDeleteProgram(program_);
     program_ = p;
+    cached_ = 0;
     return true;
+}
+
+GLint Shader::Uniform(const char* name) const {
+    for (int i = 0; i < cached_; ++i)
+        if (cache_[i].name == name) return cache_[i].location;
+    GLint location = glGetUniformLocation(program_, name);
+    if (cached_ < kCacheSize) cache_[cached_++] = {name, location};
+    return location;
 }
 
 }  // namespace platform::render

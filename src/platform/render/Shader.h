@@ -21,12 +21,21 @@ public:
     bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
                std::string_view defines = {});
     void Use() const { glUseProgram(program_); }
-    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    // Looked up once per name: the driver's lookup parses and hashes the name every call.
+    // Names are string literals, so their address identifies them.
+    GLint Uniform(const char* name) const;
     GLuint id() const { return program_; }
     bool valid() const { return program_ != 0; }
 
 private:
+    struct CachedUniform {
+        const char* name;
+        GLint location;
+    };
+    static constexpr int kCacheSize = 48;
     GLuint program_ = 0;
+    mutable CachedUniform cache_[kCacheSize] = {};
+    mutable int cached_ = 0;
 };
 
 // The source as the current context wants it.
