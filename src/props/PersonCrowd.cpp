@@ -28,3 +28,5 @@ void PersonCrowd::StopAnimations() {
 }
 
 bool PersonCrowd::isVisible() const { return body_ && body_->enabled(); }
+
+ModelRenderer* PersonCrowd::body() const { return body_.get(); }

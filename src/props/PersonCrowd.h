@@ -22,7 +22,7 @@ public:
     void StartAnimations();
     void StopAnimations();
     bool isVisible() const;
-    platform::ModelRenderer* body() const { return body_.get(); }
+    platform::ModelRenderer* body() const;
 
 private:
     platform::Ref<platform::ModelRenderer> body_;

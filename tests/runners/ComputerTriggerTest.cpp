@@ -43,6 +43,7 @@ TEST_F(TriggerFixture, NothingActsBeforeTheRaceStarts) {
 
 TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
     Haptics::SetBackend(nullptr);
+    Haptics::recorder()->Clear();  // only what this race does counts
     gm->vibrateOff = false;
     gm->waterPosDistance = 0.1f;
     Volume(4, {30, -1.5f, 100}, {30, 3, 60});  // the sea beside the first straight
