@@ -66,24 +66,30 @@ Renderer::MeshEntry& Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh, boo
     std::vector<Vertex> vs;
     std::vector<uint32_t> is;
     if (water && mesh->vertices.size() <= 64 && !mesh->vertices.empty()) {
-        // A flat sea quad: replace it by a grid dense enough for the waves.
-        float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f, y = 0;
+        // A flat sea quad: drawn as a grid that follows the camera, fine close by and coarse far
+        // out (cells grow with the square of the distance), spanning -1..1 and scaled to the far
+        // plane in the shader; the quad's extent clips it there. Its bounds are the quad's.
+        e.seaGrid = true;
+        e.seaLo = {1e30f, 0, 1e30f};
+        e.seaHi = {-1e30f, 0, -1e30f};
+        float y = 0;
         for (auto& p : mesh->vertices) {
-            x0 = std::fmin(x0, p.x); x1 = std::fmax(x1, p.x);
-            z0 = std::fmin(z0, p.z); z1 = std::fmax(z1, p.z);
+            e.seaLo = {std::fmin(e.seaLo.x, p.x), 0, std::fmin(e.seaLo.z, p.z)};
+            e.seaHi = {std::fmax(e.seaHi.x, p.x), 0, std::fmax(e.seaHi.z, p.z)};
             y += p.y;
         }
-        y /= static_cast<float>(mesh->vertices.size());
-        const int n = 64;
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
+        e.seaLo.y = e.seaHi.y = y / static_cast<float>(mesh->vertices.size());
+        const int half = kSeaGridHalfCells, n = 2 * half;
+        auto at = [](int i) {
+            float t = static_cast<float>(i) / kSeaGridHalfCells;
+            return t * std::fabs(t);
+        };
+        for (int j = -half; j <= half; ++j)
+            for (int i = -half; i <= half; ++i) {
                 Vertex v{};
-                v.px = x0 + (x1 - x0) * i / n;
-                v.py = y;
-                v.pz = z0 + (z1 - z0) * j / n;
+                v.px = at(i);
+                v.pz = at(j);
                 v.ny = 1;
-                v.u = static_cast<float>(i) / n;
-                v.v = static_cast<float>(j) / n;
                 v.r = v.g = v.b = v.a = 255;
                 vs.push_back(v);
             }
@@ -93,6 +99,10 @@ Renderer::MeshEntry& Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh, boo
                 is.insert(is.end(), {a, c, b, b, c, d});
             }
         e.subMeshes.push_back({0, is.size()});
+        e.gpu.Upload(vs, is);
+        e.center = (e.seaLo + e.seaHi) * 0.5f;
+        e.radius = (e.seaHi - e.seaLo).magnitude() * 0.5f;
+        return e;
     } else {
         vs.reserve(mesh->vertices.size());
         for (size_t i = 0; i < mesh->vertices.size(); ++i) vs.push_back(ToVertex(*mesh, i));
@@ -314,7 +324,20 @@ void Renderer::DrawWater(Scene& scene) {
                     ownDeep ? deep.b : f.waterDeep[2]);
         glUniform4f(waterShader_.Uniform("uColor"), 1, 1, 1, c.a);
         MeshEntry& e = UploadMesh(filter->mesh, true);
-        SetInstanceConstants(MatrixInstance(r->transform().LocalToWorldMatrix()));
+        const glm::mat4& model = r->transform().LocalToWorldMatrix();
+        SetInstanceConstants(MatrixInstance(model));
+        if (e.seaGrid) {
+            // The quad's corners in the world (the sea is never turned, only moved and scaled).
+            glm::vec4 lo = model * glm::vec4(e.seaLo.x, e.seaLo.y, e.seaLo.z, 1.0f);
+            glm::vec4 hi = model * glm::vec4(e.seaHi.x, e.seaHi.y, e.seaHi.z, 1.0f);
+            // Centred on the camera and moving with it smoothly: snapping it would make the
+            // coarser rings pop as their vertices jump to other points of the waves.
+            glUniform4f(waterShader_.Uniform("uGrid"), f.cameraPosition.x, f.cameraPosition.z, f.farClip, lo.y);
+            glUniform4f(waterShader_.Uniform("uSeaRect"), std::fmin(lo.x, hi.x), std::fmin(lo.z, hi.z), std::fmax(lo.x, hi.x),
+                        std::fmax(lo.z, hi.z));
+        } else {
+            glUniform4f(waterShader_.Uniform("uGrid"), 0, 0, 0, 0);
+        }
         e.gpu.Draw();
         ++stats_.drawCalls;
         stats_.triangles += e.gpu.indexCount() / 3;

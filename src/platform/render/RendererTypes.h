@@ -20,7 +20,12 @@ struct Renderer::MeshEntry {
     std::vector<std::pair<size_t, size_t>> subMeshes;  // first index, count
     Vector3 center{};
     float radius = 0.0f;
+    bool seaGrid = false;    // a flat sea drawn as the camera-following grid
+    Vector3 seaLo{}, seaHi{};  // the sea quad's extent in its own space
 };
+
+// Cells from the sea grid's centre to its edge along each axis.
+constexpr int kSeaGridHalfCells = 24;
 
 // Static meshes merged in world space, one per material, cut into runs of triangles with
 // their own bounds so that the long road is only drawn where it is in view.

@@ -134,6 +134,8 @@ in mat4 aModel;
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uWaveHeight;
+uniform vec4 uGrid;     // the sea grid: xy centre (world x, z), z radius (0: draw the mesh as it is), w sea level
+uniform vec4 uSeaRect;  // the sea's extent: min x, min z, max x, max z
 uniform vec3 uCameraPos;
 uniform vec2 uFog;
 out vec3 vWorld;
@@ -153,6 +155,10 @@ vec3 Waves(vec2 p) {
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    if (uGrid.z > 0.0) {
+        vec2 xz = clamp(uGrid.xy + aPosition.xz * uGrid.z, uSeaRect.xy, uSeaRect.zw);
+        world = vec4(xz.x, uGrid.w, xz.y, 1.0);
+    }
     vec3 w = Waves(world.xz);
     world.y += w.x;
     vWorld = world.xyz;
