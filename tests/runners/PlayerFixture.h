@@ -100,8 +100,11 @@ protected:
     }
 
     void TearDown() override {
+        // Leave the process-wide input, haptics and audio records as a fresh test expects them.
         platform::Input::SetSource(nullptr);
         platform::Input::Reset();
+        if (auto* haptics = platform::Haptics::recorder()) haptics->Clear();
+        if (auto* audio = platform::Audio::recorder()) audio->Clear();
         GameManager::instance = nullptr;
     }
 
