@@ -22,6 +22,7 @@ void BuildUnknownModel(MeshBuilder& b, int variant, Model& model);
 
 // Builders by file.
 void BuildRunner(MeshBuilder& b, int variant, Model& model);
+void BuildRunnerFar(MeshBuilder& b, int variant, Model& model);  // the runner seen from afar
 void BuildSmallTrampoline(MeshBuilder& b, int variant, Model& model);
 void BuildBigTrampoline(MeshBuilder& b, int variant, Model& model);
 void BuildTrampolineDisc(MeshBuilder& b, int variant, Model& model);

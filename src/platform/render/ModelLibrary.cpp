@@ -10,6 +10,7 @@ namespace platform::render {
 const ModelInfo* ModelTable() {
     static const ModelInfo table[] = {
         {"runner", BuildRunner, 1},
+        {"runnerFar", BuildRunnerFar, 1},
         {"smallTrampoline", BuildSmallTrampoline, 1},
         {"bigTrampoline", BuildBigTrampoline, 1},
         {"trampolineDisc", BuildTrampolineDisc, 1},

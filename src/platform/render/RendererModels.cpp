@@ -44,6 +44,9 @@ RunnerAnimState AnimStateOf(const Animator* a, bool previous, float clock) {
     return s;
 }
 
+// A runner's bounding radius on screen, in pixels, below which it is drawn with fewer facets.
+constexpr float kRunnerFarPixels = 48.0f;
+
 }  // namespace
 
 void Renderer::DrawModels(Scene& scene) {
@@ -86,7 +89,9 @@ void Renderer::DrawModels(Scene& scene) {
         GLuint tex = texture ? textures_.Get(texture) : 0;
         if (model.skinned) {
             RunnerDraw& d = runnerDraws_.emplace_back();
-            d.model = &model;
+            // Runners under about 50 pixels tall get the plainer figure.
+            bool far = depth > 1.0f && radius * frame_.pixelsPerUnitAtOneMetre < depth * kRunnerFarPixels && r->model == "runner";
+            d.model = far ? &models_.Get("runnerFar", 0) : &model;
             d.texture = tex;
             d.instance = in;
             const Animator* anim = r->GetComponentInParent<Animator>();
