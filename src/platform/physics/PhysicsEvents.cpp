@@ -44,7 +44,8 @@ Ref<GameObject> BodyObjectOf(const Collider& c) {
 }  // namespace
 
 void PhysicsWorld::Impl::CollectPairs() {
-    current.clear();
+    current.swap(triggerTouches);  // the trigger pairs the step found touching
+    triggerTouches.clear();
     contacts.clear();
     uint32_t order = 0;
     int manifolds = dispatcher.getNumManifolds();

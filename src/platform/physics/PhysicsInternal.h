@@ -69,6 +69,7 @@ struct ColliderState {
     bool objectInWorld = false;
     btTransform localInBody = btTransform::getIdentity();
     uint32_t syncedVersion = 0;
+    int64_t placedAtStep = -1;  // the step before which its own object was last built or moved
     ObjectTag tag;
 
     bool isTrigger() const { return owner.isTrigger(); }
@@ -134,6 +135,9 @@ struct PhysicsWorld::Impl {
     void Step();
 
     bool LayersMeet(uint32_t layersA, uint32_t layersB) const;
+    // Called by the near callback for a pair with a trigger on either side, instead of Bullet's
+    // contact generation: notes each collider pair of the two objects that touches.
+    void TestTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
 
     struct Pair {
         uint64_t keyA, keyB;  // creation indices, keyA < keyB
@@ -157,6 +161,7 @@ struct PhysicsWorld::Impl {
         uint32_t firstContact, contactCount;
         Vector3 velocityA, velocityB;
     };
+    bool WasTouching(const Pair& p) const;  // among the previous step's touching pairs
 
     Scene& scene;
     btDefaultCollisionConfiguration configuration;
@@ -176,6 +181,7 @@ struct PhysicsWorld::Impl {
     std::vector<detail::BodyState*> bodies;
 
     std::vector<Pair> previous, current;
+    std::vector<Pair> triggerTouches;  // found during the step, read by CollectPairs
     std::vector<Contact> contacts;
     std::vector<Event> events;
     Collision collision;

@@ -57,7 +57,11 @@ void ReleaseAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher)
     pair.m_algorithm = nullptr;
 }
 
+bool IsTrigger(const ObjectTag& t) { return t.collider && t.collider->isTrigger(); }
+
 // Pairs whose layers do not meet get no contacts; dropping the algorithm drops its old contacts too.
+// Trigger pairs are tested for touching only (PhysicsTriggers.cpp) and keep no manifold; they are
+// tested even while both sides sleep, since code may move a static trigger onto a sleeping body.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -65,6 +69,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     auto* t1 = static_cast<ObjectTag*>(o1->getUserPointer());
     if (t0 && t1 && !t0->world->LayersMeet(SideOf(*t0).layers, SideOf(*t1).layers)) {
         ReleaseAlgorithm(pair, dispatcher);
+        return;
+    }
+    if (t0 && t1 && (IsTrigger(*t0) || IsTrigger(*t1))) {
+        ReleaseAlgorithm(pair, dispatcher);
+        t0->world->TestTrigger(o0, o1);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -323,6 +332,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     btTransform pose = detail::ColliderPose(c);
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
+    c.placedAtStep = steps;
     // Static objects sleep (only code moves them, and it updates their bounds); a trigger
     // riding a body stays awake so that it meets sleeping things too.
     o.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -486,6 +496,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
             btTransform pose = detail::ColliderPose(*c);
             c->object->setWorldTransform(pose);
             c->object->setInterpolationWorldTransform(pose);
+            c->placedAtStep = steps;
             world.updateSingleAabb(c->object.get());
         }
     }
@@ -516,6 +527,7 @@ void PhysicsWorld::Impl::Step() {
     Sync(true);
     for (BodyState* b : bodies)
         if (b->inBulletWorld) b->velocityBeforeStep = b->body->getLinearVelocity();
+    triggerTouches.clear();
     world.stepSimulation(Time::fixedDeltaTime, 0, Time::fixedDeltaTime);
     ++steps;
     WriteBack();

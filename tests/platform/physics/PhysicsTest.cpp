@@ -478,6 +478,71 @@ TEST_F(PhysicsTest, StaticTriggerMovedByCodeFollows) {
     EXPECT_EQ(Count("T ring runner"), 1);
 }
 
+// Triggers against a triangle mesh only ask whether any triangle touches: a shape resting on
+// the surface, sunk into it or tilted across it enters; one hovering above or lying wholly
+// under the surface does not.
+TEST_F(PhysicsTest, TriggerRidingABodyMeetsAMeshOnlyWhereItTouchesTheSurface) {
+    GameObject* road = Object("road", {0, 0, 0});
+    FlatGrid(*road->AddComponent<MeshCollider>(), 20.0f, 0.0f);
+    struct Case {
+        const char* shape;
+        float y;  // the trigger's centre; every shape is 1 m tall
+        Vector3 euler;
+        bool touches;
+    } cases[] = {
+        {"box", 0.505f, {}, true},         {"box", 0.56f, {}, false},  {"box", 0.2f, {}, true},
+        // An edge down: it reaches 0.69 m below the centre (0.707 less the rounding of the edge).
+        {"box", -0.6f, {}, false},         {"box", 0.68f, {0, 0, 45}, true}, {"box", 0.75f, {0, 0, 45}, false},
+        {"box", 0.5f, {0, 45, 0}, true},   {"box", 0.56f, {0, 45, 0}, false},
+        {"sphere", 0.505f, {}, true},      {"sphere", 0.53f, {}, false},     {"capsule", 0.5f, {}, true},
+        {"capsule", 0.6f, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.y));
+        log.clear();
+        GameObject* o = Object("probe", {0, 30, 0});
+        o->transform().SetEulerAngles(c.euler);
+        Kinematic(o);
+        if (std::string(c.shape) == "box")
+            o->AddComponent<BoxCollider>(Vector3{1, 1, 1})->SetIsTrigger(true);
+        else if (std::string(c.shape) == "sphere")
+            o->AddComponent<SphereCollider>(0.5f)->SetIsTrigger(true);
+        else
+            o->AddComponent<CapsuleCollider>(0.25f, 1.0f)->SetIsTrigger(true);
+        Frames(1);
+        o->transform().SetPosition({0.3f, c.y, 0.7f});
+        Frames(2);
+        EXPECT_EQ(Count("T probe road"), c.touches ? 1 : 0);
+        scene.DestroyImmediate(o);
+    }
+}
+
+// Between a sleeping body and a static trigger nothing moves, so nothing new enters; but code
+// that places the trigger over the sleeper (moving it or switching it on) makes it enter.
+TEST_F(PhysicsTest, StaticTriggerPlacedOverASleepingBodyEnters) {
+    GameObject* crate = Object("crate", {0, 0, 0});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    crate->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    GameObject* gate = StaticTrigger("gate", {0, 0, 20}, {2, 2, 2});
+    Frames(2);
+    rb->Sleep();
+    Frames(2);
+    ASSERT_TRUE(rb->IsSleeping());
+    gate->transform().SetPosition({0, 0, 0.5f});
+    Frames(2);
+    EXPECT_EQ(Count("T gate crate"), 1);
+    Frames(3);
+    EXPECT_EQ(Count("T gate crate"), 1);  // still touching, no second entry
+    auto* box = gate->GetComponent<BoxCollider>();
+    box->SetEnabled(false);
+    Frames(1);
+    box->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Count("T gate crate"), 2);
+    EXPECT_TRUE(rb->IsSleeping());
+}
+
 TEST_F(PhysicsTest, TimeScaleSetsTheNumberOfFixedSteps) {
     GameObject* o = Object("ball", {0, 100, 0});
     o->AddComponent<Rigidbody>();
