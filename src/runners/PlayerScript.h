@@ -4,6 +4,10 @@
 // trigger volumes and collisions, takes its place in the standings and shows emojis.
 // Twin of ComputerScript: same names, the differences are the player's own guards and
 // constants. GameManager sets it up before every race and starts it at the end of the countdown.
+//
+// Split by concern: PlayerScript.cpp (frame step, Setup, pacing), PlayerScriptFlight.cpp
+// (flight, landing marker, camera routines, super speed), PlayerScriptTriggers.cpp,
+// PlayerScriptCollisions.cpp, PlayerScriptFinish.cpp (places, finish, emojis).
 #include <memory>
 #include <vector>
 
@@ -124,7 +128,6 @@ public:
     void EnableName();
     // One standings pass: place = 1 + runners strictly further along.
     void GetRunnerPosition(const std::vector<platform::GameObject*>& allRunners);
-    void GetRunnerPosition(const std::vector<GameObjectRef>& allRunners);
 
     // Called by an AI runner's wall crash nearby: laughs at half of them.
     void DisplayLaughEmoji();
@@ -173,7 +176,7 @@ private:
     void SpeedStreaks();
 
     // Trigger responses, by the layer of what was touched.
-    void Launch(platform::GameObject& trampoline, bool big);
+    void Launch(platform::GameObject& trampoline, bool big);  // small: layer 8, big: layer 10
     void EnterWater();
     void HitObstacle();
     void TakePowerup(platform::GameObject& powerup);

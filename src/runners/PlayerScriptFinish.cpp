@@ -41,14 +41,6 @@ void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& a
     AfterPlaceCount(oldPosition);
 }
 
-void PlayerScript::GetRunnerPosition(const std::vector<GameObjectRef>& allRunners) {
-    const int oldPosition = position;
-    position = 1;
-    for (const GameObjectRef& runner : allRunners)
-        if (DistanceOf(runner.get()) > distanceTravelled) ++position;
-    AfterPlaceCount(oldPosition);
-}
-
 void PlayerScript::AfterPlaceCount(int oldPosition) {
     GameManager* gm = GameManager::instance;
     platform::Label* label = gm->playerPosition.get();
