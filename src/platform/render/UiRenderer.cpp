@@ -324,6 +324,15 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Shader& shader,
 
 void UiRenderer::DrawFullScreenQuad(int width, int height) {
     // Drawn with whatever program is bound (the streaks); uv 0..1 across the screen.
+    if (width != quadWidth_ || height != quadHeight_) UploadQuad(width, height);
+    quad_.Draw();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::UploadQuad(int width, int height) {
+    quadWidth_ = width;
+    quadHeight_ = height;
     Vertex v[4] = {};
     const float xs[4] = {0, static_cast<float>(width), static_cast<float>(width), 0};
     const float ys[4] = {0, 0, static_cast<float>(height), static_cast<float>(height)};
@@ -336,10 +345,7 @@ void UiRenderer::DrawFullScreenQuad(int width, int height) {
         v[i].r = v[i].g = v[i].b = v[i].a = 255;
     }
     const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    mesh_.Upload(v, 4, idx, 6, true);
-    mesh_.Draw();
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    quad_.Upload(v, 4, idx, 6, false);
 }
 
 void UiRenderer::DrawDebugText(std::string_view text, int width, int height, const Shader& shader, Font& font) {

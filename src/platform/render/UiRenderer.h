@@ -34,6 +34,7 @@ public:
     void DrawDebugText(std::string_view text, int width, int height, const Shader& shader, Font& font);
 
 private:
+    void UploadQuad(int width, int height);
     struct Run {
         GLuint texture;
         size_t first, count;
@@ -67,6 +68,10 @@ private:
     std::vector<LaidGlyph> glyphs_;
     std::vector<Line> lines_;
     GpuMesh mesh_;
+    // The full-screen quad has a buffer of its own, uploaded when the screen's size changes:
+    // rewriting the UI's buffer while a draw from it is pending makes software GL finish first.
+    GpuMesh quad_;
+    int quadWidth_ = 0, quadHeight_ = 0;
     float clock_ = 0.0f;
 };
 
