@@ -2,6 +2,7 @@
 // them: the world's near callback hands each trigger pair here once a step. A convex pair is one
 // GJK distance query; a convex shape against a triangle mesh stops at the first triangle it
 // touches, where Bullet would build and refine contacts with every triangle under it.
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
@@ -28,6 +29,58 @@ bool ConvexTouch(const btConvexShape* a, const btTransform& ta, const btConvexSh
     return r.distance - a->getMargin() - b->getMargin() <= touchDistance;
 }
 
+bool IsBox(const btCollisionShape* s) { return s->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+
+// Boxes are the usual trigger, and a separating-axis test settles a box pair or a box and a
+// triangle in a few dozen operations. Their exact corners stand in for Bullet's rounded ones,
+// and one side grows by the touching gap (so a corner counts a hair early).
+bool BoxesTouch(const btBoxShape* boxA, const btTransform& ta, const btBoxShape* boxB, const btTransform& tb) {
+    btVector3 a = boxA->getHalfExtentsWithMargin() + btVector3(touchDistance, touchDistance, touchDistance);
+    btVector3 b = boxB->getHalfExtentsWithMargin();
+    btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // r[i][j]: A's axis i along B's axis j
+    btVector3 t = (tb.getOrigin() - ta.getOrigin()) * ta.getBasis();  // B's centre in A's axes
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absR[i][j] = btFabs(r[i][j]) + 1e-6f;  // parallel edges stay sound
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(t[i]) > a[i] + b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        btScalar d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (btFabs(d) > a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j] + b[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            btScalar ra = a[i1] * absR[i2][j] + a[i2] * absR[i1][j];
+            btScalar rb = b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// The triangle's corners are in the box's own frame, centred on it.
+bool BoxTouchesTriangle(const btVector3& halfExtents, const btVector3 (&v)[3]) {
+    btVector3 h = halfExtents + btVector3(touchDistance, touchDistance, touchDistance);
+    auto separates = [&](const btVector3& axis) {
+        btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
+        btScalar radius = h.x() * btFabs(axis.x()) + h.y() * btFabs(axis.y()) + h.z() * btFabs(axis.z());
+        return btMin(p0, btMin(p1, p2)) > radius || btMax(p0, btMax(p1, p2)) < -radius;
+    };
+    for (int i = 0; i < 3; ++i) {
+        btScalar lo = btMin(v[0][i], btMin(v[1][i], v[2][i])), hi = btMax(v[0][i], btMax(v[1][i], v[2][i]));
+        if (lo > h[i] || hi < -h[i]) return false;
+    }
+    const btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    if (separates(edges[0].cross(edges[1]))) return false;
+    const btVector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const btVector3& e : edges)
+        for (const btVector3& u : axes)
+            if (separates(u.cross(e))) return false;
+    return true;
+}
+
 struct FirstTouchingTriangle : btTriangleCallback {
     const btConvexShape* convex = nullptr;
     btTransform convexInMesh;
@@ -46,6 +99,12 @@ struct FirstTouchingTriangle : btTriangleCallback {
             if ((lowest - corners[0]).dot(n) > touchDistance) return;
             btVector3 highest = convexInMesh(convex->localGetSupportingVertex(-down));
             if ((highest - corners[0]).dot(n) < -touchDistance) return;
+        }
+        if (IsBox(convex)) {
+            const btVector3 local[3] = {convexInMesh.invXform(corners[0]), convexInMesh.invXform(corners[1]),
+                                        convexInMesh.invXform(corners[2])};
+            touching = BoxTouchesTriangle(static_cast<const btBoxShape*>(convex)->getHalfExtentsWithMargin(), local);
+            return;
         }
         btTriangleShape triangle(corners[0], corners[1], corners[2]);
         triangle.setMargin(0.0f);
@@ -66,6 +125,8 @@ bool MeshTouch(const btConvexShape* convex, const btTransform& convexPose, const
 }
 
 bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+    if (IsBox(a) && IsBox(b))
+        return BoxesTouch(static_cast<const btBoxShape*>(a), ta, static_cast<const btBoxShape*>(b), tb);
     if (a->isConvex() && b->isConvex())
         return ConvexTouch(static_cast<const btConvexShape*>(a), ta, static_cast<const btConvexShape*>(b), tb);
     if (a->isConvex() && b->isConcave())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -513,6 +514,39 @@ TEST_F(PhysicsTest, TriggerRidingABodyMeetsAMeshOnlyWhereItTouchesTheSurface) {
         o->transform().SetPosition({0.3f, c.y, 0.7f});
         Frames(2);
         EXPECT_EQ(Count("T probe road"), c.touches ? 1 : 0);
+        scene.DestroyImmediate(o);
+    }
+}
+
+// Box against box: faces within the touching gap meet, and so do two edges crossing at right
+// angles, which only the axis across both edges tells apart (no face of either box faces it).
+TEST_F(PhysicsTest, TriggerBoxesMeetFaceToFaceAndEdgeToEdge) {
+    GameObject* wall = Object("wall", {0, 0, 0});
+    wall->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    const float edgeToEdge = std::sqrt(2.0f);  // both boxes stand on an edge, crossed
+    struct Case {
+        Vector3 wallEuler, probeEuler;
+        float y;
+        bool touches;
+    } cases[] = {
+        {{}, {}, 1.005f, true},
+        {{}, {}, 1.05f, false},
+        {{}, {0, 30, 0}, 0.9f, true},
+        {{0, 0, 45}, {45, 0, 0}, edgeToEdge + 0.005f, true},
+        {{0, 0, 45}, {45, 0, 0}, edgeToEdge + 0.05f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("probe at " + std::to_string(c.y));
+        log.clear();
+        wall->transform().SetEulerAngles(c.wallEuler);
+        GameObject* o = Object("probe", {0, 30, 0});
+        o->transform().SetEulerAngles(c.probeEuler);
+        Kinematic(o);
+        o->AddComponent<BoxCollider>(Vector3{1, 1, 1})->SetIsTrigger(true);
+        Frames(1);
+        o->transform().SetPosition({0, c.y, 0});
+        Frames(2);
+        EXPECT_EQ(Count("T probe wall"), c.touches ? 1 : 0);
         scene.DestroyImmediate(o);
     }
 }
