@@ -15,10 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SaveStore.h"
-#if __has_include("runners/AutoPilot.h")
 #include "runners/AutoPilot.h"
-#define SPLASHDASH_HAS_AUTOPILOT 1
-#endif
 #include "scene/GameScene.h"
 
 #ifdef SPLASHDASH_HAS_APP
@@ -106,9 +103,7 @@ int main(int argc, char** argv) {
     if (options.dumpLevel) {
         gm.onLevelBuilt = [](const LevelLayout& layout) { std::cout << layout.ToJsonLine() << std::endl; };
     }
-#ifdef SPLASHDASH_HAS_AUTOPILOT
     if (options.autoplay && gm.Player) gm.Player->AddComponent<AutoPilot>();
-#endif
 
     RaceCounter races(gm);
     if (options.headless) {
