@@ -10,6 +10,7 @@
 namespace platform {
 
 void Transform::MarkDirty() {
+    ++changeCount_;
     ++version_;
     if (dirty_) {
         // Children are already dirty; still their versions must rise.

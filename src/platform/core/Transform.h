@@ -69,10 +69,15 @@ public:
 
     // Rises whenever the world pose may have changed (this transform or an ancestor moved).
     uint32_t version() const { return version_; }
+    // Rises whenever any transform anywhere changes: a cheap "nothing moved since" check for
+    // systems that mirror poses (the physics world before a query).
+    static uint64_t changeCount() { return changeCount_; }
 
 private:
     void MarkDirty();
     void UpdateWorld() const;
+
+    static inline uint64_t changeCount_ = 0;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;

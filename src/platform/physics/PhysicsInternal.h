@@ -102,7 +102,7 @@ struct BodyState {
     bool hasMoveTarget = false;
     btTransform moveTarget = btTransform::getIdentity();
     btVector3 velocityBeforeStep{0, 0, 0};
-    uint32_t layerBits = 0;
+    uint32_t layerBits = 0;  // of its solids, as of the last step (queries read the layers live)
     float sweptRadius = 0.0f;
     ObjectTag tag;
 
@@ -176,6 +176,7 @@ struct PhysicsWorld::Impl {
     double accumulator = 0.0;
     int64_t steps = 0;
     bool structureDirty = false;
+    uint64_t syncedChanges = ~uint64_t{0};  // Transform::changeCount() at the last full sync
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;

@@ -30,7 +30,12 @@ struct QueryFilter {
         if (!meshes && IsTriangleMesh(o)) return false;
         auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
         if (!tag) return false;
-        if (tag->body) return (tag->body->layerBits & mask) != 0;
+        if (tag->body) {
+            // Live layers: a query may run before the next step refreshes the body's bits.
+            for (const ColliderState* c : tag->body->solids)
+                if (detail::LayerBit(*c->owner.gameObject()) & mask) return true;
+            return false;
+        }
         return Accepts(tag->collider);
     }
     bool Accepts(const ColliderState* c) const {

@@ -143,6 +143,9 @@ PhysicsWorld::Impl::Impl(Scene& s)
     std::fill(std::begin(meets), std::end(meets), ~0u);
     world.setGravity(gravity);
     world.setForceUpdateAllAabbs(false);
+    // Objects moved by code between steps update their boxes many times a frame; new pairs are
+    // looked for once, at the step, instead of at every update.
+    broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(pairFilter.get());
     dispatcher.setNearCallback(NearCallback);
 }
@@ -446,6 +449,10 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
 }
 
 void PhysicsWorld::Impl::Sync(bool forStep) {
+    // Queries come in runs (two casts side by side, a shadow and a marker search): when no
+    // transform moved and nothing was added or changed since the last sync, Bullet is current.
+    const uint64_t changes = Transform::changeCount();
+    if (!forStep && !structureDirty && changes == syncedChanges) return;
     // Hierarchy and scale changes become rebuilds.
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& c = *colliders[i];
@@ -500,6 +507,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
             world.updateSingleAabb(c->object.get());
         }
     }
+    syncedChanges = changes;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
