@@ -278,6 +278,15 @@ TEST_F(PhysicsTest, QueriesFilterByTheirOwnMaskOnly) {
     EXPECT_NEAR(hit.distance, 12.5f, 0.05f);
     EXPECT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100, 1 << 18));
     EXPECT_FALSE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100, 1 << 9));
+
+    // A body's layer changed by code shows in the next query, with no step and nothing moved.
+    GameObject* crate = Object("crate", {0, 20, 0}, 3);
+    crate->AddComponent<Rigidbody>()->SetUseGravity(false);
+    crate->AddComponent<BoxCollider>();
+    EXPECT_TRUE(Physics::Raycast({0, 30, 0}, Vector3::down(), 100, 1 << 3));
+    crate->layer = 5;
+    EXPECT_FALSE(Physics::Raycast({0, 30, 0}, Vector3::down(), 100, 1 << 3));
+    EXPECT_TRUE(Physics::Raycast({0, 30, 0}, Vector3::down(), 100, 1 << 5));
 }
 
 TEST_F(PhysicsTest, QueriesNameTheChildColliderOfABody) {
