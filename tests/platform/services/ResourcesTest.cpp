@@ -81,7 +81,7 @@ TEST(Resources, UnknownPathsGiveNothingAndSaySo) {
     EXPECT_TRUE(Resources::LoadTextures("Textures/nothing").empty());
     EXPECT_EQ(Resources::LoadSprite("Textures/flags/99"), nullptr);
     Log::SetSink(nullptr);
-    EXPECT_EQ(logged.size(), 3u) << ::testing::PrintToString(logged);
+    EXPECT_EQ(logged.size(), 3u);
 }
 
 }  // namespace
