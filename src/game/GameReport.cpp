@@ -17,9 +17,12 @@
 
 namespace {
 
-void WriteLine(std::ostream& out, const nlohmann::json& line) {
+// Fields go out in the order they are listed, as the report documents them.
+using Json = nlohmann::ordered_json;
+
+void WriteLine(std::ostream& out, const Json& line) {
     // Names come from the player: never let a bad byte break the line.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     out.flush();
 }
 
@@ -32,7 +35,7 @@ struct Finisher {
 }  // namespace
 
 void GameReport::Menu(const GameManager& gm) {
-    WriteLine(*out_, {{"event", "menu"},
+    WriteLine(*out_, Json{{"event", "menu"},
                       {"trackLevel", gm.trackLevel},
                       {"raceLevel", gm.RaceLevel()},
                       {"trackLevelActual", gm.trackLevelActual},
@@ -43,7 +46,7 @@ void GameReport::Menu(const GameManager& gm) {
 }
 
 void GameReport::RaceStart(const GameManager& /*gm*/, int race) {
-    WriteLine(*out_, {{"event", "race_start"}, {"race", race}, {"frame", platform::Time::frameCount()}});
+    WriteLine(*out_, Json{{"event", "race_start"}, {"race", race}, {"frame", platform::Time::frameCount()}});
 }
 
 void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
@@ -58,16 +61,16 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
     }
     std::stable_sort(finishers.begin(), finishers.end(),
                      [](const Finisher& a, const Finisher& b) { return a.finishPosition < b.finishPosition; });
-    nlohmann::json list = nlohmann::json::array();
+    Json list = Json::array();
     for (const Finisher& f : finishers)
-        list.push_back({{"name", f.name}, {"finishPosition", f.finishPosition}, {"player", f.player}});
+        list.push_back(Json{{"name", f.name}, {"finishPosition", f.finishPosition}, {"player", f.player}});
 
     PlayerScript* player = gm.GetPlayerScript();
     int finishPosition = player ? player->finishPosition : 0;
     bool finished = player && player->finishedRace;
     std::string placeLabel = gm.playerPosition ? gm.playerPosition->text() : std::string();
     double raceSeconds = platform::Time::timeAsDouble() - gm.RaceStartTime();
-    WriteLine(*out_, {{"event", "race_end"},
+    WriteLine(*out_, Json{{"event", "race_end"},
                       {"didWin", didWin},
                       {"finishPosition", finishPosition},
                       {"eliminated", !finished},
