@@ -2,6 +2,7 @@
 // Timed routines: C++20 coroutines that wait in scaled time between steps. A routine runs
 // at once up to its first wait; the scene resumes it (frame step 5) when the wait is over.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -17,6 +18,10 @@ public:
         double waitSeconds = 0.0;
         int64_t waitFrame = 0;
         std::function<bool()> until;
+
+        // Frames come from a pool of recycled blocks (see Routine.cpp).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
