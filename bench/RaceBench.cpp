@@ -2,8 +2,11 @@
 // routines, tweens, standings) and the physics step alone of the same world at the same moment.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "game/GameManager.h"
@@ -27,7 +30,8 @@ struct Race {
 
     Race() {
         platform::Log::SetQuiet(true);
-        saveDir = std::filesystem::temp_directory_path() / "splashdash-bench-race";
+        // Per process: other runs of the benchmark may share the machine.
+        saveDir = std::filesystem::temp_directory_path() / ("splashdash-bench-race-" + std::to_string(getpid()));
         std::filesystem::remove_all(saveDir);
         std::filesystem::create_directories(saveDir);
         platform::Random::InitState(3);
@@ -50,10 +54,21 @@ void BM_RaceFrame(benchmark::State& state) {
     }
     const uint64_t allocationsBefore = bench::AllocationCount();
     const uint64_t bulletBefore = bench::BulletAllocationCount();
+    race->scene.ResetProfile();
+    race->scene.SetProfiling(true);
     for (auto _ : state) race->scene.Frame(platform::Time::fixedDeltaTime);
+    race->scene.SetProfiling(false);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
     state.counters["bullet_allocs_per_frame"] = static_cast<double>(bench::BulletAllocationCount() - bulletBefore) / frames;
+    // The frame's own physics step, timed inside the frame: the rest is the game's work
+    // (its updates, the physics queries they make, routines, tweens, animation).
+    const platform::Scene::FrameProfile& p = race->scene.profile();
+    const double total = p.starts + p.physics + p.update + p.routines + p.tweens + p.lateUpdate + p.destroy;
+    state.counters["physics_us"] = 1e6 * p.physics / frames;
+    state.counters["update_us"] = 1e6 * p.update / frames;
+    state.counters["late_update_us"] = 1e6 * p.lateUpdate / frames;
+    state.counters["frame_per_physics"] = p.physics > 0.0 ? total / p.physics : 0.0;
     state.counters["runners"] = static_cast<double>(race->game.gameManager->AllRunners().size());
 }
 

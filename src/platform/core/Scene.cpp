@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -13,7 +14,25 @@
 namespace platform {
 namespace {
 Scene* currentScene = nullptr;
-}
+
+// Adds the time since the previous lap to a step's total; reads no clock when profiling is off.
+class StepClock {
+public:
+    explicit StepClock(bool on) : on_(on) {
+        if (on_) last_ = std::chrono::steady_clock::now();
+    }
+    void Lap(double& total) {
+        if (!on_) return;
+        auto now = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    bool on_;
+    std::chrono::steady_clock::time_point last_{};
+};
+}  // namespace
 
 Scene::Scene()
     : routines_(std::make_unique<RoutineScheduler>()), tweens_(std::make_unique<TweenManager>()) {
@@ -273,21 +292,30 @@ void Scene::Frame(float unscaledDeltaTime) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    StepClock clock(profiling_);
     RunStarts();
     Input::Latch();
+    clock.Lap(profile_.starts);
     physics_->Simulate(time_.deltaTime);
+    clock.Lap(profile_.physics);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->Update();
     }
+    clock.Lap(profile_.update);
     routines_->Update(time_);
+    clock.Lap(profile_.routines);
     tweens_->Update(time_.deltaTime);
+    clock.Lap(profile_.tweens);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->LateUpdate();
     }
+    clock.Lap(profile_.lateUpdate);
     FlushDestroyed();
     Compact();
+    clock.Lap(profile_.destroy);
+    if (profiling_) ++profile_.frames;
 }
 
 }  // namespace platform

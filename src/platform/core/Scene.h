@@ -79,6 +79,22 @@ public:
     // One frame; see the order in Scene.cpp.
     void Frame(float unscaledDeltaTime);
 
+    // Wall-clock seconds spent in each step of the frame, summed over the frames run while
+    // profiling is on (benchmarks turn it on; off, a frame reads no clock).
+    struct FrameProfile {
+        double starts = 0.0;  // Start, input latch
+        double physics = 0.0;
+        double update = 0.0;
+        double routines = 0.0;
+        double tweens = 0.0;
+        double lateUpdate = 0.0;
+        double destroy = 0.0;
+        int64_t frames = 0;
+    };
+    void SetProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& profile() const { return profile_; }
+    void ResetProfile() { profile_ = {}; }
+
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -117,6 +133,8 @@ private:
     int buildDepth_ = 0;
     bool needsCompact_ = false;
     bool tearingDown_ = false;
+    bool profiling_ = false;
+    FrameProfile profile_;
 };
 
 }  // namespace platform
