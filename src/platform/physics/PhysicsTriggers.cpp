@@ -112,6 +112,53 @@ struct FirstTouchingTriangle : btTriangleCallback {
     }
 };
 
+// Bullet's own walk of a mesh's tree visits every triangle under the box and cannot stop; this
+// one is the same stackless walk of the quantized tree, ending at the first touching triangle.
+// Returns false when the mesh is not laid out the way the walk reads it (the caller falls back).
+bool WalkUntilTouching(btBvhTriangleMeshShape& mesh, FirstTouchingTriangle& cb, const btVector3& lo,
+                       const btVector3& hi) {
+    btOptimizedBvh* bvh = mesh.getOptimizedBvh();
+    btStridingMeshInterface* triangles = mesh.getMeshInterface();
+    if (!bvh || !bvh->isQuantized() || !triangles || triangles->getNumSubParts() != 1) return false;
+    const QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
+    if (nodes.size() == 0) return false;
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    triangles->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase,
+                                                indexStride, faceCount, indexType, 0);
+    if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) {
+        triangles->unLockReadOnlyVertexBase(0);
+        return false;
+    }
+    const btVector3 scale = triangles->getScaling();
+    unsigned short qlo[3], qhi[3];
+    bvh->quantizeWithClamp(qlo, lo, 0);
+    bvh->quantizeWithClamp(qhi, hi, 1);
+    const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int i = 0; i < end && !cb.touching;) {
+        const btQuantizedBvhNode& node = nodes[i];
+        bool overlap = testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+        bool leaf = node.isLeafNode();
+        if (leaf && overlap) {
+            int t = node.getTriangleIndex();
+            if (t < faceCount) {
+                const int* index = reinterpret_cast<const int*>(indexBase + static_cast<size_t>(t) * indexStride);
+                btVector3 corners[3];
+                for (int k = 0; k < 3; ++k) {
+                    const float* v = reinterpret_cast<const float*>(vertexBase + static_cast<size_t>(index[k]) * vertexStride);
+                    corners[k] = btVector3(v[0] * scale.x(), v[1] * scale.y(), v[2] * scale.z());
+                }
+                cb.processTriangle(corners, 0, t);
+            }
+        }
+        i += (overlap || leaf) ? 1 : node.getEscapeIndex();
+    }
+    triangles->unLockReadOnlyVertexBase(0);
+    return true;
+}
+
 bool MeshTouch(const btConvexShape* convex, const btTransform& convexPose, const btConcaveShape* mesh,
                const btTransform& meshPose) {
     FirstTouchingTriangle cb;
@@ -120,7 +167,13 @@ bool MeshTouch(const btConvexShape* convex, const btTransform& convexPose, const
     btVector3 lo, hi;
     convex->getAabb(cb.convexInMesh, lo, hi);
     btVector3 pad(touchDistance, touchDistance, touchDistance);
-    mesh->processAllTriangles(&cb, lo - pad, hi + pad);
+    bool walked = false;
+    if (mesh->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        // Bullet's accessors for the tree are not const; the walk only reads.
+        auto& bvhMesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(*mesh));
+        walked = WalkUntilTouching(bvhMesh, cb, lo - pad, hi + pad);
+    }
+    if (!walked) mesh->processAllTriangles(&cb, lo - pad, hi + pad);
     return cb.touching;
 }
 
