@@ -23,12 +23,19 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
+    // translate · rotate · scale, written out: the same numbers as the three products, without
+    // multiplying by the zeros and ones of the translation and scale matrices.
     glm::quat lq(localRotation_.w, localRotation_.x, localRotation_.y, localRotation_.z);
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(localPosition_.x, localPosition_.y, localPosition_.z)) *
-                      glm::mat4_cast(lq) * glm::scale(glm::mat4(1.0f), glm::vec3(localScale_.x, localScale_.y, localScale_.z));
+    glm::mat3 r = glm::mat3_cast(lq);
+    glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                    glm::vec4(r[2] * localScale_.z, 0.0f),
+                    glm::vec4(localPosition_.x, localPosition_.y, localPosition_.z, 1.0f));
     if (parent_) {
         parent_->UpdateWorld();
-        localToWorld_ = parent_->localToWorld_ * local;
+        // Both are affine: the parent's bottom row is (0, 0, 0, 1) and so is the local one's.
+        const glm::mat4& p = parent_->localToWorld_;
+        for (int c = 0; c < 3; ++c) localToWorld_[c] = p[0] * local[c][0] + p[1] * local[c][1] + p[2] * local[c][2];
+        localToWorld_[3] = p[0] * local[3][0] + p[1] * local[3][1] + p[2] * local[3][2] + p[3];
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldPosition_ = Vector3{localToWorld_[3][0], localToWorld_[3][1], localToWorld_[3][2]};
         lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
