@@ -78,6 +78,10 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::vector<std::pair<std::string, std::function<void()>>> calls_;
+    // Whether its class has an Update / LateUpdate of its own (set by AddComponent); the scene
+    // runs those steps over such components only.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

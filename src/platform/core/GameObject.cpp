@@ -21,8 +21,10 @@ GameObject::~GameObject() = default;
 
 bool GameObject::IsGone(const Component* c) { return c->destroyed(); }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
     c->gameObject_ = this;
+    c->hasUpdate_ = hasUpdate;
+    c->hasLateUpdate_ = hasLateUpdate;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     scene_->Register(raw);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), DeclaresUpdate<T>(), DeclaresLateUpdate<T>());
         return raw;
     }
     template <class T>
@@ -87,7 +88,23 @@ private:
             child->gameObject()->CollectInChildren(out, includeInactive);
     }
     static bool IsGone(const Component* c);
-    void Attach(std::unique_ptr<Component> c);
+    // Whether T, or a class between it and Component, declares the hook; an overloaded name
+    // counts as declared.
+    template <class T>
+    static constexpr bool DeclaresUpdate() {
+        if constexpr (requires { &T::Update; })
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool DeclaresLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    void Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate);
     void OnParentChanged();
     void RefreshActive();
 

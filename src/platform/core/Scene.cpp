@@ -51,6 +51,8 @@ Scene::~Scene() {
     // Components leave the physics world as their objects go, so the world goes last.
     objects_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     physics_.reset();
     currentScene = previous == this ? nullptr : previous;
 }
@@ -100,6 +102,8 @@ GameObject* Scene::Instantiate(const Template& t, GameObject* parent) {
 
 void Scene::Register(Component* c) {
     components_.push_back(c);
+    if (c->hasUpdate_) updaters_.push_back(c);
+    if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
     if (buildDepth_ == 0) Refresh(c);
 }
 
@@ -178,8 +182,13 @@ void Scene::DestroyNow(GameObject& o) {
     o.transform().SetParent(nullptr, false);
     for (GameObject* g : subtree) {
         for (auto& c : g->components_) {
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) *it = nullptr;
+            auto clear = [&](std::vector<Component*>& list) {
+                auto it = std::find(list.begin(), list.end(), c.get());
+                if (it != list.end()) *it = nullptr;
+            };
+            clear(components_);
+            if (c->hasUpdate_) clear(updaters_);
+            if (c->hasLateUpdate_) clear(lateUpdaters_);
             auto ps = std::find(pendingStart_.begin(), pendingStart_.end(), c.get());
             if (ps != pendingStart_.end()) *ps = nullptr;
         }
@@ -267,6 +276,8 @@ void Scene::FlushDestroyed() {
 void Scene::Compact() {
     if (!needsCompact_) return;
     std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(lateUpdaters_, nullptr);
     std::erase(pendingStart_, nullptr);
     std::erase_if(objects_, [](auto& o) { return o == nullptr; });
     needsCompact_ = false;
@@ -298,8 +309,8 @@ void Scene::Frame(float unscaledDeltaTime) {
     clock.Lap(profile_.starts);
     physics_->Simulate(time_.deltaTime);
     clock.Lap(profile_.physics);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (c && c->live_ && c->started_) c->Update();
     }
     clock.Lap(profile_.update);
@@ -307,8 +318,8 @@ void Scene::Frame(float unscaledDeltaTime) {
     clock.Lap(profile_.routines);
     tweens_->Update(time_.deltaTime);
     clock.Lap(profile_.tweens);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (c && c->live_ && c->started_) c->LateUpdate();
     }
     clock.Lap(profile_.lateUpdate);

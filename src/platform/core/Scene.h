@@ -117,6 +117,8 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_;      // those with an Update of their own, in creation order
+    std::vector<Component*> lateUpdaters_;  // and with a LateUpdate
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     struct DelayedDestroy {

@@ -92,6 +92,31 @@ TEST(Scene, WaitingComponentDestroyedByAStartIsNeverStarted) {
     EXPECT_EQ(scene.objectCount(), 1u);
 }
 
+// The scene runs Update and LateUpdate only over classes that have them; one inherited from a
+// base class, or kept private, still counts.
+TEST(Scene, UpdatesInheritedOrPrivateStillRun) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    struct Ticking : Component {
+        std::vector<std::string>* log = nullptr;
+        void Update() override { log->push_back("update"); }
+        void LateUpdate() override { log->push_back("late"); }
+    };
+    struct Inheriting : Ticking {};
+    class Private : public Component {
+    public:
+        std::vector<std::string>* log = nullptr;
+
+    private:
+        void Update() override { log->push_back("private"); }
+    };
+    GameObject* o = scene.CreateGameObject("o");
+    o->AddComponent<Inheriting>()->log = &log;
+    o->AddComponent<Private>()->log = &log;
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "private", "late"}));
+}
+
 TEST(Scene, LookUpsAndTags) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
