@@ -14,12 +14,19 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     values_.clear();
     layers_.clear();
     resolved_.clear();
+    speedParameters_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     layers_.resize(controller_->layers.size());
     resolved_.resize(controller_->layers.size());
+    speedParameters_.resize(controller_->layers.size());
     for (int l = 0; l < static_cast<int>(controller_->layers.size()); ++l) {
         const AnimatorLayer& layer = controller_->layers[static_cast<size_t>(l)];
+        for (const auto& state : layer.states) {
+            int i = state.speedParameter.empty() ? -1 : FindParameter(state.speedParameter);
+            bool isFloat = i >= 0 && controller_->parameters[static_cast<size_t>(i)].type == AnimatorParameterType::Float;
+            speedParameters_[static_cast<size_t>(l)].push_back(isFloat ? i : -1);
+        }
         for (const auto& t : layer.transitions) {
             int to = FindState(l, t.to);
             int from = t.from.empty() ? -1 : FindState(l, t.from);
@@ -28,7 +35,9 @@ void Animator::SetController(AnimatorControllerPtr controller) {
                              "\" -> \"" + t.to + "\"");
                 to = -2;  // never taken
             }
-            resolved_[static_cast<size_t>(l)].push_back({from, to});
+            std::vector<int> parameters;
+            for (const auto& c : t.conditions) parameters.push_back(FindParameter(c.parameter));
+            resolved_[static_cast<size_t>(l)].push_back({from, to, std::move(parameters)});
         }
         int start = layer.defaultState.empty() ? 0 : FindState(l, layer.defaultState);
         if (start < 0 || layer.states.empty()) start = layer.states.empty() ? -1 : 0;
@@ -133,19 +142,18 @@ void Animator::Enter(int layer, int state, float normalizedTime, bool played, fl
     ls.timeInState = 0.0f;
 }
 
-float Animator::EffectiveSpeed(const AnimatorState& state) const {
-    float s = state.speed;
-    if (!state.speedParameter.empty()) {
-        int i = FindParameter(state.speedParameter);
-        if (i >= 0 && controller_->parameters[static_cast<size_t>(i)].type == AnimatorParameterType::Float)
-            s *= values_[static_cast<size_t>(i)].f;
-    }
+float Animator::EffectiveSpeed(int layer, int state) const {
+    const AnimatorState& st = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+    float s = st.speed;
+    int i = speedParameters_[static_cast<size_t>(layer)][static_cast<size_t>(state)];
+    if (i >= 0) s *= values_[static_cast<size_t>(i)].f;
     return s * speed;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const auto& c : t.conditions) {
-        int i = FindParameter(c.parameter);
+bool Animator::ConditionsHold(const AnimatorTransition& t, const Resolved& r) const {
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const auto& c = t.conditions[k];
+        int i = r.parameters[k];
         if (i < 0) return false;
         AnimatorParameterType type = controller_->parameters[static_cast<size_t>(i)].type;
         const ParameterValue& v = values_[static_cast<size_t>(i)];
@@ -165,9 +173,9 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-    for (const auto& c : t.conditions) {
-        int i = FindParameter(c.parameter);
+void Animator::ConsumeTriggers(const AnimatorTransition& t, const Resolved& r) {
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        int i = r.parameters[k];
         if (i >= 0 && controller_->parameters[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
             values_[static_cast<size_t>(i)].b = false;
     }
@@ -182,7 +190,7 @@ void Animator::Advance(float deltaTime) {
         float dt = deltaTime * speed;
         ls.timeInState += dt;
         if (state->length > 0.0f)
-            ls.normalizedTime += deltaTime * EffectiveSpeed(*state) / state->length;
+            ls.normalizedTime += deltaTime * EffectiveSpeed(l, ls.state) / state->length;
         else
             ls.normalizedTime = 1.0f;  // a clip of no length is over at once
 
@@ -199,8 +207,8 @@ void Animator::Advance(float deltaTime) {
                 if (pass == 0 && r.to == ls.state && !t.canTransitionToSelf) continue;
                 // Frame sums land a hair short of a clip's end; count that as the end.
                 if (t.exitTime >= 0.0f && ls.normalizedTime < t.exitTime - 1e-4f) continue;
-                if (!ConditionsHold(t)) continue;
-                ConsumeTriggers(t);
+                if (!ConditionsHold(t, r)) continue;
+                ConsumeTriggers(t, r);
                 Enter(l, r.to, 0.0f, false, t.duration);
                 taken = true;
                 break;
@@ -247,7 +255,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     info.normalizedTime = NormalizedTime(layer);
     info.length = s->length;
     info.loop = s->loop;
-    info.speed = EffectiveSpeed(*s);
+    info.speed = EffectiveSpeed(layer, layers_[static_cast<size_t>(layer)].state);
     info.variant = CurrentVariant(layer);
     return info;
 }

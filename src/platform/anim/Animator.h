@@ -98,9 +98,10 @@ private:
     int ParameterFor(std::string_view name, AnimatorParameterType type) const;
     int FindState(int layer, std::string_view name) const;
     const AnimatorState* StateOf(int layer) const;
-    float EffectiveSpeed(const AnimatorState& state) const;
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    void ConsumeTriggers(const AnimatorTransition& t);
+    struct Resolved;
+    float EffectiveSpeed(int layer, int state) const;
+    bool ConditionsHold(const AnimatorTransition& t, const Resolved& r) const;
+    void ConsumeTriggers(const AnimatorTransition& t, const Resolved& r);
     void Enter(int layer, int state, float normalizedTime, bool played, float duration);
     void Warn(std::string_view name, const char* what) const;
     bool ValidLayer(int layer) const { return layer >= 0 && layer < static_cast<int>(layers_.size()); }
@@ -108,12 +109,15 @@ private:
     AnimatorControllerPtr controller_;
     std::vector<ParameterValue> values_;
     std::vector<LayerState> layers_;
-    // Each layer's transitions resolved to state indexes once.
+    // Each layer's transitions resolved to state and parameter indexes once, and each state's
+    // speed parameter (-1: none, or not a float), so that an update compares no names.
     struct Resolved {
         int from;  // -1: any state
         int to;
+        std::vector<int> parameters;  // one per condition; -1: no such parameter
     };
     std::vector<std::vector<Resolved>> resolved_;
+    std::vector<std::vector<int>> speedParameters_;
     mutable std::vector<std::string> warned_;
 };
 
