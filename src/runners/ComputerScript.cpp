@@ -217,27 +217,10 @@ void ComputerScript::Setup(int textureIndex) {
     }
 
     // 7. Flags; AI runners can't bump during the first ten seconds (StartRace clears the lock).
-    finishedRace = false;
-    inWater = false;
-    if (rb) {
-        rb->SetIsKinematic(false);
-        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-    }
-    inAir = false;
-    justLaunched = false;
     justBumped = true;
     justTeleported = false;
-
     // 8. Idle pose.
-    if (anim) {
-        anim->SetBool("IsRunning", false);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-        anim->SetBool("IsSwimming", false);
-        anim->SetBool("IsDancing", false);
-        anim->Play("Idle", 0);
-    }
-    SetActive(shadow, true);
+    BackOnTheRoad("Idle");
 
     // 9. A new name, shown at the start.
     if (myName) {
@@ -399,4 +382,24 @@ void ComputerScript::SetObstacleFlag(int side, bool value) {
         case 1: centerObstacle = value; break;
         default: rightObstacle = value; break;
     }
+}
+
+void ComputerScript::BackOnTheRoad(std::string_view pose) {
+    finishedRace = false;
+    inWater = false;
+    if (rb) {
+        rb->SetIsKinematic(false);
+        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    }
+    inAir = false;
+    justLaunched = false;
+    if (anim) {
+        anim->SetBool("IsRunning", pose == "Run");
+        anim->SetBool("IsFalling", false);
+        anim->SetBool("IsRolling", false);
+        anim->SetBool("IsSwimming", false);
+        anim->SetBool("IsDancing", false);
+        anim->Play(pose, 0);
+    }
+    SetActive(shadow, true);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // An AI runner. Moves itself along the track path every frame like the player's runner (the
 // ramp, ground motion by spherical interpolation, lean, shadow, label) and decides for itself
 // what the player does with a finger: sideways moves on the ground (at random, or away from
@@ -198,6 +199,8 @@ private:
     // Helpers.
     const track::TrackPath* Path() const;  // own pathway, else the controller's
     void ResetBody();                      // shared first steps of Setup and TeleportTo
+    // Shared last steps of Setup and TeleportTo: racing flags cleared, a dynamic body, the pose.
+    void BackOnTheRoad(std::string_view pose);
     void StopEffects();
     void PlayOneShot(const ClipPtr& clip, float volume = 1.0f);
     void SetActive(const GameObjectRef& object, bool active);

@@ -194,26 +194,9 @@ void ComputerScript::TeleportTo(float distance) {
     }
 
     // 6. Revived, even from the water; powerups are ignored for a while.
-    finishedRace = false;
-    inWater = false;
-    if (rb) {
-        rb->SetIsKinematic(false);
-        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-    }
-    inAir = false;
-    justLaunched = false;
     justTeleported = true;
-
     // 7. Running.
-    if (anim) {
-        anim->SetBool("IsRunning", true);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-        anim->SetBool("IsSwimming", false);
-        anim->SetBool("IsDancing", false);
-        anim->Play("Run", 0);
-    }
-    SetActive(shadow, true);
+    BackOnTheRoad("Run");
 
     // 8.
     StartRoutine("SwitchJustTeleported", SwitchJustTeleported());
