@@ -70,6 +70,10 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["late_update_us"] = 1e6 * p.lateUpdate / frames;
     state.counters["frame_per_physics"] = p.physics > 0.0 ? total / p.physics : 0.0;
     state.counters["runners"] = static_cast<double>(race->game.gameManager->AllRunners().size());
+    const platform::PhysicsWorld::Stats world = race->scene.physics().stats();
+    state.counters["bodies_awake"] = world.awakeBodies;
+    state.counters["pairs"] = world.pairs;
+    state.counters["manifolds"] = world.manifolds;
 }
 
 void BM_RacePhysicsStep(benchmark::State& state) {

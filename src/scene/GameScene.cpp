@@ -19,6 +19,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/Material.h"
 #include "scene/CanvasBuilder.h"
+#include "scene/CollisionLayers.h"
 #include "scene/PlayerRig.h"
 #include "scene/PropTemplates.h"
 #include "scene/RunnerTemplate.h"
@@ -109,7 +110,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
 
     // Templates of the level and the effects runners use.
     PropTemplates props = MakePropTemplates(clips);
-    ConfigurePropCollisionLayers();
+    ConfigureCollisionLayers();
     gm->obstaclePrefab = props.obstacle;
     gm->obstacleMovingPrefab = props.obstacleMoving;
     gm->wallPrefab = props.wall;

@@ -216,10 +216,6 @@ std::vector<Template> WithDesignerItems(std::vector<Template> tracks, const Prop
     return tracks;
 }
 
-void ConfigurePropCollisionLayers() {
-    Physics::IgnoreLayerCollision(LayerWallBox, LayerRunner, true);
-}
-
 PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning) {
     PropTemplates t;
     t.obstacle = {"obstaclePrefab", [](Scene& s) { return BuildObstacle(s, false); }};

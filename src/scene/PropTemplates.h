@@ -41,7 +41,6 @@ PropTemplates MakePropTemplates(const platform::GameClips& clips, const PropTuni
 // placed under every copy, so the game shows them when it loads the track.
 std::vector<platform::Template> WithDesignerItems(std::vector<platform::Template> tracks, const PropTemplates& props);
 // Wall boxes fly under real physics but never block a runner.
-void ConfigurePropCollisionLayers();
 
 // Behaviour for the props the track templates build themselves (see TrackTemplates.h).
 TrackDecorHooks MakeTrackDecorHooks(const platform::GameClips& clips);

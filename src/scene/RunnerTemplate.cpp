@@ -16,6 +16,7 @@
 #include "platform/visual/TrailRenderer.h"
 #include "runners/AICollider.h"
 #include "runners/ComputerScript.h"
+#include "scene/CollisionLayers.h"
 #include "scene/RunnerBody.h"
 #include "scene/Tuning.h"
 
@@ -24,9 +25,6 @@ using namespace platform;
 namespace scene {
 
 namespace {
-
-// The detectors' own layer: no runner or prop dispatches on it.
-constexpr int kLayerDetector = 2;
 
 void ReadEnd(const nlohmann::json& section, EndOfPathMode& end) {
     if (!section.is_object() || !section.contains("end")) return;
@@ -84,7 +82,7 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const GameClips&
         // takes the path's frame (local Y to the right, local X down) when the runner places
         // it ahead; until then it waits a few metres in front.
         GameObject* holder = scene.CreateGameObject("detectionColliders", body.root);
-        holder->layer = kLayerDetector;
+        holder->layer = LayerDetector;
         holder->transform().SetLocalPosition({0, 0, 9.0f});
         auto* holderBody = holder->AddComponent<Rigidbody>();
         holderBody->SetIsKinematic(true);
@@ -101,7 +99,7 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const GameClips&
         };
         for (const auto& d : detectors) {
             GameObject* o = scene.CreateGameObject(d.name, holder);
-            o->layer = kLayerDetector;
+            o->layer = LayerDetector;
             o->transform().SetLocalPosition({-settings.detectorHeight * 0.5f, d.across, 0});
             auto* box = o->AddComponent<BoxCollider>(Vector3{settings.detectorHeight, w, settings.detectorLength});
             box->SetIsTrigger(true);

@@ -22,6 +22,7 @@
 #include "props/TrampolineScript.h"
 #include "props/WallExploder.h"
 #include "runners/RunnerLayers.h"
+#include "scene/CollisionLayers.h"
 #include "scene/PropTemplates.h"
 #include "track/TrackPath.h"
 
@@ -41,7 +42,7 @@ struct PropsFixture : ::testing::Test {
         GameObject* o = scene.CreateGameObject("GameManager");
         gm = o->AddComponent<GameManager>();
         gm->SetEnabled(false);
-        scene::ConfigurePropCollisionLayers();
+        scene::ConfigureCollisionLayers();
         if (auto* r = Audio::recorder()) r->Clear();
     }
     void Seconds(float s) {

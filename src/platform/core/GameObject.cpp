@@ -21,6 +21,17 @@ GameObject::~GameObject() = default;
 
 bool GameObject::IsGone(const Component* c) { return c->destroyed(); }
 
+Layer& Layer::operator=(int value) {
+    if (value == value_) return *this;
+    value_ = value;
+    // By index: a hook may add components to the object.
+    for (size_t i = 0; i < owner_.components().size(); ++i) {
+        Component* c = owner_.components()[i].get();
+        if (!c->destroyed()) c->OnLayerChanged();
+    }
+    return *this;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
     c->gameObject_ = this;
     c->hasUpdate_ = hasUpdate;

@@ -14,7 +14,23 @@
 namespace platform {
 
 class Component;
+class GameObject;
 class Scene;
+
+// An object's physics layer, 0 to 31. It reads and assigns as an int; a change is told to the
+// object's components, so that the physics world files its colliders under the new layer.
+class Layer {
+public:
+    explicit Layer(GameObject& owner) : owner_(owner) {}
+    Layer(const Layer&) = delete;
+    Layer& operator=(int value);
+    Layer& operator=(const Layer& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+
+private:
+    GameObject& owner_;
+    int value_ = 0;
+};
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
@@ -25,7 +41,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    Layer layer{*this};
 
     Scene& scene() const { return *scene_; }
     Transform& transform() { return transform_; }

@@ -40,6 +40,10 @@ void Collider::OnDisable() {
     if (state_->world) state_->world->RemoveCollider(*state_);
 }
 
+void Collider::OnLayerChanged() {
+    if (state_->world) state_->world->LayerChanged(*state_);
+}
+
 void Collider::ShapeChanged() {
     state_->shapeDirty = true;
     if (state_->world) state_->world->ColliderChanged(*state_, false);

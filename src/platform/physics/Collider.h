@@ -36,6 +36,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnLayerChanged() override;
 
 protected:
     // Subclasses call this when a size, centre or mesh changes.

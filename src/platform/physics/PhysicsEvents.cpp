@@ -60,7 +60,7 @@ void PhysicsWorld::Impl::CollectPairs() {
             if (!c0 || !c1 || c0 == c1 || !c0->world || !c1->world) continue;
             bool trigger = c0->isTrigger() || c1->isTrigger();
             if (trigger ? (!c0->body && !c1->body) : (!c0->dynamic() && !c1->dynamic())) continue;
-            if (!LayersMeet(detail::LayerBit(*c0->owner.gameObject()), detail::LayerBit(*c1->owner.gameObject()))) continue;
+            if (!LayersMeet(c0->layerBits, c1->layerBits)) continue;
             bool swap = c1->owner.creationIndex() < c0->owner.creationIndex();
             ColliderState* a = swap ? c1 : c0;
             ColliderState* b = swap ? c0 : c1;

@@ -69,6 +69,7 @@ struct ColliderState {
     bool objectInWorld = false;
     btTransform localInBody = btTransform::getIdentity();
     uint32_t syncedVersion = 0;
+    uint32_t layerBits = 1;  // its object's layer as a bit, kept current by LayerChanged
     int64_t placedAtStep = -1;  // the step before which its own object was last built or moved
     ObjectTag tag;
 
@@ -102,7 +103,7 @@ struct BodyState {
     bool hasMoveTarget = false;
     btTransform moveTarget = btTransform::getIdentity();
     btVector3 velocityBeforeStep{0, 0, 0};
-    uint32_t layerBits = 0;  // of its solids, as of the last step (queries read the layers live)
+    uint32_t layerBits = 0;  // of its solids, set when the body is built
     float sweptRadius = 0.0f;
     ObjectTag tag;
 
@@ -127,6 +128,10 @@ struct PhysicsWorld::Impl {
     void RemoveBody(detail::BodyState& b);
     void BodyChanged(detail::BodyState& b);
     void ApplyBodySettings(detail::BodyState& b);
+    // The collider's object changed layer: its pairs are found again under the new one.
+    void LayerChanged(detail::ColliderState& c);
+    // The collision matrix changed: every pair is found again.
+    void RefileAll();
     // Brings one body up to its transform (before a force that depends on its pose).
     void SyncBody(detail::BodyState& b);
 

@@ -31,17 +31,14 @@ struct QueryFilter {
         auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
         if (!tag) return false;
         if (tag->body) {
-            // Live layers: a query may run before the next step refreshes the body's bits.
-            for (const ColliderState* c : tag->body->solids)
-                if (detail::LayerBit(*c->owner.gameObject()) & mask) return true;
-            return false;
+            return (tag->body->layerBits & mask) != 0;
         }
         return Accepts(tag->collider);
     }
     bool Accepts(const ColliderState* c) const {
         if (!c || !c->world) return false;
         if (!triggers && c->isTrigger()) return false;
-        return (detail::LayerBit(*c->owner.gameObject()) & mask) != 0;
+        return (c->layerBits & mask) != 0;
     }
 };
 

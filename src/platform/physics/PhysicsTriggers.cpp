@@ -224,7 +224,7 @@ void PhysicsWorld::Impl::TestTrigger(const btCollisionObject* o0, const btCollis
             if (c0 == c1 || !c0->world || !c1->world) return;
             if (!c0->isTrigger() && !c1->isTrigger()) return;
             if (!c0->body && !c1->body) return;
-            if (!LayersMeet(detail::LayerBit(*c0->owner.gameObject()), detail::LayerBit(*c1->owner.gameObject()))) return;
+            if (!LayersMeet(c0->layerBits, c1->layerBits)) return;
             bool swap = c1->owner.creationIndex() < c0->owner.creationIndex();
             ColliderState* a = swap ? c1 : c0;
             ColliderState* b = swap ? c0 : c1;

@@ -30,12 +30,12 @@ struct Side {
 Side SideOf(const ObjectTag& t) {
     if (t.body) return {t.body, false, !t.body->kinematic(), t.body->solids.empty(), t.body->layerBits};
     const ColliderState& c = *t.collider;
-    return {c.body, c.isTrigger(), c.dynamic(), false, detail::LayerBit(*c.owner.gameObject())};
+    return {c.body, c.isTrigger(), c.dynamic(), false, c.layerBits};
 }
 
-// Which pairs Bullet keeps track of: something with a body on at least one side, and for two
-// solid sides a dynamic body on one of them. Layers are checked per step (see NearCallback),
-// since an object's layer may change at any time.
+// Which pairs Bullet keeps track of: something with a body on at least one side, for two solid
+// sides a dynamic body on one of them, and layers that meet. A layer change or a change of the
+// collision matrix takes the objects out and puts them back, so their pairs are found again.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* t0 = static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
@@ -46,7 +46,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (!a.body && !b.body) return false;
         if (a.body && a.body == b.body) return false;
         if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
-        return true;
+        return t0->world->LayersMeet(a.layers, b.layers);
     }
 };
 
@@ -180,6 +180,7 @@ void PhysicsWorld::Impl::AddCollider(ColliderState& c) {
     c.world = this;
     c.tag.world = this;
     c.transform = &c.owner.transform();
+    c.layerBits = detail::LayerBit(*c.owner.gameObject());
     c.needsBuild = true;
     c.syncedVersion = 0;
     colliders.push_back(&c);
@@ -204,6 +205,18 @@ void PhysicsWorld::Impl::ColliderChanged(ColliderState& c, bool forgetContacts) 
     if (c.body && c.inBody) BodyChanged(*c.body);
     c.needsBuild = true;
     structureDirty = true;
+}
+
+void PhysicsWorld::Impl::LayerChanged(ColliderState& c) {
+    uint32_t bits = detail::LayerBit(*c.owner.gameObject());
+    if (bits == c.layerBits) return;
+    c.layerBits = bits;
+    ColliderChanged(c, false);
+}
+
+void PhysicsWorld::Impl::RefileAll() {
+    for (ColliderState* c : colliders) ColliderChanged(*c, false);
+    for (BodyState* b : bodies) BodyChanged(*b);
 }
 
 void PhysicsWorld::Impl::ForgetPairs(const ColliderState& c) {
@@ -349,6 +362,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     ReleaseShape(b);
     for (ColliderState* c : b.attached)
         if (!c->isTrigger() && c->shape && !c->needsBuild) b.solids.push_back(c);
+    b.layerBits = 0;
+    for (const ColliderState* c : b.solids) b.layerBits |= c->layerBits;
     std::sort(b.solids.begin(), b.solids.end(),
               [](const ColliderState* x, const ColliderState* y) { return x->owner.creationIndex() < y->owner.creationIndex(); });
 
@@ -378,6 +393,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     b.syncedVersion = t.version();
     world.addRigidBody(&rb, allFilter, allFilter);
     b.inBulletWorld = true;
+    // A body whose shape or layers changed looks at what it touches again, even one at rest.
+    if (!b.kinematic()) rb.activate(true);
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
@@ -469,9 +486,6 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
 
     for (BodyState* b : bodies) {
         if (!b->inBulletWorld) continue;
-        uint32_t bits = 0;
-        for (ColliderState* c : b->solids) bits |= detail::LayerBit(*c->owner.gameObject());
-        b->layerBits = bits;
         if (b->transform->version() != b->syncedVersion) Teleport(*b);
         if (forStep && b->hasMoveTarget && b->kinematic()) {
             // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
@@ -582,6 +596,8 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= layerCount || b < 0 || b >= layerCount) return;
     uint32_t* m = impl_->meets;
+    const bool ignored = (m[a] & (1u << b)) == 0;
+    if (ignore == ignored) return;
     if (ignore) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
@@ -589,6 +605,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
     }
+    impl_->RefileAll();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -597,5 +614,19 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Impl& w = *impl_;
+    Stats s;
+    s.colliders = static_cast<int>(w.colliders.size());
+    for (const BodyState* b : w.bodies) {
+        if (!b->inBulletWorld) continue;
+        ++s.bodies;
+        if (b->body->isActive()) ++s.awakeBodies;
+    }
+    s.pairs = w.world.getPairCache()->getNumOverlappingPairs();
+    s.manifolds = w.dispatcher.getNumManifolds();
+    return s;
+}
 
 }  // namespace platform

@@ -50,6 +50,16 @@ public:
                  QueryTriggerInteraction triggers);
     void SyncTransforms();
 
+    // What the world holds and does, for benchmarks and diagnostics.
+    struct Stats {
+        int bodies = 0;
+        int awakeBodies = 0;
+        int colliders = 0;
+        int pairs = 0;      // broadphase pairs
+        int manifolds = 0;  // pairs with contact points after the last step
+    };
+    Stats stats() const;
+
     struct Impl;
 
 private:

@@ -223,6 +223,45 @@ TEST_F(PhysicsTest, CollisionMatrixSuppressesContactsAndTriggers) {
     }
 }
 
+// Pairs are filed by layer when objects enter the world; a later change of an object's layer or
+// of the matrix must still let the pair meet (or part) from the next step on.
+TEST_F(PhysicsTest, LayerAndMatrixChangesTakeEffectOnExistingObjects) {
+    enum class Change { RunnerLayer, Matrix };
+    for (Change change : {Change::RunnerLayer, Change::Matrix}) {
+        log.clear();
+        Scene s;
+        std::vector<std::string>* l = &log;
+        Physics::IgnoreLayerCollision(3, 9);
+        Physics::IgnoreLayerCollision(13, 9, change == Change::Matrix);
+        GameObject* gate = s.CreateGameObject("gate");
+        gate->layer = 9;
+        gate->AddComponent<Hits>(l);
+        gate->AddComponent<BoxCollider>(Vector3{4, 4, 4})->SetIsTrigger(true);
+        GameObject* runner = s.CreateGameObject("runner");
+        runner->layer = change == Change::RunnerLayer ? 3 : 13;
+        runner->AddComponent<Hits>(l);
+        runner->AddComponent<Rigidbody>()->SetUseGravity(false);
+        runner->AddComponent<SphereCollider>(0.5f);
+        // Long enough for the resting body to fall asleep: nothing moves to prompt a new pair.
+        for (int i = 0; i < 180; ++i) s.Frame(1.0f / 60.0f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "T gate runner"), 0);
+
+        if (change == Change::RunnerLayer)
+            runner->layer = 13;
+        else
+            Physics::IgnoreLayerCollision(13, 9, false);
+        for (int i = 0; i < 10; ++i) s.Frame(1.0f / 60.0f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "T gate runner"), 1);
+
+        // Parted by the matrix, the pair enters again once it meets again.
+        Physics::IgnoreLayerCollision(13, 9, true);
+        for (int i = 0; i < 10; ++i) s.Frame(1.0f / 60.0f);
+        Physics::IgnoreLayerCollision(13, 9, false);
+        for (int i = 0; i < 10; ++i) s.Frame(1.0f / 60.0f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "T gate runner"), 2);
+    }
+}
+
 TEST_F(PhysicsTest, QueriesFilterByTheirOwnMaskOnly) {
     // Markers on layer 15, a wall on layer 18, a trigger on layer 4; every target's own layer
     // is one a query's mask never names for the others.
