@@ -10,8 +10,11 @@
 namespace platform {
 
 void Transform::MarkDirty() {
-    ++changeCount_;
     ++version_;
+    if (watch_ && !watch_->filed) {
+        watch_->filed = true;
+        watch_->moved->push_back(watch_);
+    }
     if (dirty_) {
         // Children are already dirty; still their versions must rise.
         for (Transform* c : children_) c->MarkDirty();

@@ -16,6 +16,14 @@ class GameObject;
 
 enum class Space { World, Self };
 
+// A system that mirrors poses (the physics world) keeps one of these for each transform it
+// follows. A change of the transform or of an ancestor files it on the system's list, once
+// until the system has read the list and cleared `filed`.
+struct TransformWatch {
+    std::vector<TransformWatch*>* moved = nullptr;
+    bool filed = false;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
@@ -69,15 +77,13 @@ public:
 
     // Rises whenever the world pose may have changed (this transform or an ancestor moved).
     uint32_t version() const { return version_; }
-    // Rises whenever any transform anywhere changes: a cheap "nothing moved since" check for
-    // systems that mirror poses (the physics world before a query).
-    static uint64_t changeCount() { return changeCount_; }
+    // At most one watch; the watcher removes it before it goes.
+    void SetWatch(TransformWatch* watch) { watch_ = watch; }
+    TransformWatch* watch() const { return watch_; }
 
 private:
     void MarkDirty();
     void UpdateWorld() const;
-
-    static inline uint64_t changeCount_ = 0;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -86,6 +92,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint32_t version_ = 1;
+    TransformWatch* watch_ = nullptr;
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{};

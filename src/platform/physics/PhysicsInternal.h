@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -113,6 +114,14 @@ struct BodyState {
 
 inline bool ColliderState::dynamic() const { return body && !body->kinematic(); }
 
+// What the world keeps on one transform: the colliders and the body on its object. The
+// transform files it when it moves, so a sync visits what moved and nothing else.
+struct Watched : TransformWatch {
+    Transform* transform = nullptr;
+    std::vector<ColliderState*> colliders;
+    BodyState* body = nullptr;
+};
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -181,10 +190,12 @@ struct PhysicsWorld::Impl {
     double accumulator = 0.0;
     int64_t steps = 0;
     bool structureDirty = false;
-    uint64_t syncedChanges = ~uint64_t{0};  // Transform::changeCount() at the last full sync
+    std::unordered_map<const Transform*, std::unique_ptr<detail::Watched>> watched;
+    std::vector<TransformWatch*> moved;  // filed by the transforms since the last sync
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;
+    std::vector<detail::ColliderState*> meshes;  // static triangle meshes in the world, for sphere casts
 
     std::vector<Pair> previous, current;
     std::vector<Pair> triggerTouches;  // found during the step, read by CollectPairs
@@ -206,6 +217,8 @@ private:
     void TakeBodyOut(detail::BodyState& b);
     void ReleaseShape(detail::BodyState& b);
     void ForgetPairs(const detail::ColliderState& c);
+    detail::Watched& Watch(Transform& t);
+    void Unwatch(Transform& t);  // once nothing of the world is left on it
     void Teleport(detail::BodyState& b);
     void WriteBack();
     void CollectPairs();

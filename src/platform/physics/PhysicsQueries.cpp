@@ -248,8 +248,8 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
 
     // ...and triangle meshes exactly.
     btVector3 a = ToBt(origin), dir = ToBt(d);
-    for (ColliderState* c : w.colliders) {
-        if (!c->objectInWorld || !IsTriangleMesh(c->object.get()) || !filter.Accepts(c)) continue;
+    for (ColliderState* c : w.meshes) {
+        if (!filter.Accepts(c)) continue;
         btVector3 b = a + dir * best;
         btVector3 lo = a, hi = a;
         lo.setMin(b);

@@ -184,6 +184,7 @@ void PhysicsWorld::Impl::AddCollider(ColliderState& c) {
     c.needsBuild = true;
     c.syncedVersion = 0;
     colliders.push_back(&c);
+    Watch(*c.transform).colliders.push_back(&c);
     structureDirty = true;
     ResolveBody(c);
 }
@@ -194,6 +195,8 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderState& c) {
     Detach(c);
     RemoveObject(c);
     std::erase(colliders, &c);
+    if (auto it = watched.find(c.transform); it != watched.end()) std::erase(it->second->colliders, &c);
+    Unwatch(*c.transform);
     c.world = nullptr;
     c.needsBuild = true;
 }
@@ -219,6 +222,28 @@ void PhysicsWorld::Impl::RefileAll() {
     for (BodyState* b : bodies) BodyChanged(*b);
 }
 
+detail::Watched& PhysicsWorld::Impl::Watch(Transform& t) {
+    std::unique_ptr<detail::Watched>& w = watched[&t];
+    if (!w) {
+        w = std::make_unique<detail::Watched>();
+        w->moved = &moved;
+        w->transform = &t;
+        t.SetWatch(w.get());
+        // Filed at once: whatever was set on it before it was watched is read at the next sync.
+        w->filed = true;
+        moved.push_back(w.get());
+    }
+    return *w;
+}
+
+void PhysicsWorld::Impl::Unwatch(Transform& t) {
+    auto it = watched.find(&t);
+    if (it == watched.end() || !it->second->colliders.empty() || it->second->body) return;
+    if (it->second->filed) std::erase(moved, it->second.get());
+    t.SetWatch(nullptr);
+    watched.erase(it);
+}
+
 void PhysicsWorld::Impl::ForgetPairs(const ColliderState& c) {
     std::erase_if(previous, [&](const Pair& p) { return p.a == &c || p.b == &c; });
 }
@@ -227,6 +252,7 @@ void PhysicsWorld::Impl::RemoveObject(ColliderState& c) {
     if (!c.objectInWorld) return;
     world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
+    std::erase(meshes, &c);
 }
 
 void PhysicsWorld::Impl::ResolveBody(ColliderState& c) {
@@ -260,6 +286,7 @@ void PhysicsWorld::Impl::AddBody(BodyState& b) {
     b.tag.world = this;
     b.transform = &b.owner.transform();
     bodies.push_back(&b);
+    Watch(*b.transform).body = &b;
     BodyChanged(b);
     // Colliders below that now move with this body.
     GameObject* o = b.owner.gameObject();
@@ -279,6 +306,8 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
         c->needsBuild = true;
     }
     std::erase(bodies, &b);
+    if (auto it = watched.find(b.transform); it != watched.end()) it->second->body = nullptr;
+    Unwatch(*b.transform);
     b.world = nullptr;
     b.hasMoveTarget = false;
     structureDirty = true;
@@ -354,6 +383,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     o.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(&o, allFilter, allFilter);
     c.objectInWorld = true;
+    if (c.shape->shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) meshes.push_back(&c);
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
@@ -466,62 +496,68 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
 }
 
 void PhysicsWorld::Impl::Sync(bool forStep) {
-    // Queries come in runs (two casts side by side, a shadow and a marker search): when no
-    // transform moved and nothing was added or changed since the last sync, Bullet is current.
-    const uint64_t changes = Transform::changeCount();
-    if (!forStep && !structureDirty && changes == syncedChanges) return;
+    // Queries come in runs (two casts side by side, a shadow and a marker search): when nothing
+    // of the world moved and nothing was added or changed since the last sync, Bullet is current.
+    if (!forStep && !structureDirty && moved.empty()) return;
     // Hierarchy and scale changes become rebuilds.
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderState& c = *colliders[i];
-        if (c.needsBuild) continue;
-        const Transform& t = *c.transform;
-        if (t.version() == c.syncedVersion) continue;
-        if (t.Parent() != c.resolvedParent) ResolveBody(c);
-        if (!c.needsBuild && !SameScale(t.LossyScale(), c.shapeScale)) {
-            c.shapeDirty = true;
-            ColliderChanged(c, false);
+    for (TransformWatch* w : moved) {
+        for (ColliderState* c : static_cast<detail::Watched*>(w)->colliders) {
+            if (c->needsBuild) continue;
+            const Transform& t = *c->transform;
+            if (t.version() == c->syncedVersion) continue;
+            if (t.Parent() != c->resolvedParent) ResolveBody(*c);
+            if (!c->needsBuild && !SameScale(t.LossyScale(), c->shapeScale)) {
+                c->shapeDirty = true;
+                ColliderChanged(*c, false);
+            }
         }
     }
     if (structureDirty) Build();
 
-    for (BodyState* b : bodies) {
-        if (!b->inBulletWorld) continue;
-        if (b->transform->version() != b->syncedVersion) Teleport(*b);
-        if (forStep && b->hasMoveTarget && b->kinematic()) {
+    for (TransformWatch* w : moved) {
+        BodyState* b = static_cast<detail::Watched*>(w)->body;
+        if (b && b->inBulletWorld && b->transform->version() != b->syncedVersion) Teleport(*b);
+    }
+    if (forStep) {
+        for (BodyState* b : bodies) {
+            if (!b->hasMoveTarget || !b->inBulletWorld || !b->kinematic()) continue;
             // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
             b->body->setWorldTransform(b->moveTarget * b->shift);
             world.updateSingleAabb(b->body.get());
         }
     }
 
-    for (ColliderState* c : colliders) {
-        if (c->needsBuild || !c->shape) continue;
-        uint32_t v = c->transform->version();
-        if (v == c->syncedVersion) continue;
-        c->syncedVersion = v;
-        if (c->inBody) {
-            BodyState& b = *c->body;
-            btTransform local = detail::BodyPose(*b.transform).inverse() * detail::ColliderPose(*c);
-            if (SamePose(local, c->localInBody)) continue;
-            c->localInBody = local;
-            if (b.compound) {
-                auto index = std::find(b.solids.begin(), b.solids.end(), c) - b.solids.begin();
-                b.compound->updateChildTransform(static_cast<int>(index), local, true);
-                if (b.inBulletWorld) world.updateSingleAabb(b.body.get());
-            } else {
-                // The single collider moved within its body: the body moves with it.
-                b.shift = local;
-                if (b.inBulletWorld) Teleport(b);
+    for (TransformWatch* w : moved) {
+        for (ColliderState* c : static_cast<detail::Watched*>(w)->colliders) {
+            if (c->needsBuild || !c->shape) continue;
+            uint32_t v = c->transform->version();
+            if (v == c->syncedVersion) continue;
+            c->syncedVersion = v;
+            if (c->inBody) {
+                BodyState& b = *c->body;
+                btTransform local = detail::BodyPose(*b.transform).inverse() * detail::ColliderPose(*c);
+                if (SamePose(local, c->localInBody)) continue;
+                c->localInBody = local;
+                if (b.compound) {
+                    auto index = std::find(b.solids.begin(), b.solids.end(), c) - b.solids.begin();
+                    b.compound->updateChildTransform(static_cast<int>(index), local, true);
+                    if (b.inBulletWorld) world.updateSingleAabb(b.body.get());
+                } else {
+                    // The single collider moved within its body: the body moves with it.
+                    b.shift = local;
+                    if (b.inBulletWorld) Teleport(b);
+                }
+            } else if (c->objectInWorld) {
+                btTransform pose = detail::ColliderPose(*c);
+                c->object->setWorldTransform(pose);
+                c->object->setInterpolationWorldTransform(pose);
+                c->placedAtStep = steps;
+                world.updateSingleAabb(c->object.get());
             }
-        } else if (c->objectInWorld) {
-            btTransform pose = detail::ColliderPose(*c);
-            c->object->setWorldTransform(pose);
-            c->object->setInterpolationWorldTransform(pose);
-            c->placedAtStep = steps;
-            world.updateSingleAabb(c->object.get());
         }
     }
-    syncedChanges = changes;
+    for (TransformWatch* w : moved) w->filed = false;
+    moved.clear();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
