@@ -83,7 +83,7 @@ RunnerBody BuildRunnerBody(Scene& scene, const RunnerBodySettings& settings, Gam
     GameObject* character = Child(scene, "character", root, Vector3::zero(), {0, 0, 90});
     body.character = character;
     character->AddComponent<CapsuleCollider>(settings.capsuleRadius, settings.capsuleHeight, 1,
-                                             Vector3{0, settings.capsuleHeight * 0.5f, 0});
+                                             Vector3{0, settings.capsuleClearance + settings.capsuleHeight * 0.5f, 0});
     body.model = character->AddComponent<ModelRenderer>();
     body.model->model = "runner";
     body.model->texture = settings.bodyTexture;

@@ -47,6 +47,9 @@ struct RunnerBodySettings {
     int variant = 0;                   // model variant (outfit)
     float capsuleRadius = 0.45f;
     float capsuleHeight = 1.8f;
+    // The capsule stands this far above the runner's feet: a runner on the ground (pinned at
+    // height 0) is then not in contact with the road every step, while a landing still is.
+    float capsuleClearance = 0.05f;
     float probeOffset = 1.2f;          // how far rightTest / leftTest sit to each side
     float nameHeight = 2.25f;
 };
