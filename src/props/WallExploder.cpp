@@ -32,6 +32,7 @@ void WallExploder::ExplodeWall(Vector3 forceDir, float power) {
     if (shadow) shadow->SetActive(false);
     power = std::clamp(power, 20.0f, 50.0f);
     for (Rigidbody* body : rbs) {
+        body->SetIsKinematic(false);  // a standing wall's boxes are held in place
         Vector3 force = (forceDir + Random::insideUnitSphere()) * power;
         Vector3 point = body->transform().Position() + Random::insideUnitSphere();
         body->AddForceAtPosition(force, point, ForceMode::Impulse);
@@ -48,6 +49,7 @@ void WallExploder::ResetWall() {
         body->SetUseGravity(false);
         body->SetVelocity(Vector3::zero());
         body->SetAngularVelocity(Vector3::zero());
+        body->SetIsKinematic(true);
     }
     for (size_t i = 0; i < boxes.size() && i < boxPos.size(); ++i) {
         if (!boxes[i]) continue;

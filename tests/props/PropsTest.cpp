@@ -128,6 +128,7 @@ TEST_F(PropsFixture, WallStandsAgainAtItsRestPoseAfterExactlySixSeconds) {
         EXPECT_LT(Quaternion::Angle(b.LocalRotation(), Quaternion::identity()), 1e-3f);
         EXPECT_FALSE(wall->rbs[i]->useGravity());
         EXPECT_LT(wall->rbs[i]->velocity().magnitude(), 1e-4f);
+        EXPECT_TRUE(wall->rbs[i]->isKinematic());  // held until the next hit
     }
     // At rest it stays put.
     Seconds(1.0f);

@@ -424,7 +424,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     world.addRigidBody(&rb, allFilter, allFilter);
     b.inBulletWorld = true;
     // A body whose shape or layers changed looks at what it touches again, even one at rest.
-    if (!b.kinematic()) rb.activate(true);
+    rb.activate(true);
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
@@ -435,7 +435,10 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
         int flags = (rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
         rb.setCollisionFlags(flags);
-        rb.forceActivationState(DISABLE_DEACTIVATION);
+        // A kinematic body left where it is falls asleep like any other and costs the step
+        // nothing; code that moves it wakes it (Teleport, move targets).
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0.0f);
     } else {
         btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
         if (!b.solids.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -485,7 +488,7 @@ void PhysicsWorld::Impl::Teleport(BodyState& b) {
     btRigidBody& rb = *b.body;
     rb.setCenterOfMassTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    if (!b.kinematic()) rb.activate(true);
+    rb.activate(true);
     world.updateSingleAabb(&rb);
     b.syncedVersion = t.version();
 }
@@ -523,6 +526,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
             if (!b->hasMoveTarget || !b->inBulletWorld || !b->kinematic()) continue;
             // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
             b->body->setWorldTransform(b->moveTarget * b->shift);
+            b->body->activate(true);
             world.updateSingleAabb(b->body.get());
         }
     }
