@@ -76,7 +76,26 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["manifolds"] = world.manifolds;
 }
 
+// The physics step of the race frame, timed inside each frame: the same world at the same
+// moment, with the runners, detectors and sliding walls moved by the game as in a race.
 void BM_RacePhysicsStep(benchmark::State& state) {
+    auto race = std::make_unique<Race>();
+    if (!race->game.ok) {
+        state.SkipWithError("the game scene did not build");
+        return;
+    }
+    race->scene.SetProfiling(true);
+    for (auto _ : state) {
+        race->scene.ResetProfile();
+        race->scene.Frame(platform::Time::fixedDeltaTime);
+        state.SetIterationTime(race->scene.profile().physics);
+    }
+    race->scene.SetProfiling(false);
+}
+
+// The same world stepped over and over with nothing moved by code: within seconds its bodies
+// sleep, so this is what the world costs when nothing happens in it.
+void BM_RaceIdlePhysicsStep(benchmark::State& state) {
     auto race = std::make_unique<Race>();
     if (!race->game.ok) {
         state.SkipWithError("the game scene did not build");
@@ -88,4 +107,5 @@ void BM_RacePhysicsStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RacePhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RacePhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceIdlePhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
