@@ -121,4 +121,18 @@ void BM_PhysicsQueries16Runners(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsQueries16Runners);
 
+// The shadow casts alone: one sphere straight down from each runner onto the road.
+void BM_SphereCastDown16Runners(benchmark::State& state) {
+    RaceWorld w(true);
+    PhysicsWorld& physics = w.scene.physics();
+    for (auto _ : state) {
+        for (Transform* r : w.runners) {
+            RaycastHit hit;
+            benchmark::DoNotOptimize(physics.SphereCast(r->Position() + Vector3{0, 1, 0}, 0.5f, Vector3::down(), hit, 100.0f,
+                                                        (1 << 4) | (1 << 9) | (1 << 10), QueryTriggerInteraction::Collide));
+        }
+    }
+}
+BENCHMARK(BM_SphereCastDown16Runners);
+
 }  // namespace

@@ -45,6 +45,7 @@ std::unique_ptr<detail::Shape> MeshCollider::CreateShape(Vector3 s) const {
         static_cast<int>(shape->indices.size() / 3), shape->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertexCount), shape->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     auto triangles = std::make_unique<btBvhTriangleMeshShape>(shape->mesh.get(), true);
+    shape->grid = std::make_unique<detail::MeshGrid>(shape->vertices, shape->indices);
     shape->edges = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(triangles.get(), shape->edges.get());
     shape->shape = std::move(triangles);

@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshGrid.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -39,6 +40,7 @@ struct Shape {
     // the mesh is not kicked sideways by the edge of the triangle next to it.
     std::unique_ptr<btTriangleInfoMap> edges;
     std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshGrid> grid;  // a mesh's triangles by cell, for casts straight down
 };
 
 // Bullet's contact-added hook for meshes with edge information; it only corrects contact normals.

@@ -141,7 +141,12 @@ struct SphereSweep : btTriangleCallback {
         btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
         if (n.length2() < 1e-20f) return;
         n.normalize();
-        if (DistanceToTriangle2(from, t[0], t[1], t[2], n) < radius * radius) return;
+        // Whether the sphere starts on this triangle is asked only of a triangle it would hit.
+        int startsOn = -1;
+        auto take = [&](btScalar d, const btVector3& at) {
+            if (startsOn < 0) startsOn = DistanceToTriangle2(from, t[0], t[1], t[2], n) < radius * radius ? 1 : 0;
+            if (startsOn == 0) Take(d, at);
+        };
         btScalar height = (from - t[0]).dot(n);
         if (height < 0) {
             n = -n;
@@ -155,7 +160,7 @@ struct SphereSweep : btTriangleCallback {
             btVector3 q = from + dir * d - n * radius;
             if ((t[1] - t[0]).cross(q - t[0]).dot(n) >= 0 && (t[2] - t[1]).cross(q - t[1]).dot(n) >= 0 &&
                 (t[0] - t[2]).cross(q - t[2]).dot(n) >= 0) {
-                Take(d, q);
+                take(d, q);
                 return;
             }
         }
@@ -172,13 +177,13 @@ struct SphereSweep : btTriangleCallback {
                 if (disc >= 0) {
                     btScalar d = (-b - std::sqrt(disc)) / a;
                     btScalar s = (md + d * nd) / ee;
-                    if (d >= 0 && d <= best && s >= 0 && s <= 1) Take(d, p + e * s);
+                    if (d >= 0 && d <= best && s >= 0 && s <= 1) take(d, p + e * s);
                 }
             }
             btScalar b = m.dot(dir), c = m.length2() - radius * radius, disc = b * b - c;
             if (disc >= 0) {
                 btScalar d = -b - std::sqrt(disc);
-                if (d >= 0 && d <= best) Take(d, p);
+                if (d >= 0 && d <= best) take(d, p);
             }
         }
     }
@@ -263,8 +268,17 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
         sweep.dir = pose.getBasis().transpose() * dir;
         sweep.radius = radius;
         sweep.best = best;
-        auto* mesh = static_cast<btBvhTriangleMeshShape*>(c->object->getCollisionShape());
-        mesh->performConvexcast(&sweep, sweep.from, sweep.from + sweep.dir * best, -pad, pad);
+        btVector3 end = sweep.from + sweep.dir * best;
+        btVector3 localLo = sweep.from, localHi = sweep.from;
+        localLo.setMin(end);
+        localHi.setMax(end);
+        bool swept = c->shape->grid && c->shape->grid->ForEachTriangleUnder(
+                                           localLo - pad, localHi + pad,
+                                           [&](btVector3* corners) { sweep.processTriangle(corners, 0, 0); });
+        if (!swept) {
+            auto* mesh = static_cast<btBvhTriangleMeshShape*>(c->object->getCollisionShape());
+            mesh->performConvexcast(&sweep, sweep.from, end, -pad, pad);
+        }
         if (!sweep.hit) continue;
         nearest = c;
         best = sweep.best;

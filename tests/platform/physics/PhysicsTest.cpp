@@ -455,6 +455,8 @@ TEST_F(PhysicsTest, SphereCastMeetsMeshFacesEdgesAndCorners) {
              Case{{-30, -1.7f, -20.3f}, {1, 0, 0}, true, 9.73542f, {-0.52915f, 0.6f, -0.6f}},  // corner
              Case{{0, -1.8f, 0}, {0, 1, 0}, false, 0, {}},                           // starts inside, leaves
              Case{{0, 5, 0}, {1, 0, 0}, false, 0, {}},                               // passes above
+             Case{{20.3f, 10, 3.1f}, {0, -1, 0}, true, 11.6f, {0.6f, 0.8f, 0}},      // border edge from above
+             Case{{21, 10, 3.1f}, {0, -1, 0}, false, 0, {}},                          // falls beside it
          }) {
         RaycastHit hit;
         bool got = Physics::SphereCast(c.origin, 0.5f, c.direction, hit, 100, 1 << 9);
