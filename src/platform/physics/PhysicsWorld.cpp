@@ -143,6 +143,9 @@ PhysicsWorld::Impl::Impl(Scene& s)
     std::fill(std::begin(meets), std::end(meets), ~0u);
     world.setGravity(gravity);
     world.setForceUpdateAllAabbs(false);
+    // A body at rest for 0.4 s falls asleep (Bullet's default waits 2 s): wall debris lying on
+    // the road stops costing contacts soon after it lands.
+    gDeactivationTime = 0.4f;
     // Objects moved by code between steps update their boxes many times a frame; new pairs are
     // looked for once, at the step, instead of at every update.
     broadphase.m_deferedcollide = true;
