@@ -194,6 +194,72 @@ struct SphereSweep : btTriangleCallback {
     }
 };
 
+// Bullet's sweep over the broadphase with one change: a box is met exactly, as the twelve
+// triangles of its faces (faces, edges and corners, like a mesh), instead of by Bullet's
+// iterative convex cast, which costs several times as much.
+struct BroadphaseSweep : btBroadphaseRayCallback {
+    const btConvexShape* shape;
+    btTransform from, to;
+    btScalar radius, length;
+    SweepCallback* result;
+
+    BroadphaseSweep(const btConvexShape* s, const btTransform& f, const btTransform& t, btScalar r, SweepCallback& cb)
+        : shape(s), from(f), to(t), radius(r), result(&cb) {
+        btVector3 ray = to.getOrigin() - from.getOrigin();
+        length = ray.length();
+        btVector3 dir = ray.fuzzyZero() ? btVector3(0, 0, 0) : ray / length;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(ray);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result->m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result->needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* s = object->getCollisionShape();
+        if (s->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            SweepBox(object, static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin());
+        else
+            btCollisionWorld::objectQuerySingle(shape, from, to, object, s, object->getWorldTransform(), *result, 0);
+        return true;
+    }
+
+    void SweepBox(const btCollisionObject* object, const btVector3& h) {
+        const btTransform& pose = object->getWorldTransform();
+        SphereSweep sweep;
+        sweep.from = pose.invXform(from.getOrigin());
+        sweep.dir = pose.getBasis().transpose() * ((to.getOrigin() - from.getOrigin()) / length);
+        sweep.radius = radius;
+        sweep.best = result->m_closestHitFraction * length;
+        // A box the sphere starts in or on is passed over, as Bullet's cast does.
+        btScalar outside2 = 0;
+        for (int i = 0; i < 3; ++i) {
+            btScalar o = btMax(btFabs(sweep.from[i]) - h[i], btScalar(0));
+            outside2 += o * o;
+        }
+        if (outside2 < radius * radius) return;
+        static constexpr int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        btVector3 corner[8];
+        for (int i = 0; i < 8; ++i) corner[i] = btVector3(i & 4 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 1 ? h.z() : -h.z());
+        for (const auto& f : faces) {
+            btVector3 t0[3] = {corner[f[0]], corner[f[1]], corner[f[2]]};
+            btVector3 t1[3] = {corner[f[0]], corner[f[2]], corner[f[3]]};
+            sweep.processTriangle(t0, 0, 0);
+            sweep.processTriangle(t1, 0, 0);
+        }
+        if (!sweep.hit) return;
+        ColliderState* c = detail::ColliderAt(object, -1);
+        if (!result->filter.Accepts(c)) return;
+        result->m_closestHitFraction = sweep.best / length;
+        result->hit = c;
+        result->point = pose * sweep.contact;
+        result->normal = pose.getBasis() * ((sweep.from + sweep.dir * sweep.best - sweep.contact) / radius);
+    }
+};
+
 float CastLength(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : longestCast; }
 
 }  // namespace
@@ -246,7 +312,9 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + d * length));
     SweepCallback cb;
     cb.filter = filter;
-    w.world.convexSweepTest(&w.querySphere, from, to, cb);
+    BroadphaseSweep sweep(&w.querySphere, from, to, radius, cb);
+    btVector3 reach(radius, radius, radius);
+    w.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -reach, reach);
     ColliderState* nearest = cb.hit;
     btScalar best = cb.hit ? cb.m_closestHitFraction * length : length;
     btVector3 point = cb.point, normal = cb.normal;
