@@ -72,6 +72,8 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["runners"] = static_cast<double>(race->game.gameManager->AllRunners().size());
     const platform::PhysicsWorld::Stats world = race->scene.physics().stats();
     state.counters["bodies_awake"] = world.awakeBodies;
+    state.counters["bodies"] = world.bodies;
+    state.counters["colliders"] = world.colliders;
     state.counters["pairs"] = world.pairs;
     state.counters["manifolds"] = world.manifolds;
 }
