@@ -146,8 +146,9 @@ struct PhysicsWorld::Impl {
     // Brings one body up to its transform (before a force that depends on its pose).
     void SyncBody(detail::BodyState& b);
 
-    // Writes code-made changes into Bullet; `forStep` also applies pending kinematic moves.
-    void Sync(bool forStep);
+    // Writes code-made changes into Bullet; `forStep` also applies pending kinematic moves. A
+    // query passes its layer mask: what moved on other layers waits for a later sync.
+    void Sync(bool forStep, uint32_t layerMask = ~0u);
     void Step();
 
     bool LayersMeet(uint32_t layersA, uint32_t layersB) const;
@@ -194,10 +195,12 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     std::unordered_map<const Transform*, std::unique_ptr<detail::Watched>> watched;
     std::vector<TransformWatch*> moved;  // filed by the transforms since the last sync
+    std::vector<TransformWatch*> syncing;  // taken from `moved` by the sync under way
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;
     std::vector<detail::ColliderState*> meshes;  // static triangle meshes in the world, for sphere casts
+    std::vector<detail::ColliderState*> byLayer[layerCount];  // every collider in the world, by its layer
 
     std::vector<Pair> previous, current;
     std::vector<Pair> triggerTouches;  // found during the step, read by CollectPairs
@@ -221,7 +224,11 @@ private:
     void ForgetPairs(const detail::ColliderState& c);
     detail::Watched& Watch(Transform& t);
     void Unwatch(Transform& t);  // once nothing of the world is left on it
-    void Teleport(detail::BodyState& b);
+    // Puts the body where its transform is; its bounds follow now or, for the step, in Bullet's
+    // own pass over the awake objects.
+    void Teleport(detail::BodyState& b, bool boundsNow = true);
+    // The layers of a watched transform's colliders and body.
+    static uint32_t LayersOf(const detail::Watched& w);
     void WriteBack();
     void CollectPairs();
     void Dispatch();

@@ -16,6 +16,8 @@ namespace {
 
 // Longest sweep we trust to single precision; "infinite" casts stop here.
 constexpr float longestCast = 100000.0f;
+// Up to this many colliders on a cast's layers are swept without the broadphase.
+constexpr size_t directSweepLimit = 16;
 
 bool IsTriangleMesh(const btCollisionObject* o) {
     return o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
@@ -156,7 +158,7 @@ struct SphereSweep : btTriangleCallback {
         if (height >= radius) {
             if (approach >= 0) return;  // never comes closer to the plane
             btScalar d = (height - radius) / -approach;
-            if (d > best) return;
+            if (d >= best) return;  // a tie with the best hit so far changes nothing
             btVector3 q = from + dir * d - n * radius;
             if ((t[1] - t[0]).cross(q - t[0]).dot(n) >= 0 && (t[2] - t[1]).cross(q - t[1]).dot(n) >= 0 &&
                 (t[0] - t[2]).cross(q - t[2]).dot(n) >= 0) {
@@ -267,7 +269,7 @@ float CastLength(float maxDistance) { return std::isfinite(maxDistance) ? maxDis
 int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults,
                                         int layerMask, QueryTriggerInteraction triggers) {
     Impl& w = *impl_;
-    w.Sync(false);
+    w.Sync(false, static_cast<uint32_t>(layerMask));
     w.found.clear();
     if (radius < 0.0f) return 0;
     w.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
@@ -302,7 +304,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     Impl& w = *impl_;
     float length = CastLength(maxDistance);
     if (direction.sqrMagnitude() < 1e-12f || !(length > 0.0f)) return false;
-    w.Sync(false);
+    w.Sync(false, static_cast<uint32_t>(layerMask));
     Vector3 d = direction.normalized();
     QueryFilter filter{static_cast<uint32_t>(layerMask), triggers == QueryTriggerInteraction::Collide, false};
 
@@ -314,7 +316,36 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     cb.filter = filter;
     BroadphaseSweep sweep(&w.querySphere, from, to, radius, cb);
     btVector3 reach(radius, radius, radius);
-    w.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -reach, reach);
+    // The few colliders on the mask's layers (the water, the big trampolines) are swept one by
+    // one; only a mask that takes in many walks the broadphase.
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    size_t candidates = 0;
+    for (uint32_t bits = mask; bits; bits &= bits - 1) candidates += w.byLayer[__builtin_ctz(bits)].size();
+    if (candidates <= directSweepLimit) {
+        btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+        lo.setMin(to.getOrigin());
+        hi.setMax(to.getOrigin());
+        lo -= reach;
+        hi += reach;
+        const btCollisionObject* swept[directSweepLimit];
+        size_t sweptCount = 0;
+        for (uint32_t bits = mask; bits; bits &= bits - 1) {
+            for (const ColliderState* c : w.byLayer[__builtin_ctz(bits)]) {
+                const btCollisionObject* o = c->objectInWorld                          ? c->object.get()
+                                             : c->inBody && c->body->inBulletWorld ? c->body->body.get()
+                                                                                   : nullptr;
+                if (!o || !o->getBroadphaseHandle()) continue;
+                // A body with several colliders on these layers is one Bullet object.
+                if (std::find(swept, swept + sweptCount, o) != swept + sweptCount) continue;
+                swept[sweptCount++] = o;
+                const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+                if (!sweep.process(proxy)) break;
+            }
+        }
+    } else {
+        w.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -reach, reach);
+    }
     ColliderState* nearest = cb.hit;
     btScalar best = cb.hit ? cb.m_closestHitFraction * length : length;
     btVector3 point = cb.point, normal = cb.normal;
@@ -366,7 +397,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Impl& w = *impl_;
     float length = CastLength(maxDistance);
     if (direction.sqrMagnitude() < 1e-12f || !(length > 0.0f)) return false;
-    w.Sync(false);
+    w.Sync(false, static_cast<uint32_t>(layerMask));
     Vector3 d = direction.normalized();
     btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     RayCallback cb;

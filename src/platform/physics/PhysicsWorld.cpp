@@ -187,6 +187,7 @@ void PhysicsWorld::Impl::AddCollider(ColliderState& c) {
     c.needsBuild = true;
     c.syncedVersion = 0;
     colliders.push_back(&c);
+    byLayer[__builtin_ctz(c.layerBits)].push_back(&c);
     Watch(*c.transform).colliders.push_back(&c);
     structureDirty = true;
     ResolveBody(c);
@@ -198,6 +199,7 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderState& c) {
     Detach(c);
     RemoveObject(c);
     std::erase(colliders, &c);
+    std::erase(byLayer[__builtin_ctz(c.layerBits)], &c);
     if (auto it = watched.find(c.transform); it != watched.end()) std::erase(it->second->colliders, &c);
     Unwatch(*c.transform);
     c.world = nullptr;
@@ -216,6 +218,10 @@ void PhysicsWorld::Impl::ColliderChanged(ColliderState& c, bool forgetContacts) 
 void PhysicsWorld::Impl::LayerChanged(ColliderState& c) {
     uint32_t bits = detail::LayerBit(*c.owner.gameObject());
     if (bits == c.layerBits) return;
+    if (c.world == this) {
+        std::erase(byLayer[__builtin_ctz(c.layerBits)], &c);
+        byLayer[__builtin_ctz(bits)].push_back(&c);
+    }
     c.layerBits = bits;
     ColliderChanged(c, false);
 }
@@ -485,15 +491,21 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
     rb.setCcdSweptSphereRadius(continuous ? radius * 0.95f : 0.0f);
 }
 
-void PhysicsWorld::Impl::Teleport(BodyState& b) {
+void PhysicsWorld::Impl::Teleport(BodyState& b, bool boundsNow) {
     const Transform& t = b.owner.transform();
     btTransform pose = detail::BodyPose(t) * b.shift;
     btRigidBody& rb = *b.body;
     rb.setCenterOfMassTransform(pose);
     rb.setInterpolationWorldTransform(pose);
     rb.activate(true);
-    world.updateSingleAabb(&rb);
+    if (boundsNow) world.updateSingleAabb(&rb);
     b.syncedVersion = t.version();
+}
+
+uint32_t PhysicsWorld::Impl::LayersOf(const detail::Watched& w) {
+    uint32_t bits = w.body ? w.body->layerBits : 0u;
+    for (const ColliderState* c : w.colliders) bits |= c->layerBits;
+    return bits;
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& b) {
@@ -501,12 +513,31 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
     if (b.inBulletWorld && b.owner.transform().version() != b.syncedVersion) Teleport(b);
 }
 
-void PhysicsWorld::Impl::Sync(bool forStep) {
+void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
     // Queries come in runs (two casts side by side, a shadow and a marker search): when nothing
     // of the world moved and nothing was added or changed since the last sync, Bullet is current.
     if (!forStep && !structureDirty && moved.empty()) return;
+    // A query needs current only what it can find: a cast at the road leaves the runners that
+    // moved to the step, which syncs each of them once however many casts came between.
+    syncing.clear();
+    if (forStep || structureDirty || layerMask == ~0u) {
+        syncing.swap(moved);
+    } else {
+        size_t kept = 0;
+        for (TransformWatch* w : moved) {
+            if (LayersOf(*static_cast<detail::Watched*>(w)) & layerMask)
+                syncing.push_back(w);
+            else
+                moved[kept++] = w;
+        }
+        moved.resize(kept);
+        if (syncing.empty()) return;
+    }
+    // Awake objects get their bounds from Bullet at the start of the step; a query needs them now.
+    auto boundsNow = [&](const btCollisionObject& o) { return !forStep || !o.isActive(); };
+
     // Hierarchy and scale changes become rebuilds.
-    for (TransformWatch* w : moved) {
+    for (TransformWatch* w : syncing) {
         for (ColliderState* c : static_cast<detail::Watched*>(w)->colliders) {
             if (c->needsBuild) continue;
             const Transform& t = *c->transform;
@@ -520,9 +551,9 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
     }
     if (structureDirty) Build();
 
-    for (TransformWatch* w : moved) {
+    for (TransformWatch* w : syncing) {
         BodyState* b = static_cast<detail::Watched*>(w)->body;
-        if (b && b->inBulletWorld && b->transform->version() != b->syncedVersion) Teleport(*b);
+        if (b && b->inBulletWorld && b->transform->version() != b->syncedVersion) Teleport(*b, !forStep);
     }
     if (forStep) {
         for (BodyState* b : bodies) {
@@ -530,11 +561,10 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
             // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
             b->body->setWorldTransform(b->moveTarget * b->shift);
             b->body->activate(true);
-            world.updateSingleAabb(b->body.get());
         }
     }
 
-    for (TransformWatch* w : moved) {
+    for (TransformWatch* w : syncing) {
         for (ColliderState* c : static_cast<detail::Watched*>(w)->colliders) {
             if (c->needsBuild || !c->shape) continue;
             uint32_t v = c->transform->version();
@@ -548,23 +578,23 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
                 if (b.compound) {
                     auto index = std::find(b.solids.begin(), b.solids.end(), c) - b.solids.begin();
                     b.compound->updateChildTransform(static_cast<int>(index), local, true);
-                    if (b.inBulletWorld) world.updateSingleAabb(b.body.get());
+                    if (b.inBulletWorld && boundsNow(*b.body)) world.updateSingleAabb(b.body.get());
                 } else {
                     // The single collider moved within its body: the body moves with it.
                     b.shift = local;
-                    if (b.inBulletWorld) Teleport(b);
+                    if (b.inBulletWorld) Teleport(b, !forStep);
                 }
             } else if (c->objectInWorld) {
                 btTransform pose = detail::ColliderPose(*c);
                 c->object->setWorldTransform(pose);
                 c->object->setInterpolationWorldTransform(pose);
                 c->placedAtStep = steps;
-                world.updateSingleAabb(c->object.get());
+                if (boundsNow(*c->object)) world.updateSingleAabb(c->object.get());
             }
         }
     }
-    for (TransformWatch* w : moved) w->filed = false;
-    moved.clear();
+    for (TransformWatch* w : syncing) w->filed = false;
+    syncing.clear();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
