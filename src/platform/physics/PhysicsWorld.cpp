@@ -430,6 +430,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     rb.setCenterOfMassTransform(pose);
     rb.setInterpolationWorldTransform(pose);
     b.syncedVersion = t.version();
+    // A kinematic body with nothing solid (triggers riding it have objects of their own) gives
+    // Bullet nothing to move or test: it stays out and costs the broadphase nothing.
+    if (b.solids.empty() && b.kinematic()) return;
     world.addRigidBody(&rb, allFilter, allFilter);
     b.inBulletWorld = true;
     // A body whose shape or layers changed looks at what it touches again, even one at rest.
@@ -599,7 +602,15 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
 
 void PhysicsWorld::Impl::WriteBack() {
     for (BodyState* b : bodies) {
-        if (!b->inBulletWorld) continue;
+        if (!b->inBulletWorld) {
+            // A kinematic body kept out of Bullet reaches its move target all the same.
+            if (b->hasMoveTarget && b->kinematic() && !b->needsRebuild) {
+                b->hasMoveTarget = false;
+                b->transform->SetPositionAndRotation(FromBt(b->moveTarget.getOrigin()), FromBt(b->moveTarget.getRotation()));
+                b->syncedVersion = b->transform->version();
+            }
+            continue;
+        }
         btRigidBody& rb = *b->body;
         bool moved = false;
         if (b->kinematic()) {

@@ -472,6 +472,24 @@ TEST_F(PhysicsTest, SphereCastMeetsMeshFacesEdgesAndCorners) {
     }
 }
 
+// A kinematic body that carries only triggers (a runner's look-ahead detectors) is kept out of
+// Bullet; its move targets and its triggers' events must work all the same.
+TEST_F(PhysicsTest, KinematicBodyWithOnlyTriggersMovesAndItsTriggersEnter) {
+    GameObject* holder = Object("holder", {-10, 0, 0});
+    Rigidbody* rb = Kinematic(holder);
+    GameObject* probe = Object("probe", {-10, 0, 0}, 0, holder);
+    probe->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticTrigger("gate", {0, 0, 0}, {2, 2, 2});
+    Frames(2);
+    EXPECT_EQ(Count("T probe gate"), 0);
+    rb->MovePosition({0, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(holder->transform().Position().x, 0.0f, 1e-5f);
+    Frames(1);  // the triggers riding it follow the body's new pose at the next step
+    EXPECT_EQ(Count("T probe gate"), 1);
+    EXPECT_EQ(Count("T holder gate"), 1);  // the body's object hears its trigger too
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     GameObject* mover = Object("mover", {0, 0, 0});
     auto* rb = Kinematic(mover);
