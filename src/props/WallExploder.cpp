@@ -32,7 +32,10 @@ void WallExploder::ExplodeWall(Vector3 forceDir, float power) {
     if (shadow) shadow->SetActive(false);
     power = std::clamp(power, 20.0f, 50.0f);
     for (Rigidbody* body : rbs) {
-        body->SetIsKinematic(false);  // a standing wall's boxes are held in place
+        // A standing wall's boxes are only a picture, out of the physics world: the hit lets
+        // them go.
+        if (auto* box = body->GetComponent<BoxCollider>()) box->SetEnabled(true);
+        body->SetIsKinematic(false);
         Vector3 force = (forceDir + Random::insideUnitSphere()) * power;
         Vector3 point = body->transform().Position() + Random::insideUnitSphere();
         body->AddForceAtPosition(force, point, ForceMode::Impulse);
@@ -50,6 +53,7 @@ void WallExploder::ResetWall() {
         body->SetVelocity(Vector3::zero());
         body->SetAngularVelocity(Vector3::zero());
         body->SetIsKinematic(true);
+        if (auto* box = body->GetComponent<BoxCollider>()) box->SetEnabled(false);
     }
     for (size_t i = 0; i < boxes.size() && i < boxPos.size(); ++i) {
         if (!boxes[i]) continue;

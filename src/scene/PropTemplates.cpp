@@ -96,11 +96,12 @@ GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
             auto* body = box->AddComponent<Rigidbody>();
             body->SetMass(2.0f);
             body->SetUseGravity(false);
-            // Held in place while the wall stands (a standing wall costs the physics step
-            // nothing, even while it slides); the hit lets the boxes go.
+            // Held in place and out of the physics world while the wall stands (a standing wall
+            // costs the physics step nothing, even while it slides); the hit lets the boxes go.
             body->SetIsKinematic(true);
             auto* c = box->AddComponent<BoxCollider>();
             c->SetSize({1.56f, 0.96f, 0.9f});
+            c->SetEnabled(false);
             Model(box, "wallBox", colours[(row + col) % 3], row * 3 + col);
             exploder->boxes.push_back(box);
         }

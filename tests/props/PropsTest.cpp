@@ -129,6 +129,7 @@ TEST_F(PropsFixture, WallStandsAgainAtItsRestPoseAfterExactlySixSeconds) {
         EXPECT_FALSE(wall->rbs[i]->useGravity());
         EXPECT_LT(wall->rbs[i]->velocity().magnitude(), 1e-4f);
         EXPECT_TRUE(wall->rbs[i]->isKinematic());  // held until the next hit
+        EXPECT_FALSE(wall->boxes[i]->GetComponent<BoxCollider>()->enabled());
     }
     // At rest it stays put.
     Seconds(1.0f);
