@@ -11,8 +11,7 @@ constexpr float preferredCell = 4.0f;
 constexpr double maxCells = 1 << 20;
 }  // namespace
 
-MeshGrid::MeshGrid(const std::vector<float>& vertices, const std::vector<int>& indices)
-    : vertices_(vertices), indices_(indices) {
+MeshGrid::MeshGrid(const std::vector<float>& vertices, const std::vector<int>& indices) {
     const size_t triangleCount = indices.size() / 3;
     if (triangleCount == 0 || vertices.empty()) return;
     float maxX = vertices[0], maxZ = vertices[2];
@@ -46,7 +45,26 @@ MeshGrid::MeshGrid(const std::vector<float>& vertices, const std::vector<int>& i
     };
     const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     start_.assign(cells + 1, 0);
+    corners_.resize(3 * triangleCount);
+    normals_.resize(triangleCount);
+    lo_.resize(triangleCount);
+    hi_.resize(triangleCount);
     for (size_t t = 0; t < triangleCount; ++t) {
+        btVector3* corner = &corners_[3 * t];
+        for (size_t k = 0; k < 3; ++k) {
+            const float* v = &vertices[static_cast<size_t>(indices[3 * t + k]) * 3];
+            corner[k].setValue(v[0], v[1], v[2]);
+        }
+        btVector3 n = (corner[1] - corner[0]).cross(corner[2] - corner[0]);
+        normals_[t] = n.length2() < 1e-20f ? btVector3(0, 0, 0) : n.normalized();
+        lo_[t] = corner[0];
+        hi_[t] = corner[0];
+        for (size_t k = 1; k < 3; ++k) {
+            lo_[t].setMin(corner[k]);
+            hi_[t].setMax(corner[k]);
+        }
+        // A degenerate triangle can be hit by nothing: it is filed nowhere.
+        if (normals_[t].isZero()) continue;
         int c0, c1, r0, r1;
         bounds(t, c0, c1, r0, r1);
         for (int r = r0; r <= r1; ++r)
@@ -56,6 +74,7 @@ MeshGrid::MeshGrid(const std::vector<float>& vertices, const std::vector<int>& i
     triangles_.resize(start_[cells]);
     std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
     for (size_t t = 0; t < triangleCount; ++t) {
+        if (normals_[t].isZero()) continue;
         int c0, c1, r0, r1;
         bounds(t, c0, c1, r0, r1);
         for (int r = r0; r <= r1; ++r)

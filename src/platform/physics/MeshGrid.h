@@ -4,6 +4,7 @@
 // would be walked from its root. Only the sources of this folder include this file.
 #include <LinearMath/btVector3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,17 +15,20 @@ public:
     // `vertices` are x, y, z triples; `indices` three per triangle.
     MeshGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
 
-    // Calls f(corners) once for each triangle filed in the cells under the box [lo, hi] (mesh
-    // frame). Returns false, calling nothing, when the box covers too many cells for the grid
-    // to be the quicker way.
+    // Calls f(corners, unitNormal) once for each triangle filed in the cells under the box
+    // [lo, hi] (mesh frame) whose bounds meet the box; degenerate triangles are left out.
+    // Returns false, calling nothing, when the box covers too many cells for the grid to be
+    // the quicker way.
     template <class F>
     bool ForEachTriangleUnder(const btVector3& lo, const btVector3& hi, F&& f) const;
 
 private:
     static constexpr int maxCellsPerQuery = 64;
 
-    const std::vector<float>& vertices_;
-    const std::vector<int>& indices_;
+    // Per triangle, worked out once: its corners, unit normal and bounds.
+    std::vector<btVector3> corners_;
+    std::vector<btVector3> normals_;
+    std::vector<btVector3> lo_, hi_;
     float minX_ = 0, minZ_ = 0, cell_ = 1;
     int columns_ = 0, rows_ = 0;
     std::vector<uint32_t> start_;      // per cell, into triangles_; one past the end last
@@ -50,7 +54,6 @@ bool MeshGrid::ForEachTriangleUnder(const btVector3& lo, const btVector3& hi, F&
         std::fill(seen_.begin(), seen_.end(), 0u);
         query_ = 1;
     }
-    btVector3 corners[3];
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
@@ -58,20 +61,13 @@ bool MeshGrid::ForEachTriangleUnder(const btVector3& lo, const btVector3& hi, F&
                 const uint32_t t = triangles_[i];
                 if (seen_[t] == query_) continue;
                 seen_[t] = query_;
-                for (int k = 0; k < 3; ++k) {
-                    const float* v = &vertices_[static_cast<size_t>(indices_[3 * t + static_cast<uint32_t>(k)]) * 3];
-                    corners[k].setValue(v[0], v[1], v[2]);
-                }
                 // A cell is wider than a sphere's path: most of its triangles lie beside the box.
-                btVector3 tlo = corners[0], thi = corners[0];
-                tlo.setMin(corners[1]);
-                tlo.setMin(corners[2]);
-                thi.setMax(corners[1]);
-                thi.setMax(corners[2]);
+                const btVector3& tlo = lo_[t];
+                const btVector3& thi = hi_[t];
                 if (tlo.x() > hi.x() || thi.x() < lo.x() || tlo.y() > hi.y() || thi.y() < lo.y() || tlo.z() > hi.z() ||
                     thi.z() < lo.z())
                     continue;
-                f(corners);
+                f(&corners_[3 * static_cast<size_t>(t)], normals_[t]);
             }
         }
     }

@@ -142,7 +142,10 @@ struct SphereSweep : btTriangleCallback {
     void processTriangle(btVector3* t, int, int) override {
         btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
         if (n.length2() < 1e-20f) return;
-        n.normalize();
+        Sweep(t, n.normalized());
+    }
+    // The triangle t with its unit normal n.
+    void Sweep(const btVector3* t, btVector3 n) {
         // Whether the sphere starts on this triangle is asked only of a triangle it would hit.
         int startsOn = -1;
         auto take = [&](btScalar d, const btVector3& at) {
@@ -373,7 +376,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
         localHi.setMax(end);
         bool swept = c->shape->grid && c->shape->grid->ForEachTriangleUnder(
                                            localLo - pad, localHi + pad,
-                                           [&](btVector3* corners) { sweep.processTriangle(corners, 0, 0); });
+                                           [&](const btVector3* corners, const btVector3& normal) { sweep.Sweep(corners, normal); });
         if (!swept) {
             auto* mesh = static_cast<btBvhTriangleMeshShape*>(c->object->getCollisionShape());
             mesh->performConvexcast(&sweep, sweep.from, end, -pad, pad);
