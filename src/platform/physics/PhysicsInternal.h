@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -193,7 +192,10 @@ struct PhysicsWorld::Impl {
     double accumulator = 0.0;
     int64_t steps = 0;
     bool structureDirty = false;
-    std::unordered_map<const Transform*, std::unique_ptr<detail::Watched>> watched;
+    // Records of watched transforms; a record let go is kept for the next one, so switching a
+    // collider off and on again allocates nothing.
+    std::vector<std::unique_ptr<detail::Watched>> watchPool;
+    std::vector<detail::Watched*> freeWatches;
     std::vector<TransformWatch*> moved;  // filed by the transforms since the last sync
     std::vector<TransformWatch*> syncing;  // taken from `moved` by the sync under way
 

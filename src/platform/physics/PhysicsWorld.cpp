@@ -200,7 +200,7 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderState& c) {
     RemoveObject(c);
     std::erase(colliders, &c);
     std::erase(byLayer[__builtin_ctz(c.layerBits)], &c);
-    if (auto it = watched.find(c.transform); it != watched.end()) std::erase(it->second->colliders, &c);
+    if (TransformWatch* w = c.transform->watch()) std::erase(static_cast<detail::Watched*>(w)->colliders, &c);
     Unwatch(*c.transform);
     c.world = nullptr;
     c.needsBuild = true;
@@ -232,25 +232,30 @@ void PhysicsWorld::Impl::RefileAll() {
 }
 
 detail::Watched& PhysicsWorld::Impl::Watch(Transform& t) {
-    std::unique_ptr<detail::Watched>& w = watched[&t];
-    if (!w) {
-        w = std::make_unique<detail::Watched>();
-        w->moved = &moved;
-        w->transform = &t;
-        t.SetWatch(w.get());
-        // Filed at once: whatever was set on it before it was watched is read at the next sync.
-        w->filed = true;
-        moved.push_back(w.get());
+    if (TransformWatch* w = t.watch()) return *static_cast<detail::Watched*>(w);
+    if (freeWatches.empty()) {
+        watchPool.push_back(std::make_unique<detail::Watched>());
+        freeWatches.push_back(watchPool.back().get());
     }
-    return *w;
+    detail::Watched& w = *freeWatches.back();
+    freeWatches.pop_back();
+    w.moved = &moved;
+    w.transform = &t;
+    t.SetWatch(&w);
+    // Filed at once: whatever was set on it before it was watched is read at the next sync.
+    w.filed = true;
+    moved.push_back(&w);
+    return w;
 }
 
 void PhysicsWorld::Impl::Unwatch(Transform& t) {
-    auto it = watched.find(&t);
-    if (it == watched.end() || !it->second->colliders.empty() || it->second->body) return;
-    if (it->second->filed) std::erase(moved, it->second.get());
+    auto* w = static_cast<detail::Watched*>(t.watch());
+    if (!w || !w->colliders.empty() || w->body) return;
+    if (w->filed) std::erase(moved, w);
+    w->filed = false;
+    w->transform = nullptr;
     t.SetWatch(nullptr);
-    watched.erase(it);
+    freeWatches.push_back(w);
 }
 
 void PhysicsWorld::Impl::ForgetPairs(const ColliderState& c) {
@@ -315,7 +320,7 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
         c->needsBuild = true;
     }
     std::erase(bodies, &b);
-    if (auto it = watched.find(b.transform); it != watched.end()) it->second->body = nullptr;
+    if (TransformWatch* w = b.transform->watch()) static_cast<detail::Watched*>(w)->body = nullptr;
     Unwatch(*b.transform);
     b.world = nullptr;
     b.hasMoveTarget = false;
