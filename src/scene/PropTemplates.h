@@ -40,7 +40,6 @@ PropTemplates MakePropTemplates(const platform::GameClips& clips, const PropTuni
 // The track templates with the items a designer stored in each track file (tag "Obstacle")
 // placed under every copy, so the game shows them when it loads the track.
 std::vector<platform::Template> WithDesignerItems(std::vector<platform::Template> tracks, const PropTemplates& props);
-// Wall boxes fly under real physics but never block a runner.
 
 // Behaviour for the props the track templates build themselves (see TrackTemplates.h).
 TrackDecorHooks MakeTrackDecorHooks(const platform::GameClips& clips);

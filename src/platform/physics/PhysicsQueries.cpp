@@ -145,13 +145,15 @@ struct SphereSweep : btTriangleCallback {
         Sweep(t, n.normalized());
     }
     // The triangle t with its unit normal n.
-    void Sweep(const btVector3* t, btVector3 n) {
-        // Whether the sphere starts on this triangle is asked only of a triangle it would hit.
+    void Sweep(const btVector3* t, const btVector3& normal) {
+        // Whether the sphere starts on this triangle is asked only of a triangle it would hit,
+        // with the normal of the triangle's own winding (`n` below may be turned to face it).
         int startsOn = -1;
         auto take = [&](btScalar d, const btVector3& at) {
-            if (startsOn < 0) startsOn = DistanceToTriangle2(from, t[0], t[1], t[2], n) < radius * radius ? 1 : 0;
+            if (startsOn < 0) startsOn = DistanceToTriangle2(from, t[0], t[1], t[2], normal) < radius * radius ? 1 : 0;
             if (startsOn == 0) Take(d, at);
         };
+        btVector3 n = normal;
         btScalar height = (from - t[0]).dot(n);
         if (height < 0) {
             n = -n;

@@ -218,10 +218,8 @@ void PhysicsWorld::Impl::ColliderChanged(ColliderState& c, bool forgetContacts) 
 void PhysicsWorld::Impl::LayerChanged(ColliderState& c) {
     uint32_t bits = detail::LayerBit(*c.owner.gameObject());
     if (bits == c.layerBits) return;
-    if (c.world == this) {
-        std::erase(byLayer[__builtin_ctz(c.layerBits)], &c);
-        byLayer[__builtin_ctz(bits)].push_back(&c);
-    }
+    std::erase(byLayer[__builtin_ctz(c.layerBits)], &c);
+    byLayer[__builtin_ctz(bits)].push_back(&c);
     c.layerBits = bits;
     ColliderChanged(c, false);
 }

@@ -490,6 +490,19 @@ TEST_F(PhysicsTest, KinematicBodyWithOnlyTriggersMovesAndItsTriggersEnter) {
     EXPECT_EQ(Count("T holder gate"), 1);  // the body's object hears its trigger too
 }
 
+// A cast passes over a triangle it starts on from either side: from behind its winding too.
+TEST_F(PhysicsTest, SphereCastPassesOverATriangleItStartsOnFromBehind) {
+    GameObject* plate = Object("plate", {0, 0, 0}, 9);
+    plate->AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}}, {0, 1, 2});  // faces up
+    RaycastHit hit;
+    // Just under the plate, overlapping it, leaving across its edge at x = 0.
+    EXPECT_FALSE(Physics::SphereCast({1, -0.2f, 1}, 0.5f, {-1, 0, 0}, hit, 10, 1 << 9));
+    EXPECT_FALSE(Physics::SphereCast({1, 0.2f, 1}, 0.5f, {-1, 0, 0}, hit, 10, 1 << 9));
+    // Starting clear of it, the same sweep meets the edge.
+    ASSERT_TRUE(Physics::SphereCast({1, -0.2f, -1}, 0.5f, {0, 0, 1}, hit, 10, 1 << 9));
+    EXPECT_NEAR(hit.distance, 1.0f - std::sqrt(0.25f - 0.04f), 1e-3f);
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     GameObject* mover = Object("mover", {0, 0, 0});
     auto* rb = Kinematic(mover);
