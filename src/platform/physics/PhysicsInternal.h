@@ -140,7 +140,7 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(detail::BodyState& b);
     // The collider's object changed layer: its pairs are found again under the new one.
     void LayerChanged(detail::ColliderState& c);
-    // The collision matrix changed: every pair is found again.
+    // Takes every collider and body out, to be built again with the pairs the matrix allows.
     void RefileAll();
     // Brings one body up to its transform (before a force that depends on its pose).
     void SyncBody(detail::BodyState& b);
@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl {
     double accumulator = 0.0;
     int64_t steps = 0;
     bool structureDirty = false;
+    bool matrixChanged = false;  // the collision matrix changed: every pair is found again at the next build
     // Records of watched transforms; a record let go is kept for the next one, so switching a
     // collider off and on again allocates nothing.
     std::vector<std::unique_ptr<detail::Watched>> watchPool;

@@ -350,6 +350,11 @@ void PhysicsWorld::Impl::ReleaseShape(BodyState& b) {
 }
 
 void PhysicsWorld::Impl::Build() {
+    // However many cells of the matrix changed since, the world is re-filed once.
+    if (matrixChanged) {
+        matrixChanged = false;
+        RefileAll();
+    }
     for (ColliderState* c : colliders)
         if (c->needsBuild) BuildCollider(*c);
     for (BodyState* b : bodies)
@@ -692,7 +697,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
     }
-    impl_->RefileAll();
+    impl_->matrixChanged = true;
+    impl_->structureDirty = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
