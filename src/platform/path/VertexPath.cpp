@@ -237,28 +237,29 @@ Vector3 VertexPath::PointAtTime(float t, EndOfPathMode mode) const {
                          d.percentBetweenIndices);
 }
 
-Vector3 VertexPath::PointAtDistance(float d, EndOfPathMode mode) const {
-    return PointAtTime(length > 0.0f ? d / length : 0.0f, mode);
+Vector3 VertexPath::PointAtDistance(float d, EndOfPathMode mode) const { return PointAtTime(TimeAtDistance(d), mode); }
+
+Vector3 VertexPath::BlendUnit(const std::vector<Vector3>& list, const TimeOnPath& p) {
+    Vector3 v = Vector3::Lerp(list[static_cast<size_t>(p.previousIndex)], list[static_cast<size_t>(p.nextIndex)],
+                              p.percentBetweenIndices);
+    return v.sqrMagnitude() > 1e-12f ? v.normalized() : list[static_cast<size_t>(p.previousIndex)];
 }
 
 Vector3 VertexPath::DirectionAtDistance(float d, EndOfPathMode mode) const {
     if (vertices.empty()) return Vector3::forward();
-    TimeOnPath p = CalculatePercentOnPathData(length > 0.0f ? d / length : 0.0f, mode);
-    Vector3 dir = Vector3::Lerp(tangents[static_cast<size_t>(p.previousIndex)], tangents[static_cast<size_t>(p.nextIndex)],
-                                p.percentBetweenIndices);
-    return dir.sqrMagnitude() > 1e-12f ? dir.normalized() : tangents[static_cast<size_t>(p.previousIndex)];
+    return BlendUnit(tangents, CalculatePercentOnPathData(TimeAtDistance(d), mode));
 }
 
 Vector3 VertexPath::NormalAtDistance(float d, EndOfPathMode mode) const {
     if (vertices.empty()) return Vector3::right();
-    TimeOnPath p = CalculatePercentOnPathData(length > 0.0f ? d / length : 0.0f, mode);
-    Vector3 n = Vector3::Lerp(normals[static_cast<size_t>(p.previousIndex)], normals[static_cast<size_t>(p.nextIndex)],
-                              p.percentBetweenIndices);
-    return n.sqrMagnitude() > 1e-12f ? n.normalized() : normals[static_cast<size_t>(p.previousIndex)];
+    return BlendUnit(normals, CalculatePercentOnPathData(TimeAtDistance(d), mode));
 }
 
 Quaternion VertexPath::RotationAtDistance(float d, EndOfPathMode mode) const {
-    return Quaternion::LookRotation(DirectionAtDistance(d, mode), NormalAtDistance(d, mode));
+    if (vertices.empty()) return Quaternion::LookRotation(Vector3::forward(), Vector3::right());
+    // One search for both frames.
+    const TimeOnPath p = CalculatePercentOnPathData(TimeAtDistance(d), mode);
+    return Quaternion::LookRotation(BlendUnit(tangents, p), BlendUnit(normals, p));
 }
 
 void VertexPath::TransformInto(VertexPath& out, Vector3 position, Quaternion rotation, Vector3 scale) const {

@@ -56,6 +56,9 @@ public:
     void TransformInto(VertexPath& out, Vector3 position, Quaternion rotation, Vector3 scale) const;
 
 private:
+    float TimeAtDistance(float d) const { return length > 0.0f ? d / length : 0.0f; }
+    // The unit blend of a per-vertex list at p, or its earlier entry where the blend vanishes.
+    static Vector3 BlendUnit(const std::vector<Vector3>& list, const TimeOnPath& p);
     void BuildFrames(const std::vector<float>& bankAngles);
     void MeasureLengths();
 };
