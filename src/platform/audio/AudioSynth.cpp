@@ -132,6 +132,20 @@ void NoiseBurst(Track& tr, float start, float length, float amp, uint32_t seed, 
     }
 }
 
+// A crash of noise from the clip's start whose low-pass closes from `openHz` toward `floorHz`
+// at `closeRate` per second, under a percussive envelope of the whole length.
+void ClosingNoise(Track& tr, float length, uint32_t seed, float openHz, float closeRate, float floorHz, float attack,
+                  float curve) {
+    Noise noise(seed);
+    Biquad lp;
+    int n = Samples(length);
+    for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / rate;
+        lp.LowPass(openHz * std::exp(-t * closeRate) + floorHz);
+        tr.Add(i, lp.Process(noise.Next()) * Percussive(t, attack, length, curve));
+    }
+}
+
 // A low thump: a sine dropping in pitch.
 void Thump(Track& tr, float start, float length, float f0, float f1, float amp) {
     Tone(tr, start, length, f0, f1, amp, sine, 1, 0.002f, 0.0f, true);
@@ -284,14 +298,7 @@ AudioClipPtr AudioSynth::BounceBig() {
 
 AudioClipPtr AudioSynth::Splash() {
     Track tr(0.9f);
-    Noise noise(5);
-    Biquad lp;
-    int n = Samples(0.9f);
-    for (int i = 0; i < n; ++i) {
-        float t = static_cast<float>(i) / rate;
-        lp.LowPass(5000.0f * std::exp(-t * 3.0f) + 300.0f);
-        tr.Add(i, lp.Process(noise.Next()) * Percussive(t, 0.008f, 0.9f, 4));
-    }
+    ClosingNoise(tr, 0.9f, 5, 5000.0f, 3.0f, 300.0f, 0.008f, 4);
     Noise rnd(6);
     for (int k = 0; k < 7; ++k) {  // bubbles
         float at = rnd.Range(0.05f, 0.6f), f = rnd.Range(500, 1100);
@@ -363,14 +370,7 @@ AudioClipPtr AudioSynth::WinJingle() {
 
 AudioClipPtr AudioSynth::WallCrash() {
     Track tr(1.0f);
-    Noise noise(17);
-    Biquad lp;
-    int n = Samples(1.0f);
-    for (int i = 0; i < n; ++i) {
-        float t = static_cast<float>(i) / rate;
-        lp.LowPass(6000.0f * std::exp(-t * 4.0f) + 400.0f);
-        tr.Add(i, lp.Process(noise.Next()) * Percussive(t, 0.003f, 1.0f, 5));
-    }
+    ClosingNoise(tr, 1.0f, 17, 6000.0f, 4.0f, 400.0f, 0.003f, 5);
     Noise rnd(18);
     for (int k = 0; k < 6; ++k) {  // boxes tumbling
         float at = rnd.Range(0.0f, 0.35f), f = rnd.Range(110, 220);
