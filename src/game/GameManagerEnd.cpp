@@ -13,12 +13,6 @@
 #include "runners/PlayerScript.h"
 #include "track/Track.h"
 
-namespace {
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-}  // namespace
-
 void GameManager::EndScreen(bool didWin) {
     // Shown once per race: a second request must not count the play twice.
     if (IsEndScreenShown()) return;

@@ -17,9 +17,6 @@
 #include "runners/PlayerScript.h"
 
 namespace {
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 // Anchored X of the settings panel when slid out and when hidden.
 constexpr float settingsShownX = 65.0f;
 constexpr float settingsHiddenX = -77.0f;

@@ -24,10 +24,6 @@ using platform::Wait;
 
 namespace {
 
-void SetActive(const platform::Ref<GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 CameraOrbit* OrbitOf(const platform::Ref<GameObject>& player) {
     return player ? player->GetComponentInChildren<CameraOrbit>(true) : nullptr;
 }

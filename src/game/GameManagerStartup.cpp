@@ -38,10 +38,6 @@ using platform::Wait;
 
 namespace {
 
-void SetActive(const platform::Ref<GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 CameraOrbit* OrbitOf(GameObject* player) {
     return player ? player->GetComponentInChildren<CameraOrbit>(true) : nullptr;
 }

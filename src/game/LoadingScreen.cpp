@@ -6,12 +6,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 
-namespace {
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-}  // namespace
-
 LoadingScreen::LoadingScreen() {
     RegisterCall("SwitchClockwiseTrue", &LoadingScreen::SwitchClockwiseTrue);
     RegisterCall("SwitchClockwiseFalse", &LoadingScreen::SwitchClockwiseFalse);

@@ -356,10 +356,6 @@ void ComputerScript::PlayOneShot(const ClipPtr& clip, float volume) {
     if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
 }
 
-void ComputerScript::SetActive(const GameObjectRef& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void ComputerScript::Restart(const GameObjectRef& object) {
     if (!object) return;
     object->SetActive(false);

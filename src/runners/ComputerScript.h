@@ -203,7 +203,6 @@ private:
     void BackOnTheRoad(std::string_view pose);
     void StopEffects();
     void PlayOneShot(const ClipPtr& clip, float volume = 1.0f);
-    void SetActive(const GameObjectRef& object, bool active);
     void Restart(const GameObjectRef& object);
     void SetTrailEmitting(const platform::Ref<platform::TrailRenderer>& trail, bool emitting);
     // Colliders on the masked layers within a radius of the runner, into queryHits_.

@@ -402,10 +402,6 @@ void PlayerScript::PlayHaptic(platform::HapticType type) const {
     platform::Haptics::Play(type);
 }
 
-void PlayerScript::SetActive(const GameObjectRef& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void PlayerScript::Restart(const GameObjectRef& object) {
     if (!object) return;
     object->SetActive(false);

@@ -193,7 +193,6 @@ private:
 
     void PlayOneShot(const ClipPtr& clip, float volume = 1.0f);
     void PlayHaptic(platform::HapticType type) const;  // unless vibration is off
-    void SetActive(const GameObjectRef& object, bool active);
     void Restart(const GameObjectRef& object);
     void SetTrailEmitting(bool emitting);
     void SetNameShown(bool shown);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -132,5 +133,10 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
 };
+
+// Switches an object through a handle that may be empty (a slot left unset, an object gone).
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
 
 }  // namespace platform
