@@ -254,10 +254,8 @@ void ComputerScript::CrossFinishLine() {
     // Each place has its own standing spot; without one the runner stops where it is.
     Transform& t = transform();
     Vector3 standing = t.Position();
-    if (track && finishPosition >= 1 && static_cast<size_t>(finishPosition) <= track->finishPositions.size()) {
-        if (const auto& spot = track->finishPositions[static_cast<size_t>(finishPosition - 1)])
-            standing = spot->transform().Position();
-    }
+    if (const platform::GameObject* spot = track ? track->FinishSpot(finishPosition) : nullptr)
+        standing = spot->transform().Position();
 
     if (inAir) {
         inAir = false;

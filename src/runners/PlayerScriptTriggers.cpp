@@ -244,10 +244,8 @@ void PlayerScript::CrossFinishLine() {
 
     // The standing place of this finishing place; past the last one the runner stays on the line.
     Vector3 standing = transform().Position();
-    if (trackDesc && finishPosition - 1 < static_cast<int>(trackDesc->finishPositions.size())) {
-        if (const auto& spot = trackDesc->finishPositions[static_cast<size_t>(finishPosition - 1)])
-            standing = spot->transform().Position();
-    }
+    if (const platform::GameObject* spot = trackDesc ? trackDesc->FinishSpot(finishPosition) : nullptr)
+        standing = spot->transform().Position();
 
     if (inAir) {
         inAir = false;
