@@ -118,7 +118,6 @@ inline bool ColliderState::dynamic() const { return body && !body->kinematic(); 
 // What the world keeps on one transform: the colliders and the body on its object. The
 // transform files it when it moves, so a sync visits what moved and nothing else.
 struct Watched : TransformWatch {
-    Transform* transform = nullptr;
     std::vector<ColliderState*> colliders;
     BodyState* body = nullptr;
 };

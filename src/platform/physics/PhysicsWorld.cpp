@@ -238,7 +238,6 @@ detail::Watched& PhysicsWorld::Impl::Watch(Transform& t) {
     detail::Watched& w = *freeWatches.back();
     freeWatches.pop_back();
     w.moved = &moved;
-    w.transform = &t;
     t.SetWatch(&w);
     // Filed at once: whatever was set on it before it was watched is read at the next sync.
     w.filed = true;
@@ -251,7 +250,6 @@ void PhysicsWorld::Impl::Unwatch(Transform& t) {
     if (!w || !w->colliders.empty() || w->body) return;
     if (w->filed) std::erase(moved, w);
     w->filed = false;
-    w->transform = nullptr;
     t.SetWatch(nullptr);
     freeWatches.push_back(w);
 }
