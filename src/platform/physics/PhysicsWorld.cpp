@@ -1,10 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxTriangleCollision.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace platform {
@@ -92,12 +95,29 @@ bool SameScale(Vector3 a, Vector3 b) {
 
 namespace detail {
 
+namespace {
+
+// A contact on a triangle's front that already has the triangle's normal needs no correction
+// (most contacts of something lying on the road): Bullet's correction would work it out at length.
+bool HasFaceNormal(const btManifoldPoint& cp, const btCollisionObjectWrapper* triangleSide, btScalar sign) {
+    const auto* t = static_cast<const btTriangleShape*>(triangleSide->getCollisionShape());
+    btVector3 n = (t->m_vertices1[1] - t->m_vertices1[0]).cross(t->m_vertices1[2] - t->m_vertices1[0]);
+    const btScalar length2 = n.length2();
+    if (length2 < btScalar(1e-12)) return false;
+    n = triangleSide->getWorldTransform().getBasis() * n;
+    return sign * n.dot(cp.m_normalWorldOnB) > btScalar(0.99999) * btSqrt(length2);
+}
+
+}  // namespace
+
 bool AdjustMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                        const btCollisionObjectWrapper* w1, int partId1, int index1) {
-    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
-    else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
+    // The normal points from the second object toward the first.
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        if (!HasFaceNormal(cp, w1, 1)) btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    } else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        if (!HasFaceNormal(cp, w0, -1)) btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
+    }
     return true;
 }
 
@@ -151,6 +171,7 @@ PhysicsWorld::Impl::Impl(Scene& s)
     broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(pairFilter.get());
     dispatcher.setNearCallback(NearCallback);
+    detail::RegisterBoxTriangleCollision(dispatcher);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -437,6 +437,66 @@ TEST_F(PhysicsTest, FallingBodyLandsOnAMeshColliderAndStops) {
     EXPECT_GT(bullet->transform().Position().y, -0.1f);
 }
 
+// Wall debris: boxes thrown onto the road come to rest lying on one of their faces, on top of
+// the mesh, whatever way they land (flat, on an edge, on a corner, across triangle edges).
+TEST_F(PhysicsTest, BoxesThrownOntoAMeshSettleOnAFace) {
+    GameObject* road = Object("road", {0, 0, 0}, 9);
+    FlatGrid(*road->AddComponent<MeshCollider>(), 60, 0);
+    const Vector3 size{1.56f, 0.96f, 0.9f};
+    const struct {
+        Vector3 position, euler, velocity;
+    } throws[] = {
+        {{0.3f, 2, 0.4f}, {0, 0, 0}, {0, 0, 0}},             // flat, over a cell's diagonal
+        {{-6, 3, 1}, {0, 0, 45}, {0, 0, 0}},                 // on an edge
+        {{6, 3, -2}, {35, 45, 20}, {0, 0, 0}},               // on a corner
+        {{-12, 4, 10}, {10, 30, 0}, {9, -20, 3}},            // thrown down hard and sliding
+        {{10, 1.2f, 12}, {0, 17, 0}, {-10, 0, -3}},          // skidding across many triangles
+    };
+    std::vector<Rigidbody*> bodies;
+    for (const auto& t : throws) {
+        GameObject* box = Object("box", t.position, 19);
+        box->transform().SetEulerAngles(t.euler);
+        auto* rb = box->AddComponent<Rigidbody>();
+        rb->SetMass(2.0f);
+        box->AddComponent<BoxCollider>(size);
+        rb->SetVelocity(t.velocity);
+        bodies.push_back(rb);
+    }
+    Frames(60 * 8);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE("throw " + std::to_string(i));
+        const Transform& t = bodies[i]->transform();
+        EXPECT_LT(bodies[i]->velocity().magnitude(), 0.05f);
+        // The axis that points up is one of the box's own: it lies on a face.
+        const Vector3 axes[] = {t.Right(), t.Up(), t.Forward()};
+        int up = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(axes[k].y) > std::fabs(axes[up].y)) up = k;
+        EXPECT_GT(std::fabs(axes[up].y), 0.999f);
+        const float halfHeight = (up == 0 ? size.x : up == 1 ? size.y : size.z) * 0.5f;
+        EXPECT_NEAR(t.Position().y, halfHeight, 0.02f);
+    }
+}
+
+// A box sliding over the road's internal edges is not kicked up by them.
+TEST_F(PhysicsTest, BoxSlidingOverAMeshKeepsToItsSurface) {
+    GameObject* road = Object("road", {0, 0, 0}, 9);
+    FlatGrid(*road->AddComponent<MeshCollider>(), 40, 0);
+    GameObject* box = Object("box", {-30, 0.48f, 0.3f}, 19);
+    box->transform().SetEulerAngles({0, 20, 0});
+    auto* rb = box->AddComponent<Rigidbody>();
+    box->AddComponent<BoxCollider>(Vector3{1.56f, 0.96f, 0.9f});
+    Frames(30);
+    rb->SetVelocity({14, 0, 2});
+    float highest = 0.0f;
+    for (int f = 0; f < 90; ++f) {
+        Frames(1);
+        highest = std::max(highest, box->transform().Position().y);
+    }
+    EXPECT_LT(highest, 0.48f + 0.02f);
+    EXPECT_GT(box->transform().Position().x, -20.0f);  // it did slide a good way
+}
+
 TEST_F(PhysicsTest, SphereCastMeetsMeshFacesEdgesAndCorners) {
     // A 40 x 40 grid, lowered by 2 and turned a quarter about Y (it is square, so only the
     // frame changes).
