@@ -10,18 +10,37 @@
 namespace platform {
 
 void Transform::MarkDirty() {
-    ++version_;
+    ++changes_;
+    Invalidate();
+}
+
+// A dirty transform's descendants are dirty already (a clean one has clean ancestors), so below a
+// transform that was dirty only the watches may still need filing.
+void Transform::Invalidate() {
+    const bool wasDirty = dirty_;
+    dirty_ = true;
     if (watch_ && !watch_->filed) {
         watch_->filed = true;
         watch_->moved->push_back(watch_);
     }
-    if (dirty_) {
-        // Children are already dirty; still their versions must rise.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        if (!wasDirty || c->watchedBelow_ > 0) c->Invalidate();
+}
+
+uint32_t Transform::version() const {
+    uint32_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->changes_;
+    return v;
+}
+
+void Transform::SetWatch(TransformWatch* watch) {
+    CountWatches((watch ? 1 : 0) - (watch_ ? 1 : 0));
+    watch_ = watch;
+}
+
+void Transform::CountWatches(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
 }
 
 void Transform::UpdateWorld() const {
@@ -143,12 +162,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         wr = Rotation();
         ws = LossyScale();
     }
+    // The chain's sum changes; taking in the old parent's part keeps it rising.
+    const int watches = watchedBelow_;
     if (parent_) {
+        changes_ += parent_->version();
+        parent_->CountWatches(-watches);
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->CountWatches(watches);
+    }
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
         localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * wr : wr).normalized();

@@ -75,14 +75,17 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     int GetSiblingIndex() const;
 
-    // Rises whenever the world pose may have changed (this transform or an ancestor moved).
-    uint32_t version() const { return version_; }
+    // Rises whenever the world pose may have changed (this transform or an ancestor moved): the
+    // sum of the changes along the chain of parents, so a move costs its descendants nothing.
+    uint32_t version() const;
     // At most one watch; the watcher removes it before it goes.
-    void SetWatch(TransformWatch* watch) { watch_ = watch; }
+    void SetWatch(TransformWatch* watch);
     TransformWatch* watch() const { return watch_; }
 
 private:
     void MarkDirty();
+    void Invalidate();
+    void CountWatches(int delta);
     void UpdateWorld() const;
 
     GameObject* gameObject_;
@@ -91,8 +94,9 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
-    uint32_t version_ = 1;
+    uint32_t changes_ = 1;  // this transform's own; see version()
     TransformWatch* watch_ = nullptr;
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{};
