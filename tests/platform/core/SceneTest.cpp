@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,56 @@ TEST(Scene, ParentingKeepsOrReplacesWorldPose) {
     // Local (10, 0, 5) under a parent at (10, 0, 0) turned 90 degrees.
     EXPECT_NEAR(c->transform().Position().x, 15.0f, 1e-4f);
     EXPECT_NEAR(c->transform().Position().z, -10.0f, 1e-4f);
+}
+
+// What the physics world relies on: a move of any ancestor raises a transform's version and
+// files its watch, also below transforms already dirty, and a change of parent never brings the
+// version back to a value seen before.
+TEST(Scene, AncestorMovesRaiseVersionsAndFileWatches) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("root");
+    GameObject* middle = scene.CreateGameObject("middle", root);
+    GameObject* leaf = scene.CreateGameObject("leaf", middle);
+    GameObject* other = scene.CreateGameObject("other");
+    std::vector<TransformWatch*> moved;
+    TransformWatch watch;
+    watch.moved = &moved;
+    leaf->transform().SetWatch(&watch);
+
+    std::vector<uint32_t> seen{leaf->transform().version()};
+    auto expectNewVersionAndFiled = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const uint32_t v = leaf->transform().version();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), v), 0);
+        seen.push_back(v);
+        EXPECT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(watch.filed);
+        moved.clear();
+        watch.filed = false;
+    };
+    root->transform().SetPosition({1, 0, 0});
+    expectNewVersionAndFiled("root moved while all were dirty");
+    (void)leaf->transform().Position();  // everything clean
+    root->transform().SetPosition({2, 0, 0});
+    expectNewVersionAndFiled("root moved while clean");
+    middle->transform().SetLocalPosition({0, 1, 0});  // dirty again, watch filed
+    moved.clear();
+    watch.filed = false;
+    root->transform().SetPosition({3, 0, 0});
+    expectNewVersionAndFiled("root moved over a dirty middle");
+    EXPECT_NEAR(leaf->transform().Position().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(leaf->transform().Position().y, 1.0f, 1e-5f);
+    // Two moves: one change fewer than the old parent's, the sum a plain count would repeat.
+    for (int i = 0; i < 2; ++i) other->transform().SetPosition({0, 0, static_cast<float>(i)});
+    middle->transform().SetParent(&other->transform(), false);
+    expectNewVersionAndFiled("middle moved under a parent with a different history");
+    EXPECT_NEAR(leaf->transform().Position().z, 1.0f, 1e-5f);
+    // Watches moved with the subtree: the old parent's moves no longer file it.
+    root->transform().SetPosition({9, 0, 0});
+    EXPECT_TRUE(moved.empty());
+    other->transform().SetPosition({0, 0, 7});
+    expectNewVersionAndFiled("new parent moved");
+    leaf->transform().SetWatch(nullptr);
 }
 
 }  // namespace
