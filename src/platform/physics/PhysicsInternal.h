@@ -51,6 +51,7 @@ struct ObjectTag {
     PhysicsWorld::Impl* world = nullptr;
     BodyState* body = nullptr;          // a body's own object (the compound of its solid colliders)
     ColliderState* collider = nullptr;  // a collider's own object (static, or a trigger riding a body)
+    bool triggerGroup = false;          // with `body`: the object of a hollow body's triggers
 };
 
 struct ColliderState {
@@ -66,6 +67,7 @@ struct ColliderState {
     bool shapeDirty = true;
     bool needsBuild = true;
     bool inBody = false;  // part of its body's Bullet shape
+    bool inGroup = false;  // a trigger of a hollow body: part of the body's trigger object
     // Static colliders and triggers riding a body have their own collision object.
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;
@@ -108,6 +110,16 @@ struct BodyState {
     uint32_t layerBits = 0;  // of its solids, set when the body is built
     float sweptRadius = 0.0f;
     ObjectTag tag;
+    // A body with nothing solid (a holder of look-ahead triggers) puts its triggers in one Bullet
+    // object, the compound of their shapes: one box in the broadphase instead of one per trigger,
+    // and no pairs among them.
+    std::unique_ptr<btCollisionObject> triggerObject;
+    std::unique_ptr<btCompoundShape> triggerCompound;
+    std::vector<ColliderState*> triggers;  // the compound's children by index
+    bool triggersInWorld = false;
+    uint32_t triggerLayerBits = 0;
+    uint32_t triggersSyncedVersion = 0;  // of the body's transform, when the object was placed
+    ObjectTag triggerTag;
 
     bool kinematic() const { return owner.isKinematic(); }
     btTransform ObjectPose() const { return body->getWorldTransform() * shift.inverse(); }
@@ -223,6 +235,10 @@ private:
     void RemoveObject(detail::ColliderState& c);
     void TakeBodyOut(detail::BodyState& b);
     void ReleaseShape(detail::BodyState& b);
+    void ReleaseTriggerGroup(detail::BodyState& b);
+    void BuildTriggerGroup(detail::BodyState& b);
+    void PlaceTriggerGroup(detail::BodyState& b, bool boundsNow);
+    static bool Hollow(const detail::BodyState& b);
     void ForgetPairs(const detail::ColliderState& c);
     detail::Watched& Watch(Transform& t);
     void Unwatch(Transform& t);  // once nothing of the world is left on it

@@ -32,6 +32,7 @@ struct QueryFilter {
         if (!meshes && IsTriangleMesh(o)) return false;
         auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
         if (!tag) return false;
+        if (tag->triggerGroup) return triggers && (tag->body->triggerLayerBits & mask) != 0;
         if (tag->body) {
             return (tag->body->layerBits & mask) != 0;
         }
@@ -336,9 +337,10 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
         size_t sweptCount = 0;
         for (uint32_t bits = mask; bits; bits &= bits - 1) {
             for (const ColliderState* c : w.byLayer[__builtin_ctz(bits)]) {
-                const btCollisionObject* o = c->objectInWorld                          ? c->object.get()
-                                             : c->inBody && c->body->inBulletWorld ? c->body->body.get()
-                                                                                   : nullptr;
+                const btCollisionObject* o = c->objectInWorld                               ? c->object.get()
+                                             : c->inBody && c->body->inBulletWorld      ? c->body->body.get()
+                                             : c->inGroup && c->body->triggersInWorld ? c->body->triggerObject.get()
+                                                                                        : nullptr;
                 if (!o || !o->getBroadphaseHandle()) continue;
                 // A body with several colliders on these layers is one Bullet object.
                 if (std::find(swept, swept + sweptCount, o) != swept + sweptCount) continue;

@@ -189,12 +189,20 @@ bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btColli
     return false;  // two meshes never meet
 }
 
-// Each collider of a Bullet object with its shape and world pose: a collider's own object, or
-// the solids of a body (one shape, or the children of its compound).
+// Each collider of a Bullet object with its shape and world pose: a collider's own object, the
+// triggers of a hollow body's trigger object, or the solids of a body (one shape, or the children
+// of its compound).
 template <class F>
 void ForEachPart(const btCollisionObject* o, F&& f) {
     auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
     const btTransform& pose = o->getWorldTransform();
+    if (tag->triggerGroup) {
+        const BodyState& b = *tag->body;
+        const int n = b.triggerCompound ? b.triggerCompound->getNumChildShapes() : 0;
+        for (int i = 0; i < n && i < static_cast<int>(b.triggers.size()); ++i)
+            f(b.triggers[static_cast<size_t>(i)], b.triggerCompound->getChildShape(i), pose * b.triggerCompound->getChildTransform(i));
+        return;
+    }
     if (tag->collider) {
         f(tag->collider, o->getCollisionShape(), pose);
         return;

@@ -31,6 +31,7 @@ struct Side {
 };
 
 Side SideOf(const ObjectTag& t) {
+    if (t.triggerGroup) return {t.body, true, false, false, t.body->triggerLayerBits};
     if (t.body) return {t.body, false, !t.body->kinematic(), t.body->solids.empty(), t.body->layerBits};
     const ColliderState& c = *t.collider;
     return {c.body, c.isTrigger(), c.dynamic(), false, c.layerBits};
@@ -60,7 +61,7 @@ void ReleaseAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher)
     pair.m_algorithm = nullptr;
 }
 
-bool IsTrigger(const ObjectTag& t) { return t.collider && t.collider->isTrigger(); }
+bool IsTrigger(const ObjectTag& t) { return t.triggerGroup || (t.collider && t.collider->isTrigger()); }
 
 // Pairs whose layers do not meet get no contacts; dropping the algorithm drops its old contacts too.
 // Trigger pairs are tested for touching only (PhysicsTriggers.cpp) and keep no manifold; they are
@@ -85,6 +86,15 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-12f) return false;
     return std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+// Within a millimetre and a thousandth of a degree: a trigger's offset in its body worked out
+// again from world poses far from the origin differs by float noise every frame.
+bool NearPose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-6f) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    if (qa.dot(qb) < 0) qb = -qb;
+    return (qa - qb).length2() < 1e-10f;
 }
 
 bool SameScale(Vector3 a, Vector3 b) {
@@ -135,6 +145,12 @@ ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
+    if (tag->triggerGroup) {
+        const auto& triggers = tag->body->triggers;
+        if (triggers.size() == 1) return triggers[0];
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < triggers.size()) return triggers[static_cast<size_t>(childIndex)];
+        return nullptr;
+    }
     const auto& solids = tag->body->solids;
     if (solids.size() == 1) return solids[0];
     if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[static_cast<size_t>(childIndex)];
@@ -143,6 +159,8 @@ ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
 
 BodyState::BodyState(Rigidbody& r) : owner(r) {
     tag.body = this;
+    triggerTag.body = this;
+    triggerTag.triggerGroup = true;
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &empty, btVector3(0.1f, 0.1f, 0.1f));
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&tag);
@@ -231,7 +249,7 @@ void PhysicsWorld::Impl::ColliderChanged(ColliderState& c, bool forgetContacts) 
     if (c.world != this) return;
     if (forgetContacts) ForgetPairs(c);
     RemoveObject(c);
-    if (c.body && c.inBody) BodyChanged(*c.body);
+    if (c.body && (c.inBody || c.inGroup)) BodyChanged(*c.body);
     c.needsBuild = true;
     structureDirty = true;
 }
@@ -303,8 +321,9 @@ void PhysicsWorld::Impl::Detach(ColliderState& c) {
     if (!c.body) return;
     BodyState& b = *c.body;
     std::erase(b.attached, &c);
-    if (c.inBody) BodyChanged(b);
+    if (c.inBody || c.inGroup) BodyChanged(b);
     c.inBody = false;
+    c.inGroup = false;
     RemoveObject(c);
     c.body = nullptr;
     c.needsBuild = true;
@@ -315,6 +334,7 @@ void PhysicsWorld::Impl::AddBody(BodyState& b) {
     if (b.world) return;
     b.world = this;
     b.tag.world = this;
+    b.triggerTag.world = this;
     b.transform = &b.owner.transform();
     bodies.push_back(&b);
     Watch(*b.transform).body = &b;
@@ -329,10 +349,12 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
     if (b.world != this) return;
     TakeBodyOut(b);
     ReleaseShape(b);
+    ReleaseTriggerGroup(b);
     std::vector<ColliderState*> riders;
     riders.swap(b.attached);
     for (ColliderState* c : riders) {
         RemoveObject(*c);
+        c->inGroup = false;
         c->body = nullptr;
         c->needsBuild = true;
     }
@@ -355,6 +377,7 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyState& b) {
 void PhysicsWorld::Impl::BodyChanged(BodyState& b) {
     TakeBodyOut(b);
     ReleaseShape(b);
+    ReleaseTriggerGroup(b);
     b.needsRebuild = true;
     structureDirty = true;
 }
@@ -374,10 +397,15 @@ void PhysicsWorld::Impl::Build() {
         matrixChanged = false;
         RefileAll();
     }
-    for (ColliderState* c : colliders)
-        if (c->needsBuild) BuildCollider(*c);
-    for (BodyState* b : bodies)
-        if (b->needsRebuild) RebuildBody(*b);
+    // A body that turned hollow or solid hands its triggers over (between their own objects and
+    // its trigger object), which builds them once more.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (ColliderState* c : colliders)
+            if (c->needsBuild) BuildCollider(*c);
+        for (BodyState* b : bodies)
+            if (b->needsRebuild) RebuildBody(*b);
+        if (std::none_of(colliders.begin(), colliders.end(), [](const ColliderState* c) { return c->needsBuild; })) break;
+    }
     structureDirty = false;
 }
 
@@ -396,6 +424,12 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     // The body's compound gains, keeps or loses this collider.
     if (c.body && (c.inBody || !c.isTrigger())) BodyChanged(*c.body);
     if (!c.shape || (c.body && !c.isTrigger())) return;
+    // A hollow body's triggers ride in its trigger object.
+    c.inGroup = c.body && Hollow(*c.body);
+    if (c.inGroup) {
+        BodyChanged(*c.body);
+        return;
+    }
 
     if (!c.object) c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
@@ -422,10 +456,73 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     if (c.shape->shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) meshes.push_back(&c);
 }
 
+bool PhysicsWorld::Impl::Hollow(const BodyState& b) {
+    return std::all_of(b.attached.begin(), b.attached.end(), [](const ColliderState* c) { return c->isTrigger(); });
+}
+
+void PhysicsWorld::Impl::ReleaseTriggerGroup(BodyState& b) {
+    if (b.triggersInWorld) world.removeCollisionObject(b.triggerObject.get());
+    b.triggersInWorld = false;
+    b.triggers.clear();
+    if (b.triggerObject) b.triggerObject->setCollisionShape(&b.empty);
+    b.triggerCompound.reset();
+    b.triggerLayerBits = 0;
+}
+
+void PhysicsWorld::Impl::BuildTriggerGroup(BodyState& b) {
+    ReleaseTriggerGroup(b);
+    for (ColliderState* c : b.attached)
+        if (c->inGroup && c->shape && !c->needsBuild) b.triggers.push_back(c);
+    if (b.triggers.empty()) return;
+    std::sort(b.triggers.begin(), b.triggers.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->owner.creationIndex() < y->owner.creationIndex(); });
+    const btTransform pose = detail::BodyPose(*b.transform);
+    const btTransform inverse = pose.inverse();
+    b.triggerCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.triggers.size()));
+    for (ColliderState* c : b.triggers) {
+        c->localInBody = inverse * detail::ColliderPose(*c);
+        c->syncedVersion = c->transform->version();
+        c->placedAtStep = steps;
+        b.triggerCompound->addChildShape(c->localInBody, c->shape->shape.get());
+        b.triggerLayerBits |= c->layerBits;
+    }
+    if (!b.triggerObject) b.triggerObject = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *b.triggerObject;
+    o.setCollisionShape(b.triggerCompound.get());
+    o.setUserPointer(&b.triggerTag);
+    o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    o.forceActivationState(DISABLE_DEACTIVATION);  // it meets sleeping things too
+    world.addCollisionObject(&o, allFilter, allFilter);
+    b.triggersInWorld = true;
+    b.triggersSyncedVersion = b.transform->version();
+}
+
+void PhysicsWorld::Impl::PlaceTriggerGroup(BodyState& b, bool boundsNow) {
+    btCollisionObject& o = *b.triggerObject;
+    const btTransform pose = detail::BodyPose(*b.transform);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    for (ColliderState* c : b.triggers) c->placedAtStep = steps;
+    if (boundsNow) world.updateSingleAabb(&o);
+    b.triggersSyncedVersion = b.transform->version();
+}
+
 void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     b.needsRebuild = false;
     TakeBodyOut(b);
     ReleaseShape(b);
+    const bool hollow = Hollow(b);
+    for (ColliderState* c : b.attached) {
+        if (!c->isTrigger() || c->inGroup == hollow || c->needsBuild) continue;
+        RemoveObject(*c);
+        c->inGroup = false;
+        c->needsBuild = true;
+        structureDirty = true;
+    }
+    if (hollow) BuildTriggerGroup(b);
     for (ColliderState* c : b.attached)
         if (!c->isTrigger() && c->shape && !c->needsBuild) b.solids.push_back(c);
     b.layerBits = 0;
@@ -533,7 +630,7 @@ void PhysicsWorld::Impl::Teleport(BodyState& b, bool boundsNow) {
 }
 
 uint32_t PhysicsWorld::Impl::LayersOf(const detail::Watched& w) {
-    uint32_t bits = w.body ? w.body->layerBits : 0u;
+    uint32_t bits = w.body ? w.body->layerBits | w.body->triggerLayerBits : 0u;
     for (const ColliderState* c : w.colliders) bits |= c->layerBits;
     return bits;
 }
@@ -584,6 +681,7 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
     for (TransformWatch* w : syncing) {
         BodyState* b = static_cast<detail::Watched*>(w)->body;
         if (b && b->inBulletWorld && b->transform->version() != b->syncedVersion) Teleport(*b, !forStep);
+        if (b && b->triggersInWorld && b->transform->version() != b->triggersSyncedVersion) PlaceTriggerGroup(*b, !forStep);
     }
     if (forStep) {
         for (BodyState* b : bodies) {
@@ -614,6 +712,17 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
                     b.shift = local;
                     if (b.inBulletWorld) Teleport(b, !forStep);
                 }
+            } else if (c->inGroup) {
+                BodyState& b = *c->body;
+                if (!b.triggersInWorld) continue;
+                btTransform local = detail::BodyPose(*b.transform).inverse() * detail::ColliderPose(*c);
+                if (NearPose(local, c->localInBody)) continue;
+                c->localInBody = local;
+                auto index = std::find(b.triggers.begin(), b.triggers.end(), c) - b.triggers.begin();
+                if (static_cast<size_t>(index) == b.triggers.size()) continue;
+                b.triggerCompound->updateChildTransform(static_cast<int>(index), local, true);
+                c->placedAtStep = steps;
+                if (boundsNow(*b.triggerObject)) world.updateSingleAabb(b.triggerObject.get());
             } else if (c->objectInWorld) {
                 btTransform pose = detail::ColliderPose(*c);
                 c->object->setWorldTransform(pose);

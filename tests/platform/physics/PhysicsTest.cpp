@@ -550,6 +550,64 @@ TEST_F(PhysicsTest, KinematicBodyWithOnlyTriggersMovesAndItsTriggersEnter) {
     EXPECT_EQ(Count("T holder gate"), 1);  // the body's object hears its trigger too
 }
 
+// The look-ahead detectors' case: a kinematic body with only triggers. Each trigger meets what it
+// touches and queries name it; switching one off leaves the others; a solid collider added to the
+// body leaves them all working as before.
+TEST_F(PhysicsTest, TriggersOfAHollowBodyEachMeetWhatTheyTouch) {
+    GameObject* holder = Object("holder", {-20, 0, 0});
+    Rigidbody* rb = Kinematic(holder);
+    const struct {
+        const char* name;
+        float z;
+    } probes[] = {{"left", -3}, {"center", 0}, {"right", 3}};
+    std::vector<BoxCollider*> boxes;
+    for (const auto& p : probes) {
+        GameObject* o = Object(p.name, {-20, 0, p.z}, 0, holder);
+        boxes.push_back(o->AddComponent<BoxCollider>(Vector3{1, 1, 2}));
+        boxes.back()->SetIsTrigger(true);
+    }
+    StaticTrigger("gem", {0, 0, -3}, {1, 1, 1});
+    StaticTrigger("rock", {0, 0, 3}, {1, 1, 1});
+    auto visit = [&]() {
+        rb->MovePosition({0, 0, 0});
+        Frames(2);
+        rb->MovePosition({-20, 0, 0});
+        Frames(2);
+    };
+    visit();
+    EXPECT_EQ(Count("T left gem"), 1);
+    EXPECT_EQ(Count("T right rock"), 1);
+    EXPECT_EQ(Count("T center gem") + Count("T center rock") + Count("T left rock") + Count("T right gem"), 0);
+
+    rb->MovePosition({0, 0, 0});
+    Frames(2);
+    std::vector<Collider*> found = Physics::OverlapSphere({0, 0, 3}, 0.2f, Physics::AllLayers);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->gameObject()->name, "right");
+    EXPECT_EQ(found[1]->gameObject()->name, "rock");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.2f, Physics::AllLayers, QueryTriggerInteraction::Ignore).empty());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, Physics::AllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->gameObject()->name, "center");
+    rb->MovePosition({-20, 0, 0});
+    Frames(2);
+
+    EXPECT_EQ(Count("T left gem"), 2);
+    EXPECT_EQ(Count("T right rock"), 2);
+
+    boxes[2]->SetEnabled(false);
+    visit();
+    EXPECT_EQ(Count("T left gem"), 3);
+    EXPECT_EQ(Count("T right rock"), 2);
+
+    holder->AddComponent<SphereCollider>(0.5f);
+    visit();
+    EXPECT_EQ(Count("T left gem"), 4);
+    boxes[2]->SetEnabled(true);
+    visit();
+    EXPECT_EQ(Count("T right rock"), 3);
+}
+
 // A cast passes over a triangle it starts on from either side: from behind its winding too.
 TEST_F(PhysicsTest, SphereCastPassesOverATriangleItStartsOnFromBehind) {
     GameObject* plate = Object("plate", {0, 0, 0}, 9);
