@@ -33,6 +33,12 @@ uint32_t Transform::version() const {
     return v;
 }
 
+uint32_t Transform::scaleVersion() const {
+    uint32_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->scaleChanges_;
+    return v;
+}
+
 void Transform::SetWatch(TransformWatch* watch) {
     CountWatches((watch ? 1 : 0) - (watch_ ? 1 : 0));
     watch_ = watch;
@@ -80,6 +86,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
+    ++scaleChanges_;
     MarkDirty();
 }
 
@@ -166,10 +173,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const int watches = watchedBelow_;
     if (parent_) {
         changes_ += parent_->version();
+        scaleChanges_ += parent_->scaleVersion();
         parent_->CountWatches(-watches);
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    ++scaleChanges_;
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);

@@ -78,6 +78,8 @@ public:
     // Rises whenever the world pose may have changed (this transform or an ancestor moved): the
     // sum of the changes along the chain of parents, so a move costs its descendants nothing.
     uint32_t version() const;
+    // Rises whenever the world scale may have changed: a scale set here or above, or a new parent.
+    uint32_t scaleVersion() const;
     // At most one watch; the watcher removes it before it goes.
     void SetWatch(TransformWatch* watch);
     TransformWatch* watch() const { return watch_; }
@@ -95,6 +97,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint32_t changes_ = 1;  // this transform's own; see version()
+    uint32_t scaleChanges_ = 1;  // likewise, of its scale
     TransformWatch* watch_ = nullptr;
     int watchedBelow_ = 0;  // watches on this transform and its descendants
 

@@ -64,6 +64,7 @@ struct ColliderState {
     const Transform* resolvedParent = nullptr;
     std::unique_ptr<Shape> shape;
     Vector3 shapeScale;
+    uint32_t scaleVersion = 0;  // of its transform, when shapeScale was last checked
     bool shapeDirty = true;
     bool needsBuild = true;
     bool inBody = false;  // part of its body's Bullet shape
@@ -72,6 +73,9 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;
     btTransform localInBody = btTransform::getIdentity();
+    // Its transform's version less its body's when localInBody was worked out: the changes
+    // between the two, which only a move of the collider within the body alters.
+    uint32_t offsetVersion = 0;
     uint32_t syncedVersion = 0;
     uint32_t layerBits = 1;  // its object's layer as a bit, kept current by LayerChanged
     int64_t placedAtStep = -1;  // the step before which its own object was last built or moved

@@ -413,6 +413,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     c.needsBuild = false;
     RemoveObject(c);
     Vector3 scale = c.owner.transform().LossyScale();
+    c.scaleVersion = c.owner.transform().scaleVersion();
     if (c.shapeDirty || !c.shape || !SameScale(scale, c.shapeScale)) {
         // A body holding the old shape lets go of it first.
         if (c.body && c.inBody) BodyChanged(*c.body);
@@ -482,6 +483,7 @@ void PhysicsWorld::Impl::BuildTriggerGroup(BodyState& b) {
     for (ColliderState* c : b.triggers) {
         c->localInBody = inverse * detail::ColliderPose(*c);
         c->syncedVersion = c->transform->version();
+        c->offsetVersion = c->syncedVersion - b.transform->version();
         c->placedAtStep = steps;
         b.triggerCompound->addChildShape(c->localInBody, c->shape->shape.get());
         b.triggerLayerBits |= c->layerBits;
@@ -537,6 +539,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     for (ColliderState* c : b.solids) {
         c->localInBody = inverse * detail::ColliderPose(*c);
         c->syncedVersion = c->owner.transform().version();
+        c->offsetVersion = c->syncedVersion - t.version();
         c->inBody = true;
     }
     if (b.solids.empty()) {
@@ -670,7 +673,9 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
             const Transform& t = *c->transform;
             if (t.version() == c->syncedVersion) continue;
             if (t.Parent() != c->resolvedParent) ResolveBody(*c);
-            if (!c->needsBuild && !SameScale(t.LossyScale(), c->shapeScale)) {
+            if (c->needsBuild || t.scaleVersion() == c->scaleVersion) continue;
+            c->scaleVersion = t.scaleVersion();
+            if (!SameScale(t.LossyScale(), c->shapeScale)) {
                 c->shapeDirty = true;
                 ColliderChanged(*c, false);
             }
@@ -698,6 +703,9 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
             uint32_t v = c->transform->version();
             if (v == c->syncedVersion) continue;
             c->syncedVersion = v;
+            // Moved with its body only: its offset in the body stands.
+            if ((c->inBody || c->inGroup) && v - c->body->transform->version() == c->offsetVersion) continue;
+            if (c->inBody || c->inGroup) c->offsetVersion = v - c->body->transform->version();
             if (c->inBody) {
                 BodyState& b = *c->body;
                 btTransform local = detail::BodyPose(*b.transform).inverse() * detail::ColliderPose(*c);

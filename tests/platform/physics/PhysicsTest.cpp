@@ -608,6 +608,40 @@ TEST_F(PhysicsTest, TriggersOfAHollowBodyEachMeetWhatTheyTouch) {
     EXPECT_EQ(Count("T right rock"), 3);
 }
 
+// A collider moved within its body (a trigger of a hollow body, a solid of a compound) is
+// followed, and so is a collider whose parent is scaled.
+TEST_F(PhysicsTest, CollidersFollowMovesWithinTheirBodyAndTheirParentsScale) {
+    GameObject* holder = Object("holder", {0, 0, 0});
+    Kinematic(holder);
+    GameObject* probe = Object("probe", {0, 0, -10}, 0, holder);
+    probe->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticTrigger("gate", {0, 0, 0}, {1, 1, 1});
+
+    GameObject* cart = Object("cart", {20, 0, 0});
+    cart->AddComponent<Rigidbody>()->SetUseGravity(false);
+    cart->AddComponent<SphereCollider>(0.5f);
+    GameObject* bumper = Object("bumper", {20, 0, -10}, 0, cart);
+    bumper->AddComponent<SphereCollider>(0.5f);
+    StaticTrigger("sensor", {20, 0, 5}, {1, 1, 1});
+
+    GameObject* frame = Object("frame", {-20, 0, 0});
+    GameObject* pad = StaticTrigger("pad", {-20, 0, 0}, {1, 1, 1});
+    pad->transform().SetParent(&frame->transform());
+    GameObject* ball = Object("ball", {-20, 0, 3});
+    Kinematic(ball);
+    ball->AddComponent<CapsuleCollider>(0.5f, 1.0f);
+
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    probe->transform().SetLocalPosition({0, 0, 0});
+    bumper->transform().SetLocalPosition({0, 0, 5});
+    frame->transform().SetLocalScale({8, 8, 8});
+    Frames(2);
+    EXPECT_EQ(Count("T probe gate"), 1);
+    EXPECT_EQ(Count("T sensor bumper"), 1);
+    EXPECT_EQ(Count("T pad ball"), 1);
+}
+
 // A cast passes over a triangle it starts on from either side: from behind its winding too.
 TEST_F(PhysicsTest, SphereCastPassesOverATriangleItStartsOnFromBehind) {
     GameObject* plate = Object("plate", {0, 0, 0}, 9);
