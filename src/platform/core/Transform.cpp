@@ -118,8 +118,10 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // The parent's pose is the same for both: one change, one walk of what hangs below.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).normalized();
+    MarkDirty();
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
