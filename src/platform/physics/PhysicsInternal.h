@@ -213,6 +213,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::Watched>> watchPool;
     std::vector<detail::Watched*> freeWatches;
     std::vector<TransformWatch*> moved;  // filed by the transforms since the last sync
+    // How far queries have looked through `moved`, and the layers of what they saw there: a
+    // query on other layers returns without looking again.
+    size_t movedScanned = 0;
+    uint32_t movedLayers = 0;
     std::vector<TransformWatch*> syncing;  // taken from `moved` by the sync under way
 
     std::vector<detail::ColliderState*> colliders;

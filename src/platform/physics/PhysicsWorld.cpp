@@ -287,7 +287,11 @@ detail::Watched& PhysicsWorld::Impl::Watch(Transform& t) {
 void PhysicsWorld::Impl::Unwatch(Transform& t) {
     auto* w = static_cast<detail::Watched*>(t.watch());
     if (!w || !w->colliders.empty() || w->body) return;
-    if (w->filed) std::erase(moved, w);
+    if (w->filed) {
+        std::erase(moved, w);
+        movedScanned = 0;
+        movedLayers = 0;
+    }
     w->filed = false;
     t.SetWatch(nullptr);
     freeWatches.push_back(w);
@@ -652,16 +656,24 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
     syncing.clear();
     if (forStep || structureDirty || layerMask == ~0u) {
         syncing.swap(moved);
+        movedScanned = 0;
+        movedLayers = 0;
     } else {
+        for (; movedScanned < moved.size(); ++movedScanned) movedLayers |= LayersOf(*static_cast<detail::Watched*>(moved[movedScanned]));
+        if ((movedLayers & layerMask) == 0) return;
         size_t kept = 0;
+        movedLayers = 0;
         for (TransformWatch* w : moved) {
-            if (LayersOf(*static_cast<detail::Watched*>(w)) & layerMask)
+            const uint32_t layers = LayersOf(*static_cast<detail::Watched*>(w));
+            if (layers & layerMask) {
                 syncing.push_back(w);
-            else
+            } else {
                 moved[kept++] = w;
+                movedLayers |= layers;
+            }
         }
         moved.resize(kept);
-        if (syncing.empty()) return;
+        movedScanned = kept;
     }
     // Awake objects get their bounds from Bullet at the start of the step; a query needs them now.
     auto boundsNow = [&](const btCollisionObject& o) { return !forStep || !o.isActive(); };
