@@ -30,6 +30,26 @@ btScalar Separation(const btVector3& h, const btVector3 v[3], btScalar margin, b
     return -highest - r;
 }
 
+// The axis of least overlap among those tried (the box's axis and the triangle's edge that made
+// it); Try says false once an axis separates the two by more than `reach`.
+struct BestAxis {
+    btVector3 axis{0, 0, 0};
+    btScalar separation = -BT_LARGE_FLOAT;
+    int box = -1, triangle = -1;
+
+    bool Try(const btVector3& h, const btVector3 v[3], btScalar margin, btScalar reach, btVector3 candidate, int i, int j) {
+        const btScalar s = Separation(h, v, margin, candidate);
+        if (s > reach) return false;
+        if (s > separation) {
+            separation = s;
+            axis = candidate;
+            box = i;
+            triangle = j;
+        }
+        return true;
+    }
+};
+
 // Keeps the part of a convex polygon where n · p >= d (one pass of Sutherland-Hodgman).
 int Clip(const btVector3* in, int count, const btVector3& n, btScalar d, btVector3* out) {
     int kept = 0;
@@ -220,24 +240,13 @@ void FindBoxTriangleContacts(const btVector3& h, const btVector3 v[3], btScalar 
     const btScalar faceSeparation = -n.dot(v[0]) - margin - BoxRadius(h, n);
     if (faceSeparation > reach) return;
 
-    int boxFace = -1;
-    btVector3 boxAxis;
-    btScalar boxSeparation = -BT_LARGE_FLOAT;
+    BestAxis face;
     for (int i = 0; i < 3; ++i) {
         btVector3 axis(0, 0, 0);
         axis[i] = 1;
-        btScalar s = Separation(h, v, margin, axis);
-        if (s > reach) return;
-        if (s > boxSeparation) {
-            boxSeparation = s;
-            boxFace = i;
-            boxAxis = axis;
-        }
+        if (!face.Try(h, v, margin, reach, axis, i, -1)) return;
     }
-
-    int edgeBox = -1, edgeTriangle = -1;
-    btVector3 edgeAxis;
-    btScalar edgeSeparation = -BT_LARGE_FLOAT;
+    BestAxis edge;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             btVector3 unit(0, 0, 0);
@@ -245,34 +254,26 @@ void FindBoxTriangleContacts(const btVector3& h, const btVector3 v[3], btScalar 
             btVector3 axis = unit.cross(e[j]);
             const btScalar length = axis.length();
             if (length < btScalar(1e-6) * e[j].length() || length < btScalar(1e-9)) continue;  // parallel
-            axis /= length;
-            btScalar s = Separation(h, v, margin, axis);
-            if (s > reach) return;
-            if (s > edgeSeparation) {
-                edgeSeparation = s;
-                edgeBox = i;
-                edgeTriangle = j;
-                edgeAxis = axis;
-            }
+            if (!edge.Try(h, v, margin, reach, axis / length, i, j)) return;
         }
     }
 
     btScalar best = faceSeparation;
-    const bool onBoxFace = boxSeparation > best + boxFaceBias;
-    if (onBoxFace) best = boxSeparation;
-    const bool onEdges = edgeBox >= 0 && edgeSeparation > best + edgeBias;
+    const bool onBoxFace = face.separation > best + boxFaceBias;
+    if (onBoxFace) best = face.separation;
+    const bool onEdges = edge.box >= 0 && edge.separation > best + edgeBias;
     if (onEdges) {
-        EdgeContact(h, v, edgeBox, edgeTriangle, edgeAxis, margin, reach, out);
+        EdgeContact(h, v, edge.box, edge.triangle, edge.axis, margin, reach, out);
         return;
     }
     if (onBoxFace)
-        BoxFaceContacts(h, v, boxFace, boxAxis, margin, reach, out);
+        BoxFaceContacts(h, v, face.box, face.axis, margin, reach, out);
     else
         TriangleFaceContacts(h, v, e, n, margin, reach, out);
     // The two overlap but the face's cut came out empty (a corner grazing a corner): the nearest
     // features still touch somewhere.
-    if (out.count == 0 && !onBoxFace) BoxFaceContacts(h, v, boxFace, boxAxis, margin, reach, out);
-    if (out.count == 0 && edgeBox >= 0) EdgeContact(h, v, edgeBox, edgeTriangle, edgeAxis, margin, reach, out);
+    if (out.count == 0 && !onBoxFace) BoxFaceContacts(h, v, face.box, face.axis, margin, reach, out);
+    if (out.count == 0 && edge.box >= 0) EdgeContact(h, v, edge.box, edge.triangle, edge.axis, margin, reach, out);
 }
 
 void RegisterBoxTriangleCollision(btCollisionDispatcher& dispatcher) {
