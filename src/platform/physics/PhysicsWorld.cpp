@@ -522,7 +522,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     ReleaseShape(b);
     const bool hollow = Hollow(b);
     for (ColliderState* c : b.attached) {
-        if (!c->isTrigger() || c->inGroup == hollow || c->needsBuild) continue;
+        if (!c->isTrigger() || !c->shape || c->inGroup == hollow || c->needsBuild) continue;
         RemoveObject(*c);
         c->inGroup = false;
         c->needsBuild = true;
