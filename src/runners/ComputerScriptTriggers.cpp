@@ -312,4 +312,8 @@ void ComputerScript::HitWall(GameObject& wall) {
 Routine ComputerScript::SwitchJustLaunched() {
     co_await Wait(0.5f);
     justLaunched = false;
+    // A launch that could not lift the runner (a runner coming down on it took the impulse)
+    // leaves it on the road, whose touch came while the launch was fresh: that is its landing.
+    const Collider* body = character ? character->GetComponent<Collider>() : nullptr;
+    if (inAir && body && body->IsTouchingLayers(MaskOf(LayerRoad))) LandOnTrack();
 }

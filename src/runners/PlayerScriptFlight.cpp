@@ -4,12 +4,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/CameraOrbit.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
+#include "runners/RunnerLayers.h"
 
 using platform::Tween;
 using platform::Vector3;
@@ -56,6 +58,10 @@ void PlayerScript::ShowTarget() {
 platform::Routine PlayerScript::SwitchJustLaunched() {
     co_await platform::Wait(0.5f);
     justLaunched = false;
+    // A launch that could not lift the runner (a runner coming down on it took the impulse)
+    // leaves it on the road, whose touch came while the launch was fresh: that is its landing.
+    const platform::Collider* body = character ? character->GetComponent<platform::Collider>() : nullptr;
+    if (inAir && body && body->IsTouchingLayers(runners::MaskOf(runners::LayerRoad))) LandOnTrack();
 }
 
 platform::Routine PlayerScript::ActivateSuperSpeed(float delay) {

@@ -127,6 +127,26 @@ TEST_F(TriggerFixture, SmallTrampolineLaunchesAFourSecondFlightBackOntoTheRoad) 
     EXPECT_LE(std::fabs(OffsetOf(*cpu)), kRoadHalfWidth);
 }
 
+// A launch that cannot lift the runner (a slab just over its head takes the impulse, as a
+// runner coming down on it would) leaves it on the road: once the launch is no longer fresh,
+// it has landed.
+TEST_F(TriggerFixture, ALaunchThatCannotLiftTheRunnerEndsOnTheRoad) {
+    ComputerScript* cpu = Runner(20, 0);  // standing, so it stays under the slab
+    cpu->smartAirAI = false;
+    GameObject* slab = scene.CreateGameObject("slab");
+    slab->transform().SetPosition({0, 1.97f, 20});  // 2 cm over the capsule's top
+    slab->AddComponent<BoxCollider>(Vector3{6, 0.2f, 10});
+    Frames(2);
+    Touch(*cpu, 8);
+    Seconds(0.4f);
+    EXPECT_TRUE(cpu->inAir);
+    EXPECT_TRUE(cpu->justLaunched);
+    Seconds(0.2f);
+    EXPECT_FALSE(cpu->justLaunched);
+    EXPECT_FALSE(cpu->inAir);
+    EXPECT_FALSE(cpu->rb->useGravity());
+}
+
 TEST_F(TriggerFixture, AirTargetChoiceAtASmallTrampoline) {
     const int farMarker = path->GetPointIndexAtDistance(900.0f, EndOfPathMode::Stop);
     struct Case {

@@ -131,6 +131,28 @@ TEST_F(PlayerFlightTest, ARoadTouchWhileJustLaunchedIsNoLanding) {
     EXPECT_TRUE(rig.orbit->advancedCamera);
 }
 
+// A launch that cannot lift the runner (here a slab just over its head takes the impulse, as a
+// runner coming down on it would) leaves it on the road, touched while the launch was fresh:
+// once the launch is no longer fresh, it has landed.
+TEST_F(PlayerFlightTest, ALaunchThatCannotLiftTheRunnerEndsOnTheRoad) {
+    StartRace();
+    platform::GameObject* slab = scene.CreateGameObject("slab");
+    slab->transform().SetPosition({0.0f, 1.97f, 120.0f});  // 2 cm over the capsule's top
+    slab->AddComponent<platform::BoxCollider>(platform::Vector3{6.0f, 0.2f, 220.0f});
+    Step(2);
+    player->currentSpeed = player->topSpeed = player->maxSpeed = 0;  // it stays under the slab
+    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    StepSeconds(0.4f);
+    EXPECT_TRUE(player->inAir);
+    EXPECT_TRUE(player->justLaunched);
+    EXPECT_LT(player->transform().Position().y, 1.0f);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(player->justLaunched);
+    EXPECT_FALSE(player->inAir);
+    EXPECT_FALSE(player->countTime);
+    EXPECT_FALSE(player->rb->useGravity());
+}
+
 TEST_F(PlayerFlightTest, SuperSpeedRestartsOnASecondPowerupAndEndsOnItsOwn) {
     player->OnTriggerEnter(MakeTrigger(runners::LayerPowerup));
     EXPECT_TRUE(player->superSpeed);

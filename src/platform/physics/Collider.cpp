@@ -26,6 +26,10 @@ void Collider::SetIsTrigger(bool trigger) {
 
 Rigidbody* Collider::attachedRigidbody() const { return state_->body ? &state_->body->owner : nullptr; }
 
+bool Collider::IsTouchingLayers(int layerMask) const {
+    return state_->world && state_->world->Touching(*state_, static_cast<uint32_t>(layerMask));
+}
+
 Bounds Collider::bounds() const {
     if (state_->world) state_->world->Sync(false);
     if (!state_->shape) return {transform().Position(), {}};

@@ -31,6 +31,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape as it stands now.
     Bounds bounds() const;
+    // Whether this collider touched a solid collider on one of the mask's layers at the last
+    // physics step (the touch a collision-enter reports, for as long as it lasts).
+    bool IsTouchingLayers(int layerMask) const;
     // Order of creation; contact events are dispatched in this order.
     uint64_t creationIndex() const { return creationIndex_; }
 

@@ -103,6 +103,15 @@ void PhysicsWorld::Impl::CollectPairs() {
     previous.swap(current);
 }
 
+bool PhysicsWorld::Impl::Touching(const ColliderState& c, uint32_t layerMask) const {
+    for (const Pair& p : previous) {
+        if (p.trigger) continue;
+        const ColliderState* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
+        if (other && (other->layerBits & layerMask)) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::Impl::Dispatch() {
     // Handlers may disable or destroy anything, the colliders of the pair included; the
     // handles make every later call of that pair a no-op.

@@ -193,6 +193,8 @@ struct PhysicsWorld::Impl {
         Vector3 velocityA, velocityB;
     };
     bool WasTouching(const Pair& p) const;  // among the previous step's touching pairs
+    // Whether `c` touched a solid collider on `layerMask`'s layers at the last step.
+    bool Touching(const detail::ColliderState& c, uint32_t layerMask) const;
 
     Scene& scene;
     btDefaultCollisionConfiguration configuration;

@@ -642,6 +642,25 @@ TEST_F(PhysicsTest, CollidersFollowMovesWithinTheirBodyAndTheirParentsScale) {
     EXPECT_EQ(Count("T pad ball"), 1);
 }
 
+// What a collision-enter reported, for as long as it lasts; triggers are no touch.
+TEST_F(PhysicsTest, IsTouchingLayersFollowsTheContactsOfTheLastStep) {
+    GameObject* ground = Object("ground", {0, -0.5f, 0}, 9);
+    ground->AddComponent<BoxCollider>(Vector3{20, 1, 20});
+    StaticTrigger("mist", {0, 0.5f, 0}, {4, 4, 4}, 5);
+    GameObject* crate = Object("crate", {0, 0.6f, 0}, 13);
+    crate->AddComponent<Rigidbody>();
+    auto* box = crate->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    EXPECT_FALSE(box->IsTouchingLayers(1 << 9));  // before any step
+    Frames(30);
+    EXPECT_EQ(Count("C crate ground"), 1);
+    EXPECT_TRUE(box->IsTouchingLayers(1 << 9));
+    EXPECT_TRUE(box->IsTouchingLayers(Physics::AllLayers));
+    EXPECT_FALSE(box->IsTouchingLayers(1 << 5));  // the trigger it stands in
+    crate->transform().SetPosition({0, 8, 0});
+    Frames(1);
+    EXPECT_FALSE(box->IsTouchingLayers(1 << 9));
+}
+
 // A cast passes over a triangle it starts on from either side: from behind its winding too.
 TEST_F(PhysicsTest, SphereCastPassesOverATriangleItStartsOnFromBehind) {
     GameObject* plate = Object("plate", {0, 0, 0}, 9);
