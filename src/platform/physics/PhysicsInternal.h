@@ -126,10 +126,30 @@ struct BodyState {
     ObjectTag triggerTag;
 
     bool kinematic() const { return owner.isKinematic(); }
+    // Nothing solid moves with it: its triggers ride in its trigger object.
+    bool onlyTriggers() const;
     btTransform ObjectPose() const { return body->getWorldTransform() * shift.inverse(); }
 };
 
 inline bool ColliderState::dynamic() const { return body && !body->kinematic(); }
+
+// The colliders of a body's Bullet object (its solids, or its triggers for the trigger object)
+// and the compound they are the children of, by index; no compound for a lone solid.
+inline const std::vector<ColliderState*>& PartsOf(const ObjectTag& t) {
+    return t.triggerGroup ? t.body->triggers : t.body->solids;
+}
+inline const btCompoundShape* CompoundOf(const ObjectTag& t) {
+    return t.triggerGroup ? t.body->triggerCompound.get() : t.body->compound.get();
+}
+
+// The Bullet object a collider is part of while it is in the world: its own, its body's, or its
+// body's trigger object.
+inline const btCollisionObject* ObjectInWorld(const ColliderState& c) {
+    if (c.objectInWorld) return c.object.get();
+    if (c.inBody && c.body->inBulletWorld) return c.body->body.get();
+    if (c.inGroup && c.body->triggersInWorld) return c.body->triggerObject.get();
+    return nullptr;
+}
 
 // What the world keeps on one transform: the colliders and the body on its object. The
 // transform files it when it moves, so a sync visits what moved and nothing else.
@@ -248,7 +268,6 @@ private:
     void ReleaseTriggerGroup(detail::BodyState& b);
     void BuildTriggerGroup(detail::BodyState& b);
     void PlaceTriggerGroup(detail::BodyState& b, bool boundsNow);
-    static bool Hollow(const detail::BodyState& b);
     void ForgetPairs(const detail::ColliderState& c);
     detail::Watched& Watch(Transform& t);
     void Unwatch(Transform& t);  // once nothing of the world is left on it

@@ -337,10 +337,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
         size_t sweptCount = 0;
         for (uint32_t bits = mask; bits; bits &= bits - 1) {
             for (const ColliderState* c : w.byLayer[__builtin_ctz(bits)]) {
-                const btCollisionObject* o = c->objectInWorld                               ? c->object.get()
-                                             : c->inBody && c->body->inBulletWorld      ? c->body->body.get()
-                                             : c->inGroup && c->body->triggersInWorld ? c->body->triggerObject.get()
-                                                                                        : nullptr;
+                const btCollisionObject* o = detail::ObjectInWorld(*c);
                 if (!o || !o->getBroadphaseHandle()) continue;
                 // A body with several colliders on these layers is one Bullet object.
                 if (std::find(swept, swept + sweptCount, o) != swept + sweptCount) continue;

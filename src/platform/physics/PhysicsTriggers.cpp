@@ -12,7 +12,6 @@
 
 namespace platform {
 
-using detail::BodyState;
 using detail::ColliderState;
 using detail::ObjectTag;
 
@@ -196,24 +195,17 @@ template <class F>
 void ForEachPart(const btCollisionObject* o, F&& f) {
     auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
     const btTransform& pose = o->getWorldTransform();
-    if (tag->triggerGroup) {
-        const BodyState& b = *tag->body;
-        const int n = b.triggerCompound ? b.triggerCompound->getNumChildShapes() : 0;
-        for (int i = 0; i < n && i < static_cast<int>(b.triggers.size()); ++i)
-            f(b.triggers[static_cast<size_t>(i)], b.triggerCompound->getChildShape(i), pose * b.triggerCompound->getChildTransform(i));
-        return;
-    }
     if (tag->collider) {
         f(tag->collider, o->getCollisionShape(), pose);
         return;
     }
-    const BodyState& b = *tag->body;
-    if (b.compound) {
-        int n = b.compound->getNumChildShapes();
-        for (int i = 0; i < n && i < static_cast<int>(b.solids.size()); ++i)
-            f(b.solids[static_cast<size_t>(i)], b.compound->getChildShape(i), pose * b.compound->getChildTransform(i));
-    } else if (b.solids.size() == 1) {
-        f(b.solids[0], o->getCollisionShape(), pose);
+    const auto& parts = detail::PartsOf(*tag);
+    if (const btCompoundShape* compound = detail::CompoundOf(*tag)) {
+        int n = compound->getNumChildShapes();
+        for (int i = 0; i < n && i < static_cast<int>(parts.size()); ++i)
+            f(parts[static_cast<size_t>(i)], compound->getChildShape(i), pose * compound->getChildTransform(i));
+    } else if (parts.size() == 1) {
+        f(parts[0], o->getCollisionShape(), pose);
     }
 }
 

@@ -145,15 +145,9 @@ ColliderState* ColliderAt(const btCollisionObject* object, int childIndex) {
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
-    if (tag->triggerGroup) {
-        const auto& triggers = tag->body->triggers;
-        if (triggers.size() == 1) return triggers[0];
-        if (childIndex >= 0 && static_cast<size_t>(childIndex) < triggers.size()) return triggers[static_cast<size_t>(childIndex)];
-        return nullptr;
-    }
-    const auto& solids = tag->body->solids;
-    if (solids.size() == 1) return solids[0];
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[static_cast<size_t>(childIndex)];
+    const auto& parts = PartsOf(*tag);
+    if (parts.size() == 1) return parts[0];
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size()) return parts[static_cast<size_t>(childIndex)];
     return nullptr;
 }
 
@@ -430,7 +424,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     if (c.body && (c.inBody || !c.isTrigger())) BodyChanged(*c.body);
     if (!c.shape || (c.body && !c.isTrigger())) return;
     // A hollow body's triggers ride in its trigger object.
-    c.inGroup = c.body && Hollow(*c.body);
+    c.inGroup = c.body && c.body->onlyTriggers();
     if (c.inGroup) {
         BodyChanged(*c.body);
         return;
@@ -461,8 +455,8 @@ void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
     if (c.shape->shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) meshes.push_back(&c);
 }
 
-bool PhysicsWorld::Impl::Hollow(const BodyState& b) {
-    return std::all_of(b.attached.begin(), b.attached.end(), [](const ColliderState* c) { return c->isTrigger(); });
+bool BodyState::onlyTriggers() const {
+    return std::all_of(attached.begin(), attached.end(), [](const ColliderState* c) { return c->isTrigger(); });
 }
 
 void PhysicsWorld::Impl::ReleaseTriggerGroup(BodyState& b) {
@@ -520,7 +514,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     b.needsRebuild = false;
     TakeBodyOut(b);
     ReleaseShape(b);
-    const bool hollow = Hollow(b);
+    const bool hollow = b.onlyTriggers();
     for (ColliderState* c : b.attached) {
         if (!c->isTrigger() || !c->shape || c->inGroup == hollow || c->needsBuild) continue;
         RemoveObject(*c);
