@@ -89,6 +89,7 @@ public:
     float changeX = 0.0f;
     bool isMoving = false;
     int position = 1;
+    bool sharesLeadWithEarlier = false;  // level in the lead with a runner before it in the list
     bool finishedRace = false;
     int finishPosition = 0;
     int startPosition = 0;

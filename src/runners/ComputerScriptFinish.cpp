@@ -7,6 +7,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "runners/ComputerScript.h"
+#include "runners/LeaderCrown.h"
 #include "runners/PlayerScript.h"
 
 using namespace platform;
@@ -34,6 +35,7 @@ void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunner
             continue;
         if (distance > distanceTravelled) ++position;
     }
+    sharesLeadWithEarlier = position == 1 && !FirstAmongLevelRunners(gameObject(), distanceTravelled, allRunners);
     if (!gm) return;
 
     const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
@@ -57,7 +59,7 @@ void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunner
     const bool bubbleNowUp = emojiBubble && emojiBubble->activeSelf();
     if (finishedRace) {
         if (crown->activeSelf()) crown->SetActive(false);
-    } else if (position == 1) {
+    } else if (position == 1 && !sharesLeadWithEarlier) {
         if (!crown->activeSelf() && !bubbleNowUp && gm->finishedPosition == 0) crown->SetActive(true);
     } else if (crown->activeSelf()) {
         crown->SetActive(false);
@@ -104,7 +106,7 @@ Routine ComputerScript::FinishEmojiDisplay(float /*delay*/) {
     if (myName) myName->SetEnabled(true);
     SetActive(emojiBubble, false);
     if (flag) flag->SetEnabled(true);
-    if (position == 1) SetActive(crown, true);
+    if (position == 1 && !sharesLeadWithEarlier) SetActive(crown, true);
 }
 
 void ComputerScript::DisplayLaughEmoji() {

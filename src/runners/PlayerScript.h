@@ -72,6 +72,7 @@ public:
     GameObjectRef rightTest;
     GameObjectRef leftTest;
     int position = 1;
+    bool sharesLeadWithEarlier = false;  // level in the lead with a runner before it in the list
     platform::Ref<platform::TextRenderer> myName;
     GameObjectRef trampolineSplash;
     platform::Ref<platform::TrailRenderer> trailRend;

@@ -15,20 +15,10 @@
 #include "platform/visual/TextRenderer.h"
 #include "runners/CameraOrbit.h"
 #include "runners/ComputerScript.h"
+#include "runners/LeaderCrown.h"
 #include "runners/PlayerScript.h"
 
 using platform::Vector3;
-
-namespace {
-
-float DistanceOf(const platform::GameObject* runner) {
-    if (!runner) return 0.0f;
-    if (auto* ai = runner->GetComponent<ComputerScript>()) return ai->distanceTravelled;
-    if (auto* player = runner->GetComponent<PlayerScript>()) return player->distanceTravelled;
-    return 0.0f;
-}
-
-}  // namespace
 
 // ---- Standings ----
 
@@ -37,7 +27,8 @@ void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& a
     // Runners level with each other share the better place.
     position = 1;
     for (const platform::GameObject* runner : allRunners)
-        if (DistanceOf(runner) > distanceTravelled) ++position;
+        if (RunnerDistance(runner) > distanceTravelled) ++position;
+    sharesLeadWithEarlier = position == 1 && !FirstAmongLevelRunners(gameObject(), distanceTravelled, allRunners);
     AfterPlaceCount(oldPosition);
 }
 
@@ -50,6 +41,9 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
 
     if (inWater) {
         setLabel(platform::Localization::Get("Eliminated!"));
+        // Out of the race is no longer leading it: the crown goes to whoever leads now.
+        sharesLeadWithEarlier = false;
+        if (crown && crown->activeSelf()) crown->SetActive(false);
         return;
     }
     if (finishedRace) {
@@ -81,7 +75,7 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
     }
 
     const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
-    if (position == 1) {
+    if (position == 1 && !sharesLeadWithEarlier) {
         if (crown && !crown->activeSelf() && gm->cameraView != GameManager::camView::fps && !bubbleUp)
             crown->SetActive(true);
     } else if (crown && crown->activeSelf()) {
@@ -139,7 +133,7 @@ platform::Routine PlayerScript::FinishEmojiDisplay(float /*delay*/) {
     SetActive(emojiBubble, false);
     SetFlagShown(true);
     // The crown comes back for a leading runner; the standings pass hides it again if needed.
-    if (position == 1) SetActive(crown, true);
+    if (position == 1 && !sharesLeadWithEarlier) SetActive(crown, true);
 }
 
 void PlayerScript::DisplayLaughEmoji() {

@@ -166,3 +166,50 @@ TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) 
 }
 
 }  // namespace
+
+// Runners level for the lead share place 1, and an eliminated player no longer leads: either
+// way one crown shows, however the pass and the emoji bubbles fall.
+TEST_F(PlayerFinishTest, OneCrownWhateverTheTiesAndEliminations) {
+    ComputerScript* a = MakeAiRunner({-3.0f, 0.0f, 100.0f}, 500.0f);
+    ComputerScript* b = MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f);
+    GameManager::RunnerList runners{rig.root, a->gameObject(), b->gameObject()};
+    auto crowns = [&] {
+        return int(player->crown->activeSelf()) + int(a->crown->activeSelf()) + int(b->crown->activeSelf());
+    };
+    auto pass = [&] {
+        for (GameObject* r : runners) {
+            if (auto* ai = r->GetComponent<ComputerScript>()) ai->GetRunnerPosition(runners);
+            else player->GetRunnerPosition(runners);
+        }
+    };
+
+    player->distanceTravelled = 300.0f;
+    pass();
+    EXPECT_EQ(a->position, 1);
+    EXPECT_EQ(b->position, 1);  // the place rule stands: level runners share it
+    EXPECT_EQ(crowns(), 1);
+
+    // A bubble on the crowned one hands nothing over, and its end brings back one crown only.
+    ComputerScript* crowned = a->crown->activeSelf() ? a : b;
+    crowned->DisplayLaughEmoji();
+    pass();
+    EXPECT_LE(crowns(), 1);
+    StepSeconds(2.05f);
+    EXPECT_EQ(crowns(), 1);
+    pass();
+    EXPECT_EQ(crowns(), 1);
+
+    // The player leads, then falls in the water: the new leader's crown is the only one.
+    player->distanceTravelled = 700.0f;
+    pass();
+    ASSERT_TRUE(player->crown->activeSelf());
+    EXPECT_EQ(crowns(), 1);
+    player->inWater = true;
+    player->distanceTravelled = 0.1f;
+    pass();
+    EXPECT_FALSE(player->crown->activeSelf());
+    EXPECT_LE(crowns(), 1);  // the new leader teases first: its crown waits for the bubble
+    StepSeconds(2.05f);
+    pass();
+    EXPECT_EQ(crowns(), 1);
+}
