@@ -21,6 +21,9 @@
 #ifdef SPLASHDASH_HAS_APP
 #include "platform/app/App.h"
 #endif
+#ifdef __ANDROID__
+#include <SDL_main.h>  // the phone's Java side starts the game through SDL_main
+#endif
 
 namespace {
 
@@ -77,6 +80,9 @@ int main(int argc, char** argv) {
     platform::Random::InitState(seed);
     if (options.races > 0 && options.headless) platform::Log::SetQuiet(true);
 
+#ifdef __ANDROID__
+    platform::ReadDataThroughSdl();  // data/ is packed in the app's assets
+#endif
 #ifdef SPLASHDASH_HAS_APP
     auto languages = platform::PreferredLanguages();
     if (!languages.empty()) platform::Localization::SetLanguage(languages.front());

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/services/DataFiles.h"
 #include "platform/visual/Environment.h"
 #include "platform/visual/Light.h"
 #include "platform/visual/MeshRenderer.h"
@@ -1058,28 +1057,26 @@ std::optional<platform::Template> ParseTrackTemplate(const std::string& text, co
 
 std::optional<platform::Template> LoadTrackTemplate(const std::string& file, int trackID,
                                                     const TrackTemplateOptions& options, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = platform::DataFiles::Read(file);
+    if (!text) {
         error = file + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseTrackTemplate(buffer.str(), file, trackID, options, error);
+    return ParseTrackTemplate(*text, file, trackID, options, error);
 }
 
 TrackLoadResult LoadTrackTemplates(const std::string& directory, const TrackTemplateOptions& options) {
     TrackLoadResult result;
     std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().string());
-    if (ec) {
-        result.errors.push_back(directory + ": cannot list the track folder (" + ec.message() + ")");
+    std::string listError;
+    std::optional<std::vector<std::string>> names = platform::DataFiles::List(directory, listError);
+    if (!names) {
+        result.errors.push_back("cannot list the track folder: " + listError);
         platform::Log::Error(result.errors.back());
         return result;
     }
-    std::sort(files.begin(), files.end());
+    for (const std::string& name : *names)
+        if (std::filesystem::path(name).extension() == ".json") files.push_back((std::filesystem::path(directory) / name).string());
     for (const std::string& file : files) {
         std::string error;
         // Track IDs follow the usable templates, so template i always serves trackLevelActual i + 1.

@@ -1,8 +1,9 @@
 #include "scene/Tuning.h"
 
-#include <fstream>
+#include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/services/DataFiles.h"
 
 namespace scene {
 namespace {
@@ -20,12 +21,12 @@ void WrongType(std::string_view sectionName, const char* key, const char* wanted
 }  // namespace
 
 Tuning Tuning::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    std::optional<std::string> text = platform::DataFiles::Read(file.string());
+    if (!text) {
         platform::Log::Warning("tuning.json: cannot read " + file.string() + "; using the built-in values");
         return {};
     }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false, true);
+    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false, true);
     if (root.is_discarded() || !root.is_object()) {
         platform::Log::Error("tuning.json: " + file.string() + " is not a JSON object; using the built-in values");
         return {};

@@ -54,6 +54,9 @@ bool ParseScreenshotArgument(std::string_view argument, std::pair<float, std::st
 // The per-user folder for the save file (created if missing); empty when SDL has none.
 std::string PrefPath(const std::string& organisation = "Splashdash", const std::string& application = "Splashdash");
 
+// Reads the data folder through SDL, which on a phone opens the files packed in the app.
+void ReadDataThroughSdl();
+
 // The device's preferred languages, most preferred first ("de", "en", ...): two-letter codes.
 std::vector<std::string> PreferredLanguages();
 

@@ -1,10 +1,13 @@
 // The device's per-user data folder and preferred languages, from SDL.
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
 
 #include <SDL.h>
 
 #include "platform/app/App.h"
+#include "platform/services/DataFiles.h"
 
 namespace platform {
 
@@ -14,6 +17,21 @@ std::string PrefPath(const std::string& organisation, const std::string& applica
     std::string path(p);
     SDL_free(p);
     return path;
+}
+
+void ReadDataThroughSdl() {
+    DataFiles::SetReader([](const std::string& path) -> std::optional<std::string> {
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (!file) return std::nullopt;
+        std::optional<std::string> text;
+        Sint64 size = SDL_RWsize(file);
+        if (size >= 0) {
+            std::string bytes(static_cast<size_t>(size), '\0');
+            if (SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size()) text = std::move(bytes);
+        }
+        SDL_RWclose(file);
+        return text;
+    });
 }
 
 std::vector<std::string> PreferredLanguages() {

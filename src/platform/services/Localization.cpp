@@ -1,13 +1,13 @@
 #include "platform/services/Localization.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/services/DataFiles.h"
 
 #ifndef SPLASHDASH_DATA_DIR
 #define SPLASHDASH_DATA_DIR "data"
@@ -34,14 +34,12 @@ LocalizationState& State() {
 // Reads one table; false (and logged) when the file is missing or does not parse.
 bool ReadTable(const std::filesystem::path& file, Table& out) {
     out.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = DataFiles::Read(file.string());
+    if (!text) {
         Log::Warning("strings: cannot open " + file.string());
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("strings: " + file.filename().string() + " is not a valid string table (" + file.string() + ")");
         return false;
