@@ -6,9 +6,10 @@ root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/scripts/setup.sh"
 splashdash_install_packages
 
-# The sanitized game for the soak (headless only, its own build folder).
+# The sanitized game for the soak (headless only, its own build folder), built with clang so
+# the code stays portable to the Android and web toolchains, which are clang too.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLASHDASH_APP=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash >&2
 
 splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"

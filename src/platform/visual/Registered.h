@@ -11,9 +11,9 @@ namespace platform {
 template <class T>
 class Registered : public Component {
 public:
-    void OnEnable() override { scene().Registry<T>().push_back(static_cast<T*>(this)); }
+    void OnEnable() override { scene().template Registry<T>().push_back(static_cast<T*>(this)); }
     void OnDisable() override {
-        auto& list = scene().Registry<T>();
+        auto& list = scene().template Registry<T>();
         auto it = std::find(list.begin(), list.end(), static_cast<T*>(this));
         if (it != list.end()) list.erase(it);
     }
