@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         platform::Random::InitState(seed);
         platform::Scene world;
         world.Instantiate(*track);
-        auto props = scene::MakePropTemplates(platform::AudioSynth::CreateAll());
+        auto props = scene::MakePropTemplates(content::GameClips::Shared());
         auto* placer = world.CreateGameObject("ObstacleScript")->AddComponent<track::ObstacleScript>();
         placer->obstaclePrefab = Tagged(props.obstacle, "obstacle");
         placer->trampolinePrefab = Tagged(props.trampoline, "trampoline");

@@ -44,7 +44,7 @@ bool ParseFloat(std::string_view text, float& out) {
 const char* UsageText() {
     return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--autoplay] [--races N]\n"
            "                  [--report] [--dump-level] [--frames N] [--window WxH]\n"
-           "                  [--screenshot T:FILE.png]... [--bench-render N]\n";
+           "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -117,6 +117,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--audio-capture") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--audio-capture needs a file";
+                return std::nullopt;
+            }
+            o.audioCapture = std::string(v);
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             size_t colon = v.find(':');

@@ -21,6 +21,7 @@ struct Options {
     int windowHeight = 960;
     int benchRenderFrames = 0;
     std::vector<std::pair<float, std::string>> screenshots;
+    std::string audioCapture;  // headless: the mixed sound, written to this WAV file
     bool help = false;
 };
 

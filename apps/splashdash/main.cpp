@@ -6,9 +6,12 @@
 #include <string>
 
 #include "Options.h"
+#include "content/GameClips.h"
 #include "game/GameManager.h"
 #include "game/GameReport.h"
 #include "game/LevelLayout.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioCapture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -113,16 +116,28 @@ int main(int argc, char** argv) {
 
     RaceCounter races(gm);
     if (options.headless) {
+        // With a capture the real mixer runs in step with the frames, into a file.
+        platform::AudioCapture* capture = nullptr;
+        if (!options.audioCapture.empty()) {
+            auto opened = platform::AudioCapture::Open(options.audioCapture);
+            if (!opened) return 1;
+            capture = opened.get();
+            platform::Audio::SetBackend(std::move(opened));
+        }
         long frames = options.frames >= 0 ? options.frames : (options.races > 0 ? -1 : kDefaultHeadlessFrames);
         for (long f = 0; frames < 0 || f < frames; ++f) {
             scene.Frame(platform::Time::fixedDeltaTime);
+            if (capture) capture->Advance(platform::Time::fixedDeltaTime);
             if (races.Step(options.races) || platform::Application::quitRequested) break;
         }
         if (game.saveStore) game.saveStore->Save();
+        platform::Audio::SetBackend(nullptr);  // closes the capture file
         return 0;
     }
 
 #ifdef SPLASHDASH_HAS_APP
+    // The window's game will play sound: make the clips while the first frames run.
+    content::GameClips::Shared().MakeAhead();
     platform::AppOptions app;
     app.width = options.windowWidth;
     app.height = options.windowHeight;

@@ -156,11 +156,13 @@ public:
     // ---- Audio ----
     platform::Ref<platform::AudioSource> audioSource;         // one-shots (taken at start)
     platform::Ref<platform::AudioSource> audioSourceLooping;  // menu music and crowd loops
+    platform::Ref<platform::AudioSource> audioSourceMusic;    // the race's music
     std::shared_ptr<platform::AudioClip> raceCountdown;
     std::shared_ptr<platform::AudioClip> raceStart;
     std::shared_ptr<platform::AudioClip> crowdStart;
     std::shared_ptr<platform::AudioClip> crowdEnd;
     std::shared_ptr<platform::AudioClip> menuMusic;
+    std::shared_ptr<platform::AudioClip> raceMusic;
     std::shared_ptr<platform::AudioClip> button;
 
     // ---- Services handed over by the scene builder ----
@@ -241,6 +243,8 @@ public:
     static std::string CleanPlayerName(const std::string& name);
     static constexpr size_t maxPlayerNameLength = 16;
     static constexpr int defaultFlag = 20;
+    // The race's music sits under the effects and the crowd.
+    static constexpr float raceMusicVolume = 0.55f;
 
 private:
     // ---- Level building cursor (GameManagerLevel.cpp) ----

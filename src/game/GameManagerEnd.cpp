@@ -81,5 +81,7 @@ void GameManager::SwitchConfetti(bool state) {
 void GameManager::PlayEndCheers() {
     if (soundOff) return;
     if (audioSourceLooping) platform::Tween::Volume(*audioSourceLooping, 0.75f, 3.0f);
+    // The music steps back for the cheering.
+    if (audioSourceMusic) platform::Tween::Volume(*audioSourceMusic, raceMusicVolume * 0.4f, 1.5f);
     if (audioSource) audioSource->PlayOneShot(crowdStart, 0.75f);
 }

@@ -105,6 +105,7 @@ void GameManager::SwitchSound() {
         SetActive(soundOnButton, false);
         SetActive(soundOffButton, true);
         if (audioSourceLooping) audioSourceLooping->Stop();
+        if (audioSourceMusic) audioSourceMusic->Stop();
     }
     saveStore->SetBool("SoundOff", soundOff);
     saveStore->Save();

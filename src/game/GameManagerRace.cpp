@@ -138,6 +138,11 @@ Routine GameManager::StartRaceSequence() {
 
     // 2.65 s: GO
     if (!soundOff && audioSource) audioSource->PlayOneShot(crowdStart);
+    if (!soundOff && audioSourceMusic) {
+        audioSourceMusic->clip = raceMusic;
+        audioSourceMusic->SetVolume(raceMusicVolume);
+        audioSourceMusic->Play();
+    }
     raceStarted = true;
     raceStartTime = platform::Time::timeAsDouble();
     ReportRaceStart();

@@ -148,6 +148,7 @@ void GameManager::ResetLevel() {
     resetting = true;
     raceStarted = false;
     if (audioSourceLooping) audioSourceLooping->Stop();
+    if (audioSourceMusic) audioSourceMusic->Stop();
     PlayButtonSound();
     // The countdown of a race that ended within its first seconds must not run on into the menu.
     StopRoutine(startRaceSequenceRoutine);

@@ -6,7 +6,7 @@
 #include "game/GameManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Scene.h"
@@ -73,7 +73,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
 
     Tuning tuning = Tuning::Load(data / "tuning.json");
     platform::Localization::SetDirectory(data / "strings");
-    const platform::GameClips clips = platform::AudioSynth::CreateAll();
+    const content::GameClips& clips = content::GameClips::Shared();
 
     // The controller's object exists first but wakes last, once everything it refers to is there.
     GameObject* gmObject = scene.CreateGameObject("GameManager");
@@ -84,13 +84,18 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     auto* looping = music->AddComponent<platform::AudioSource>();
     looping->loop = true;
     gm->audioSourceLooping = looping;
+    GameObject* raceMusic = scene.CreateGameObject("RaceMusicSource", gmObject);
+    auto* raceMusicSource = raceMusic->AddComponent<platform::AudioSource>();
+    raceMusicSource->loop = true;
+    gm->audioSourceMusic = raceMusicSource;
 
-    gm->raceCountdown = clips.countdownBeep;
-    gm->raceStart = clips.startHorn;
-    gm->crowdStart = clips.crowdStart;
-    gm->crowdEnd = clips.crowdLoop;
-    gm->menuMusic = clips.menuMusic;
-    gm->button = clips.buttonClick;
+    gm->raceCountdown = clips.Get("raceCountdown");
+    gm->raceStart = clips.Get("raceStart");
+    gm->crowdStart = clips.Get("crowdStart");
+    gm->crowdEnd = clips.Get("crowdEnd");
+    gm->menuMusic = clips.Get("menuMusic");
+    gm->raceMusic = clips.Get("raceMusic");
+    gm->button = clips.Get("button");
 
     GameManagerSettings settings = GameManagerSettingsFromJson(tuning.Section("gameManager"), tuning.Section("level"));
     gm->overrideTrack = settings.overrideTrack;

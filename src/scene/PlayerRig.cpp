@@ -4,12 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Resources.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/ModelRenderer.h"
 #include "platform/visual/ScreenEffects.h"
@@ -70,7 +71,7 @@ PlayerRigSettings PlayerRigSettingsFromJson(const nlohmann::json& player, const 
     return s;
 }
 
-PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const platform::GameClips& clips) {
+PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const content::GameClips& clips) {
     PlayerRig rig;
 
     RunnerBodySettings bodySettings;
@@ -86,6 +87,7 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     camObject->tag = "MainCamera";
     camObject->transform().SetLocalEulerAngles(settings.cameraEuler);
     rig.mainCam = camObject->AddComponent<platform::Camera>();
+    camObject->AddComponent<platform::AudioListener>();  // the world is heard from here
     rig.mainCam->fieldOfView = settings.FOVTrack;
     rig.mainCam->nearClipPlane = settings.nearClipPlane;
     rig.mainCam->farClipPlane = settings.farClipPlane;
@@ -135,13 +137,13 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     p.landingTarget = rig.landingTarget;
     p.advancedTargetDistance = settings.advancedTargetDistance;
     p.speedStreaks = rig.speedStreaks;
-    p.land = clips.land;
-    p.speedup = clips.speedUp;
-    p.stepHit = clips.stepHit;
-    p.punch = clips.punch;
-    p.splash = clips.splash;
-    p.confetti = clips.confettiPop;
-    p.win = clips.winJingle;
+    p.land = clips.Get("land");
+    p.speedup = clips.Get("speedup");
+    p.stepHit = clips.Get("stepHit");
+    p.punch = clips.Get("punch");
+    p.splash = clips.Get("splash");
+    p.confetti = clips.Get("confetti");
+    p.win = clips.Get("win");
     return rig;
 }
 

@@ -22,8 +22,11 @@ namespace platform {
 class Camera;
 class GameObject;
 class Scene;
-struct GameClips;
 }  // namespace platform
+
+namespace content {
+class GameClips;
+}
 
 class CameraOrbit;
 class LandingTarget;
@@ -70,6 +73,6 @@ struct PlayerRig {
 };
 
 // Builds the rig at the origin. The runner's clips come from `clips` (an empty set: silent).
-PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const platform::GameClips& clips);
+PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const content::GameClips& clips);
 
 }  // namespace scene

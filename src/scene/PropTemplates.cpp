@@ -77,7 +77,7 @@ GameObject* BuildObstacle(Scene& s, bool moving) {
 }
 
 // Nine boxes in three rows of three; slot i of the wall's rest pose is box i.
-GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
+GameObject* BuildWall(Scene& s, const content::GameClips& clips, bool moving) {
     GameObject* top = s.CreateGameObject(moving ? "WallMoving" : "Wall");
     top->layer = LayerWall;
     GameObject* wall = Child(s, top, "wall");
@@ -85,7 +85,8 @@ GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
     exploder->movingWall = moving;
     exploder->bc = TriggerBox(wall, {4.9f, 3.0f, 1.0f}, {0, 1.5f, 0});
     auto* audio = wall->AddComponent<AudioSource>();
-    audio->clip = clips.wallCrash;
+    audio->clip = clips.Get("wallCrash");
+    audio->spatial = true;
     exploder->shadow = Shadow(s, wall, {5.2f, 1, 1.4f});
     const Color colours[] = {Color::Hex(0xffc93c), Color::Hex(0xff8a3c), Color::Hex(0x3cc8ff)};
     for (int row = 0; row < 3; ++row) {
@@ -108,7 +109,7 @@ GameObject* BuildWall(Scene& s, const GameClips& clips, bool moving) {
     return top;
 }
 
-GameObject* BuildTrampoline(Scene& s, const GameClips& clips) {
+GameObject* BuildTrampoline(Scene& s, const content::GameClips& clips) {
     GameObject* root = s.CreateGameObject("Trampoline");
     root->layer = LayerSmallTrampoline;
     TriggerBox(root, {2.6f, 1.0f, 2.6f}, {0, 0.4f, 0});
@@ -117,9 +118,9 @@ GameObject* BuildTrampoline(Scene& s, const GameClips& clips) {
     GameObject* disc = Child(s, root, "bounceCircle");
     Model(disc, "trampolineDisc", Color::Hex(0xffe14d));
     script->bounceCircle = disc;
-    script->bounceSmall = clips.bounceSmall;
-    script->bounceBig = clips.bounceBig;
-    root->AddComponent<AudioSource>();
+    script->bounceSmall = clips.Get("bounceSmall");
+    script->bounceBig = clips.Get("bounceBig");
+    root->AddComponent<AudioSource>()->spatial = true;
     GameObject* splash = Child(s, root, "splash", {0, 0.3f, 0});
     auto* ps = splash->AddComponent<ParticleSystem>();
     ps->effect = "trampolineSplash";
@@ -219,7 +220,7 @@ std::vector<Template> WithDesignerItems(std::vector<Template> tracks, const Prop
     return tracks;
 }
 
-PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning) {
+PropTemplates MakePropTemplates(const content::GameClips& clips, const PropTuning& tuning) {
     PropTemplates t;
     t.obstacle = {"obstaclePrefab", [](Scene& s) { return BuildObstacle(s, false); }};
     t.obstacleMoving = {"obstacleMovingPrefab", [](Scene& s) { return BuildObstacle(s, true); }};
@@ -233,7 +234,7 @@ PropTemplates MakePropTemplates(const GameClips& clips, const PropTuning& tuning
     return t;
 }
 
-void AttachBigTrampoline(GameObject& root, const GameClips& clips) {
+void AttachBigTrampoline(GameObject& root, const content::GameClips& clips) {
     Scene& s = root.scene();
     root.layer = LayerBigTrampoline;
     if (!root.GetComponent<BoxCollider>()) TriggerBox(&root, {7.0f, 2.0f, 7.0f}, {0, 0.5f, 0});
@@ -243,9 +244,9 @@ void AttachBigTrampoline(GameObject& root, const GameClips& clips) {
     disc->transform().SetLocalScale({2.6f, 1, 2.6f});
     Model(disc, "trampolineDisc", Color::Hex(0xff5ab4));
     script->bounceCircle = disc;
-    script->bounceSmall = clips.bounceSmall;
-    script->bounceBig = clips.bounceBig;
-    if (!root.GetComponent<AudioSource>()) root.AddComponent<AudioSource>();
+    script->bounceSmall = clips.Get("bounceSmall");
+    script->bounceBig = clips.Get("bounceBig");
+    if (!root.GetComponent<AudioSource>()) root.AddComponent<AudioSource>()->spatial = true;
 }
 
 void AttachBalloon(GameObject& root, const BalloonParts& parts) {
@@ -289,7 +290,7 @@ void AttachSeagul(GameObject& root, const PathFollower& follower) {
     gull->flockLeader = follower.flockLeader;
 }
 
-TrackDecorHooks MakeTrackDecorHooks(const GameClips& clips) {
+TrackDecorHooks MakeTrackDecorHooks(const content::GameClips& clips) {
     TrackDecorHooks hooks;
     hooks.balloon = [](GameObject& b, const BalloonParts& parts) { AttachBalloon(b, parts); };
     hooks.spectator = [](GameObject& person, int) { AttachSpectator(person); };

@@ -2,7 +2,7 @@
 // The templates the level builder copies along the path (obstacles, walls, trampolines,
 // pickups, distance markers, water ripples), and the behaviour the track templates give to
 // their own props (big trampolines, balloons, spectators, dolphins, gulls).
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include <vector>
 
 #include "platform/core/Template.h"
@@ -36,15 +36,15 @@ struct PropTuning {
     float powerupDisappearTime = 4.0f;
 };
 
-PropTemplates MakePropTemplates(const platform::GameClips& clips, const PropTuning& tuning = {});
+PropTemplates MakePropTemplates(const content::GameClips& clips, const PropTuning& tuning = {});
 // The track templates with the items a designer stored in each track file (tag "Obstacle")
 // placed under every copy, so the game shows them when it loads the track.
 std::vector<platform::Template> WithDesignerItems(std::vector<platform::Template> tracks, const PropTemplates& props);
 
 // Behaviour for the props the track templates build themselves (see TrackTemplates.h).
-TrackDecorHooks MakeTrackDecorHooks(const platform::GameClips& clips);
+TrackDecorHooks MakeTrackDecorHooks(const content::GameClips& clips);
 // A big trampoline on the water: trigger on layer 10, springing disc, its own sound.
-void AttachBigTrampoline(platform::GameObject& root, const platform::GameClips& clips);
+void AttachBigTrampoline(platform::GameObject& root, const content::GameClips& clips);
 // A finish balloon: pops through its root's sphere trigger (layer 17).
 void AttachBalloon(platform::GameObject& root, const BalloonParts& parts);
 // A spectator, hidden until the finish, in one of the body outfits.

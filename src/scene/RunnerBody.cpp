@@ -78,6 +78,7 @@ RunnerBody BuildRunnerBody(Scene& scene, const RunnerBodySettings& settings, Gam
     // The runner sets its own heading every frame; contacts must not spin it.
     body.rb->SetFreezeRotation(true);
     body.audioSource = root->AddComponent<AudioSource>();
+    body.audioSource->spatial = true;  // heard from the camera
 
     // The model stands upright inside the rolled frame; its local Y is the sideways offset.
     GameObject* character = Child(scene, "character", root, Vector3::zero(), {0, 0, 90});

@@ -4,7 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -51,11 +51,11 @@ RunnerPrefabSettings RunnerPrefabSettingsFromJson(const nlohmann::json& computer
     return s;
 }
 
-Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const GameClips& clips) {
+Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips) {
     Template t;
     t.name = "RunnerPrefab";
-    t.build = [settings, land = clips.land, speedup = clips.speedUp, stepHit = clips.stepHit, punch = clips.punch,
-               splash = clips.splash](Scene& scene) {
+    t.build = [settings, land = clips.Get("land"), speedup = clips.Get("speedup"), stepHit = clips.Get("stepHit"),
+               punch = clips.Get("punch"), splash = clips.Get("splash")](Scene& scene) {
         const std::vector<TexturePtr>& bodies = Resources::LoadTextures("Textures/bodies");
         RunnerBodySettings bodySettings;
         bodySettings.name = "Runner";

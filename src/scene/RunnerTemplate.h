@@ -8,9 +8,9 @@
 #include "platform/core/Template.h"
 #include "platform/path/EndOfPathMode.h"
 
-namespace platform {
-struct GameClips;
-}  // namespace platform
+namespace content {
+class GameClips;
+}
 
 namespace scene {
 
@@ -32,6 +32,6 @@ struct RunnerPrefabSettings {
 RunnerPrefabSettings RunnerPrefabSettingsFromJson(const nlohmann::json& computer);
 
 // The template. The runner's clips are taken from `clips` (an empty set: a silent runner).
-platform::Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const platform::GameClips& clips);
+platform::Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips);
 
 }  // namespace scene

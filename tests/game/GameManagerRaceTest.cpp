@@ -150,6 +150,7 @@ TEST_F(GameSceneFixture, SoundOffSilencesTheCountdownButKeepsItsTiming) {
     for (const platform::AudioEvent& e : audio->events())
         EXPECT_EQ(e.kind, platform::AudioEvent::Kind::Stop) << "played " << e.clip << " on " << e.source;
     EXPECT_FALSE(gm->audioSourceLooping->isPlaying());
+    EXPECT_FALSE(gm->audioSourceMusic->isPlaying());
 }
 
 TEST_F(GameSceneFixture, CountdownSoundsWithSoundOn) {
@@ -174,5 +175,8 @@ TEST_F(GameSceneFixture, CountdownSoundsWithSoundOn) {
     // 5.65 s after the start the crowd loop plays quietly.
     EXPECT_EQ(gm->audioSourceLooping->clip, gm->crowdEnd);
     EXPECT_FLOAT_EQ(gm->audioSourceLooping->volume(), 0.1f);
+    // The race's music from GO on, beneath it.
+    EXPECT_TRUE(gm->audioSourceMusic->isPlaying());
+    EXPECT_EQ(gm->audioSourceMusic->clip, gm->raceMusic);
     EXPECT_FALSE(gm->slideToStart->activeSelf());
 }

@@ -6,7 +6,7 @@
 
 #include "game/GameManager.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -33,7 +33,7 @@ namespace {
 struct PropsFixture : ::testing::Test {
     Scene scene;
     GameManager* gm = nullptr;
-    GameClips clips = AudioSynth::CreateAll();
+    const content::GameClips& clips = content::GameClips::Shared();
     scene::PropTemplates templates = scene::MakePropTemplates(clips);
 
     void SetUp() override {
@@ -81,7 +81,7 @@ TEST_F(PropsFixture, BounceRestsAtZeroAndPlaysOnlyWithSound) {
     Seconds(0.05f);
     auto* tramp = t->GetComponent<TrampolineScript>();
     tramp->Bounce();
-    EXPECT_EQ(Played(clips.bounceSmall->name), 1u);  // the sound starts with the sequence
+    EXPECT_EQ(Played("bounceSmall"), 1u);  // the sound starts with the sequence
     Seconds(0.15f);
     EXPECT_LT(tramp->bounceCircle->transform().LocalPosition().y, 0.05f);
     Seconds(0.5f);
@@ -92,7 +92,7 @@ TEST_F(PropsFixture, BounceRestsAtZeroAndPlaysOnlyWithSound) {
     gm->soundOff = true;
     tramp->Bounce();
     Seconds(1.6f);
-    EXPECT_EQ(Played(clips.bounceSmall->name), 1u);
+    EXPECT_EQ(Played("bounceSmall"), 1u);
     EXPECT_NEAR(tramp->bounceCircle->transform().LocalPosition().y, 0.0f, 1e-5f);
 }
 
@@ -101,8 +101,8 @@ TEST_F(PropsFixture, BigTrampolinePlaysTheBigBounce) {
     scene::AttachBigTrampoline(*big, clips);
     Seconds(0.05f);
     big->GetComponent<TrampolineScript>()->Bounce();
-    EXPECT_EQ(Played(clips.bounceBig->name), 1u);
-    EXPECT_EQ(Played(clips.bounceSmall->name), 0u);
+    EXPECT_EQ(Played("bounceBig"), 1u);
+    EXPECT_EQ(Played("bounceSmall"), 0u);
 }
 
 TEST_F(PropsFixture, WallStandsAgainAtItsRestPoseAfterExactlySixSeconds) {

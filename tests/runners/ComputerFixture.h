@@ -10,7 +10,7 @@
 
 #include "game/GameManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -84,7 +84,7 @@ protected:
         BuildTrack();
         gm->pathway = path;
         gm->totalDistance = path->length();
-        prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, GameClips{});
+        prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared());
     }
 
     void TearDown() override {

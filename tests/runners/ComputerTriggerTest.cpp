@@ -226,7 +226,7 @@ TEST_F(TriggerFixture, ObstacleStumblesUnlessInSuperSpeed) {
 }
 
 TEST_F(TriggerFixture, PowerupGivesSuperSpeedUnlessJustTeleportedOrPushed) {
-    const scene::PropTemplates props = scene::MakePropTemplates(GameClips{});
+    const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared());
     struct Case {
         bool teleported, pushed;
         bool taken;
@@ -301,7 +301,7 @@ TEST_F(TriggerFixture, FinishLineRecordsThePlaceAndWalksToTheStandingSpot) {
 }
 
 TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
-    const scene::PropTemplates props = scene::MakePropTemplates(GameClips{});
+    const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared());
     GameObject* wallRoot = scene.Instantiate(props.wall, {0, 0, 300}, Quaternion::identity());
     Frames(1);
     auto* wall = wallRoot->GetComponentInChildren<WallExploder>();

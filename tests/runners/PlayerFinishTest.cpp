@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/ui/Label.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
@@ -42,7 +42,7 @@ protected:
         label = scene.CreateGameObject("playerPosition")->AddComponent<Label>();
         gm->playerPosition = label;
         player->myName->text = "Ana";
-        player->confetti = AudioSynth::ConfettiPop();
+        player->confetti = content::GameClips::Shared().Get("confetti");
         StartRace();
         Step(30);
     }

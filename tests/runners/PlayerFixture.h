@@ -12,7 +12,7 @@
 
 #include "game/GameManager.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -90,7 +90,7 @@ protected:
         road->transform().SetPosition({0.0f, -0.5f, 1000.0f});
         road->AddComponent<platform::BoxCollider>(platform::Vector3{40.0f, 1.0f, 2200.0f});
 
-        rig = scene::BuildPlayerRig(scene, settings, platform::GameClips{});
+        rig = scene::BuildPlayerRig(scene, settings, content::GameClips::Shared());
         player = rig.player;
         player->pathway = path;
         gm->Player = rig.root;
@@ -133,7 +133,7 @@ protected:
     // A real AI runner from the runner template at a place on the road; dormant (no frame
     // step) unless asked, so it stays where it is put.
     ComputerScript* MakeAiRunner(platform::Vector3 at, float distance, bool live = false) {
-        platform::Template prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, platform::GameClips{});
+        platform::Template prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared());
         platform::GameObject* o = scene.Instantiate(prefab, at, platform::Quaternion::Euler(0.0f, 0.0f, -90.0f));
         auto* ai = o->GetComponent<ComputerScript>();
         ai->pathway = path;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "PlayerFixture.h"
@@ -107,8 +107,8 @@ TEST_F(PlayerTriggerTest, WallsKnockBackOnTheGroundOnly) {
 }
 
 TEST_F(PlayerTriggerTest, SoundAndVibrationSwitchesSilenceTheRunner) {
-    player->stepHit = AudioSynth::StepHit();
-    player->speedup = AudioSynth::SpeedUp();
+    player->stepHit = content::GameClips::Shared().Get("stepHit");
+    player->speedup = content::GameClips::Shared().Get("speedup");
     struct Case {
         bool soundOff;
         bool vibrateOff;

@@ -8,7 +8,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSynth.h"
+#include "content/GameClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
@@ -26,7 +26,7 @@ namespace {
 
 TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
     Scene scene;
-    const GameClips clips = AudioSynth::CreateAll();
+    const content::GameClips& clips = content::GameClips::Shared();
     const Template prefab = scene::MakeRunnerPrefab({}, clips);
     EXPECT_EQ(prefab.name, "RunnerPrefab");
     GameObject* copy = scene.Instantiate(prefab, {3, 0, 7}, Quaternion::identity());
@@ -39,11 +39,11 @@ TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
                 cpu->trailRendPushed && cpu->anim && cpu->smr && cpu->crown && cpu->flag && cpu->emojiBubble &&
                 cpu->emojiIcon && cpu->hitParticles && cpu->audioSource && cpu->detectionColliders);
     EXPECT_NE(cpu->trailRend.get(), cpu->trailRendPushed.get());
-    EXPECT_EQ(cpu->land, clips.land);
-    EXPECT_EQ(cpu->speedup, clips.speedUp);
-    EXPECT_EQ(cpu->stepHit, clips.stepHit);
-    EXPECT_EQ(cpu->punch, clips.punch);
-    EXPECT_EQ(cpu->splash, clips.splash);
+    EXPECT_EQ(cpu->land, clips.Get("land"));
+    EXPECT_EQ(cpu->speedup, clips.Get("speedup"));
+    EXPECT_EQ(cpu->stepHit, clips.Get("stepHit"));
+    EXPECT_EQ(cpu->punch, clips.Get("punch"));
+    EXPECT_EQ(cpu->splash, clips.Get("splash"));
     // GameManager hands out texture indices 0 to 6.
     ASSERT_GE(cpu->textures.size(), 7u);
     for (const TexturePtr& t : cpu->textures) EXPECT_TRUE(t);
@@ -76,7 +76,7 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
 
     // The copy carries the values.
     Scene scene;
-    GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, GameClips{}), {}, Quaternion::identity());
+    GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, content::GameClips::Shared()), {}, Quaternion::identity());
     auto* cpu = copy->GetComponent<ComputerScript>();
     EXPECT_EQ(cpu->end, EndOfPathMode::Loop);
     EXPECT_EQ(cpu->speedFactor, 13);

@@ -152,12 +152,14 @@ void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, rend
             if (!s.background) {
                 s.background = true;
                 pointers.CancelAll();
+                Audio::backend().SetPaused(true);
                 if (hooks.onEnterBackground) hooks.onEnterBackground();
             }
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             if (s.background) {
                 s.background = false;
+                Audio::backend().SetPaused(false);
                 if (hooks.onEnterForeground) hooks.onEnterForeground();
             }
             break;
@@ -165,9 +167,11 @@ void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, rend
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !s.background) {
                 s.background = true;
                 pointers.CancelAll();
+                Audio::backend().SetPaused(true);
                 if (hooks.onEnterBackground) hooks.onEnterBackground();
             } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && s.background) {
                 s.background = false;
+                Audio::backend().SetPaused(false);
                 if (hooks.onEnterForeground) hooks.onEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0, ww = 0, wh = 0;
@@ -297,8 +301,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         renderer.renderScale = options.renderScale;
 
         if (options.audio) {
-            auto audio = std::make_unique<SdlAudioBackend>();
-            if (audio->Open()) Audio::SetBackend(std::move(audio));
+            if (auto audio = SdlAudioBackend::Open()) Audio::SetBackend(std::move(audio));
         }
         Haptics::SetBackend(std::make_unique<SdlHaptics>());
 

@@ -24,18 +24,19 @@ void SilentAudioBackend::Record(AudioEvent e) {
     events_.push_back(std::move(e));
 }
 
-void SilentAudioBackend::Play(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float,
-                              bool) {
-    Record({AudioEvent::Kind::Play, clip ? clip->name : std::string(), std::string(source), voice, volume,
+void SilentAudioBackend::Play(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float pan,
+                              float, bool) {
+    Record({AudioEvent::Kind::Play, clip ? clip->name : std::string(), std::string(source), voice, volume, pan,
             CurrentFrame()});
 }
 
 void SilentAudioBackend::Stop(uint64_t voice) {
-    Record({AudioEvent::Kind::Stop, {}, {}, voice, 0.0f, CurrentFrame()});
+    Record({AudioEvent::Kind::Stop, {}, {}, voice, 0.0f, 0.0f, CurrentFrame()});
 }
 
-void SilentAudioBackend::PlayOneShot(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume) {
-    Record({AudioEvent::Kind::OneShot, clip ? clip->name : std::string(), std::string(source), voice, volume,
+void SilentAudioBackend::PlayOneShot(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume,
+                                     float pan) {
+    Record({AudioEvent::Kind::OneShot, clip ? clip->name : std::string(), std::string(source), voice, volume, pan,
             CurrentFrame()});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Where sound goes. Each AudioSource is one voice (its id) for Play/Stop/volume; one-shots are
-// fire-and-forget voices started on behalf of a source. The app plugs in its SDL2_mixer backend
+// Where sound goes. Each AudioSource is one voice (its id) for Play/Stop/level; one-shots are
+// fire-and-forget voices started on behalf of a source. The app plugs in its device backend
 // with Audio::SetBackend; otherwise the silent backend records what played.
 #include <cstdint>
 #include <deque>
@@ -16,15 +16,18 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Starts the source's voice from the beginning of the clip (replacing what it played).
-    // `source` names the source's scene object (for logs and records).
-    virtual void Play(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float pitch,
-                      bool loop) = 0;
+    // `source` names the source's scene object (for logs and records); pan: -1 left to 1 right.
+    virtual void Play(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float pan,
+                      float pitch, bool loop) = 0;
     virtual void Stop(uint64_t voice) = 0;
-    virtual void SetVolume(uint64_t voice, float volume) = 0;
+    virtual void SetLevel(uint64_t voice, float volume, float pan) = 0;
     virtual void SetPitch(uint64_t voice, float pitch) = 0;
     virtual void SetLoop(uint64_t voice, bool loop) = 0;
-    // Plays the clip once on a free channel at this volume, without touching the voice.
-    virtual void PlayOneShot(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume) = 0;
+    // Plays the clip once at this level, without touching the voice.
+    virtual void PlayOneShot(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume,
+                             float pan) = 0;
+    // The app went to the background (true) or came back.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 // What was asked of the audio output, in order.
@@ -35,6 +38,7 @@ struct AudioEvent {
     std::string source;  // name of the source's scene object
     uint64_t voice = 0;
     float volume = 0.0f;
+    float pan = 0.0f;
     int64_t frame = 0;   // frame count of the current scene when it happened
 };
 
@@ -43,13 +47,13 @@ class SilentAudioBackend : public AudioBackend {
 public:
     static constexpr size_t capacity = 4096;
 
-    void Play(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float pitch,
+    void Play(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float pan, float pitch,
               bool loop) override;
     void Stop(uint64_t voice) override;
-    void SetVolume(uint64_t, float) override {}
+    void SetLevel(uint64_t, float, float) override {}
     void SetPitch(uint64_t, float) override {}
     void SetLoop(uint64_t, bool) override {}
-    void PlayOneShot(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume) override;
+    void PlayOneShot(uint64_t voice, std::string_view source, const AudioClipPtr& clip, float volume, float pan) override;
 
     const std::deque<AudioEvent>& events() const { return events_; }
     // Plays and one-shots only.

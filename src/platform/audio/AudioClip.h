@@ -1,8 +1,14 @@
 #pragma once
-// A sound in memory: interleaved float PCM in [-1, 1]. Clips are synthesized at start-up
-// (AudioSynth) and shared by the sources that play them.
+// A sound in memory: interleaved 16-bit PCM, at the mixer's rate and in as many channels as the
+// sound has (a mono sound stays mono). A clip may be made from samples at once, or from a
+// generator that fills it later: its name and length are known from the start, its samples are
+// made on first use (EnsureReady) or ahead of time on a worker (AudioClipWorker). Clips are
+// shared by the sources that play them.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,20 +16,41 @@ namespace platform {
 
 class AudioClip {
 public:
-    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // Fills exactly frames x channels samples in [-1, 1] (values beyond are clipped).
+    using Generator = std::function<void(std::vector<float>& samples)>;
 
-    std::string name;
-    int sampleRate = 44100;
-    int channels = 1;
-    std::vector<float> samples;  // interleaved, frames x channels
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    AudioClip(std::string name, int sampleRate, int channels, int64_t frames, Generator generator);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string name;
+    const int sampleRate;
+    const int channels;
 
     uint64_t id() const { return id_; }  // unique per clip, for backends' caches
-    int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
-    float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
-    // 16-bit PCM for devices that want it (clipped).
-    std::vector<int16_t> ToInt16() const;
+    int64_t frames() const { return frames_; }
+    float length() const { return sampleRate > 0 ? static_cast<float>(frames_) / sampleRate : 0.0f; }
+
+    // Makes the samples now unless they are made already (safe from any thread; a second
+    // caller waits for the first).
+    void EnsureReady();
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // The samples, frames x channels; empty until ready.
+    const std::vector<int16_t>& pcm() const { return pcm_; }
+    // One sample as a float in [-1, 1]; the clip must be ready.
+    float Sample(int64_t frame, int channel) const {
+        return pcm_[static_cast<size_t>(frame * channels + channel)] * (1.0f / 32767.0f);
+    }
 
 private:
+    void Store(const std::vector<float>& samples);
+
+    int64_t frames_ = 0;
+    Generator generator_;
+    std::vector<int16_t> pcm_;
+    std::mutex making_;
+    std::atomic<bool> ready_{false};
     uint64_t id_;
 };
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -13,15 +12,29 @@ namespace platform {
 namespace {
 std::atomic<uint64_t> nextVoice{1};
 float Master() { return std::clamp(AudioListener::volume, 0.0f, 1.0f); }
+// Changes of level smaller than this are not worth sending while a sound follows its source.
+constexpr float kLevelEpsilon = 0.002f;
 }  // namespace
 
 AudioSource::AudioSource() : voice_(nextVoice++) {}
 
 double AudioSource::Now() const { return gameObject() ? scene().time().unscaledTime : 0.0; }
 
+AudioListener::Heard AudioSource::Level(float scale) const {
+    AudioListener::Heard heard;
+    if (spatial && gameObject()) heard = AudioListener::Hear(transform().Position(), minDistance, maxDistance);
+    heard.gain *= EffectiveVolume() * scale * Master();
+    return heard;
+}
+
+void AudioSource::SendLevel() {
+    sent_ = Level(1.0f);
+    Audio::backend().SetLevel(voice_, sent_.gain, sent_.pan);
+}
+
 void AudioSource::SetVolume(float volume) {
     volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    if (playing_) Audio::backend().SetVolume(voice_, EffectiveVolume() * Master());
+    if (playing_) SendLevel();
 }
 
 void AudioSource::SetPitch(float pitch) {
@@ -42,13 +55,14 @@ void AudioSource::Play() {
     playingLoop_ = loop;
     playingLength_ = clip->length();
     startedAt_ = Now();
-    Audio::backend().Play(voice_, gameObject()->name, clip, EffectiveVolume() * Master(), pitch_, loop);
+    sent_ = Level(1.0f);
+    Audio::backend().Play(voice_, gameObject()->name, clip, sent_.gain, sent_.pan, pitch_, loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    float v = EffectiveVolume() * std::clamp(std::isfinite(volumeScale) ? volumeScale : 0.0f, 0.0f, 1.0f) * Master();
-    Audio::backend().PlayOneShot(voice_, gameObject()->name, oneShot, v);
+    AudioListener::Heard heard = Level(std::clamp(std::isfinite(volumeScale) ? volumeScale : 0.0f, 0.0f, 1.0f));
+    Audio::backend().PlayOneShot(voice_, gameObject()->name, oneShot, heard.gain, heard.pan);
 }
 
 void AudioSource::Stop() {
@@ -72,6 +86,16 @@ float AudioSource::time() const {
 
 void AudioSource::Start() {
     if (playOnAwake && clip) Play();
+}
+
+// A spatial sound that plays follows its source (and the listener) as they move.
+void AudioSource::LateUpdate() {
+    if (!spatial || !isPlaying()) return;
+    AudioListener::Heard now = Level(1.0f);
+    if (std::abs(now.gain - sent_.gain) > kLevelEpsilon || std::abs(now.pan - sent_.pan) > kLevelEpsilon) {
+        sent_ = now;
+        Audio::backend().SetLevel(voice_, sent_.gain, sent_.pan);
+    }
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -1,0 +1,80 @@
+#pragma once
+// The game's mixer: up to maxVoices clips at once, summed in float, with headroom and a
+// look-ahead limiter before the device's 16-bit samples, so the output never clips. Every
+// change a listener could hear as a click is a short ramp instead: a stop, a restart, a change
+// of level or side, and pausing, each glide over fadeSeconds. Clips play at any pitch from
+// their own rate, mono or stereo, panned by side.
+//
+// The game's thread calls Play/Stop/Set*; the device's thread calls Render. Neither allocates
+// once the mixer is built.
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Limiter.h"
+
+namespace platform {
+
+class AudioMixer {
+public:
+    static constexpr int maxVoices = 32;
+    static constexpr float fadeSeconds = 0.01f;
+    // The mix is scaled by this before the limiter: room for a few loud sounds together.
+    static constexpr float defaultHeadroom = 0.5f;
+
+    AudioMixer(int sampleRate, int channels, float headroom = defaultHeadroom);
+
+    // Starts `clip` for `voice` (any voice of that id already playing fades out); voice 0 is a
+    // one-shot that nothing can stop or change. pan: -1 left, 0 centre, 1 right. When every
+    // voice is busy the new sound is dropped (cutting one would click). Makes the clip's
+    // samples first if they are not made yet.
+    void Play(uint64_t voice, const AudioClipPtr& clip, float volume, float pan, float pitch, bool loop);
+    void Stop(uint64_t voice);
+    void SetLevel(uint64_t voice, float volume, float pan);
+    void SetPitch(uint64_t voice, float pitch);
+    // A loop switched off plays on to the clip's end.
+    void SetLoop(uint64_t voice, bool loop);
+    // Fades everything out and holds it where it is (the app in the background), or back in.
+    void SetPaused(bool paused);
+
+    // Interleaved output frames.
+    void Render(float* out, int frames);
+    void Render(int16_t* out, int frames);
+
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    float ceiling() const { return limiter_.ceiling(); }
+    int playingVoices() const;
+
+private:
+    struct Slot {
+        AudioClipPtr clip;
+        uint64_t voice = 0;
+        double position = 0;  // in the clip's frames
+        double step = 1;      // clip frames per output frame
+        bool loop = false;
+        bool stopping = false;
+        float gain[2] = {0, 0};    // now, per output channel
+        float target[2] = {0, 0};  // where the ramp goes
+        float ramp[2] = {0, 0};    // per frame
+    };
+    void Aim(Slot& slot, float volume, float pan);
+    void AimAt(Slot& slot, float left, float right);
+    bool MixSlot(Slot& slot, float* out, int frames);  // false once the slot is done
+    void MixBlock(float* out, int frames);
+
+    const int sampleRate_;
+    const int channels_;
+    const float headroom_;
+    const float fadeFrames_;
+    mutable std::mutex mutex_;
+    std::array<Slot, maxVoices> slots_;
+    Limiter limiter_;
+    float pauseGain_ = 1.0f;
+    bool paused_ = false;
+    std::vector<float> block_;  // float frames for Render(int16_t*)
+};
+
+}  // namespace platform
