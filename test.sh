@@ -14,6 +14,7 @@ cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash >&2
 
 splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"
 "$root/scripts/arm64-race.sh" "$root"
+"$root/android/tools/check.sh" "$root"
 export MESA_SHADER_CACHE_DISABLE=true
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,12 @@
+# A configure-only stand-in for the NDK's toolchain file, for checking the app's CMake files on a
+# machine without the NDK: the host compilers, with the variables the NDK's file sets. Nothing
+# configured with it is meant to be built. STUB_NDK names a folder with the few NDK files SDL's
+# CMake file lists as sources (tools/check.sh makes one).
+set(CMAKE_SYSTEM_NAME Linux)
+set(ANDROID TRUE)
+set(ANDROID_ABI arm64-v8a)
+set(ANDROID_PLATFORM android-21)
+set(ANDROID_PLATFORM_LEVEL 21)
+set(ANDROID_STL c++_shared)
+set(ANDROID_NDK "$ENV{STUB_NDK}")
+set(CMAKE_ANDROID_NDK "$ENV{STUB_NDK}")
