@@ -22,6 +22,7 @@
 #include "scene/GameScene.h"
 
 #ifdef SPLASHDASH_HAS_APP
+#include "content/GameModels.h"
 #include "platform/app/App.h"
 #endif
 #ifdef __ANDROID__
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
 #ifdef SPLASHDASH_HAS_APP
     // The window's game will play sound: make the clips while the first frames run.
     content::GameClips::Shared().MakeAhead();
+    content::RegisterModels();
     platform::AppOptions app;
     app.width = options.windowWidth;
     app.height = options.windowHeight;

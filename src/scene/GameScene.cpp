@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/ProceduralArt.h"
 #include "game/GameManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/audio/AudioSource.h"
@@ -71,6 +72,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     std::error_code ec;
     fs::create_directories(options.saveDir, ec);
 
+    content::RegisterArt();
     Tuning tuning = Tuning::Load(data / "tuning.json");
     platform::Localization::SetDirectory(data / "strings");
     const content::GameClips& clips = content::GameClips::Shared();

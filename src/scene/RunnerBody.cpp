@@ -1,5 +1,6 @@
 #include "scene/RunnerBody.h"
 
+#include "content/RunnerAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -89,7 +90,7 @@ RunnerBody BuildRunnerBody(Scene& scene, const RunnerBodySettings& settings, Gam
     body.model->model = "runner";
     body.model->texture = settings.bodyTexture;
     body.model->variant = settings.variant;
-    body.anim = character->AddComponent<Animator>(AnimatorGraphs::Runner());
+    body.anim = character->AddComponent<Animator>(content::RunnerAnimator());
 
     // Blob shadow: the runner scales the `shadow` object (0.15 on the ground); the disc under
     // it is 6.5 m across at scale 1, so that gives a 1 m shadow.

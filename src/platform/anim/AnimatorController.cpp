@@ -35,4 +35,15 @@ AnimatorLayer& AnimatorController::BaseLayer() {
     return layers.front();
 }
 
+AnimatorControllerPtr AnimatorGraphs::Prop(std::string stateName, float length) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = stateName;
+    c->AddInt("StartAnimation", 0).AddFloat("Speed", 1.0f);
+    AnimatorLayer& layer = c->BaseLayer();
+    layer.defaultState = stateName;
+    layer.states = {AnimatorState(std::move(stateName), length, true, 1.0f, "Speed", "StartAnimation")};
+    return c;
+}
+
+
 }  // namespace platform

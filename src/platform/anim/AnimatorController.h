@@ -93,10 +93,6 @@ using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
 // Ready-made graphs.
 struct AnimatorGraphs {
-    // The runner: Idle (variant "IdleRandom", speed "IdleSpeed"), Run ("RunSpeed", while
-    // "IsRunning"), Falling, Rolling, Swimming, Dancing from their bools, Upset (played
-    // directly), and the one-shots Stumble and KnockedBack on their triggers, back to Run.
-    static AnimatorControllerPtr Runner();
     // A prop that loops one clip: variant from "StartAnimation", speed from "Speed"
     // (spectators cheering, dolphins jumping, gulls flapping).
     static AnimatorControllerPtr Prop(std::string stateName, float length);

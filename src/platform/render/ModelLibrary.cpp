@@ -1,46 +1,18 @@
 #include "platform/render/ModelLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/render/ModelBuilders.h"
+#include "platform/render/MeshBuilder.h"
 
 namespace platform::render {
 
-const ModelInfo* ModelTable() {
-    static const ModelInfo table[] = {
-        {"runner", BuildRunner, 1},
-        {"runnerFar", BuildRunnerFar, 1},
-        {"smallTrampoline", BuildSmallTrampoline, 1},
-        {"bigTrampoline", BuildBigTrampoline, 1},
-        {"trampolineDisc", BuildTrampolineDisc, 1},
-        {"wallBox", BuildWallBox, 1},
-        {"obstacle", BuildObstacle, 3},
-        {"movingObstacle", BuildMovingObstacle, 1},
-        {"powerup", BuildPowerup, 1},
-        {"bolt", BuildPowerup, 1},
-        {"balloon", BuildBalloon, 1},
-        {"startGate", BuildStartGate, 1},
-        {"finishGate", BuildFinishGate, 1},
-        {"finishLine", BuildFinishLine, 1},
-        {"startLine", BuildStartLine, 1},
-        {"startCover", BuildStartCover, 1},
-        {"podium", BuildPodium, 1},
-        {"shadow", BuildShadow, 1},
-        {"landingTarget", BuildLandingTarget, 1},
-        {"crown", BuildCrown, 1},
-        {"spectator", BuildSpectator, 8},
-        {"dolphin", BuildDolphin, 1},
-        {"gull", BuildGull, 1},
-        {"island", BuildIsland, 4},
-        {"palm", BuildPalm, 3},
-        {"rock", BuildRock, 4},
-        {"waterRock", BuildWaterRock, 3},
-        {"buoy", BuildBuoy, 2},
-        {"lighthouse", BuildLighthouse, 1},
-        {{}, nullptr, 0},
-    };
-    return table;
+namespace {
+
+std::vector<ModelInfo>& Registered() {
+    static std::vector<ModelInfo> kinds;
+    return kinds;
 }
 
 void BuildUnknownModel(MeshBuilder& b, int, Model&) {
@@ -48,12 +20,21 @@ void BuildUnknownModel(MeshBuilder& b, int, Model&) {
     b.Box({0, 0.5f, 0}, {1, 1, 1});
 }
 
-namespace {
 const ModelInfo unknownInfo{"unknown", BuildUnknownModel, 1};
+
+}  // namespace
+
+void ModelLibrary::Register(std::span<const ModelInfo> kinds) {
+    std::vector<ModelInfo>& all = Registered();
+    for (const ModelInfo& kind : kinds) {
+        auto same = std::find_if(all.begin(), all.end(), [&](const ModelInfo& m) { return m.kind == kind.kind; });
+        if (same != all.end()) *same = kind;
+        else all.push_back(kind);
+    }
 }
 
 ModelLibrary::ModelLibrary() {
-    for (const ModelInfo* m = ModelTable(); m->build; ++m) kinds_[std::string(m->kind)].info = m;
+    for (const ModelInfo& m : Registered()) kinds_[std::string(m.kind)].info = m;
 }
 
 ModelLibrary::~ModelLibrary() = default;
@@ -64,17 +45,17 @@ const Model& ModelLibrary::Get(std::string_view kind, int variant) {
     auto it = kinds_.find(kind);
     if (it == kinds_.end()) {
         Log::Warning("no model for kind \"" + std::string(kind) + "\": drawing a box");
-        it = kinds_.emplace(std::string(kind), Kind{&unknownInfo, {}}).first;
+        it = kinds_.emplace(std::string(kind), Kind{unknownInfo, {}}).first;
     }
     Kind& k = it->second;
-    int count = k.info->variants > 0 ? k.info->variants : 1;
+    int count = k.info.variants > 0 ? k.info.variants : 1;
     int v = ((variant % count) + count) % count;
     if (k.variants.size() < static_cast<size_t>(count)) k.variants.resize(static_cast<size_t>(count));
     auto& slot = k.variants[static_cast<size_t>(v)];
     if (!slot) {
         slot = std::make_unique<Model>();
         MeshBuilder b;
-        k.info->build(b, v, *slot);
+        k.info.build(b, v, *slot);
         // Bounding sphere around the box of the vertices.
         if (!b.vertices.empty()) {
             Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};

@@ -1,7 +1,9 @@
 #pragma once
 // The procedural low-poly models, built once per kind (and shape variant) on first use and
-// kept for the renderer's life. Unknown kinds get a tinted box and one log line.
+// kept for the renderer's life. A game registers its kinds before the renderer starts; unknown
+// kinds get a tinted box and one log line.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,10 +31,20 @@ struct Model {
     size_t triangles = 0;
 };
 
-struct ModelInfo;  // how a model is built and animated (ModelBuilders.h)
+using BuildModel = void (*)(MeshBuilder& b, int variant, Model& model);
+
+// How one kind of model is built.
+struct ModelInfo {
+    std::string_view kind;  // a literal: the table lives as long as the program
+    BuildModel build;
+    int variants;  // distinct shapes; a renderer's variant is taken modulo this
+};
 
 class ModelLibrary {
 public:
+    // Kinds for every library made afterwards; a later kind of the same name replaces one before.
+    static void Register(std::span<const ModelInfo> kinds);
+
     ModelLibrary();
     ~ModelLibrary();
     ModelLibrary(const ModelLibrary&) = delete;
@@ -47,7 +59,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     struct Kind {
-        const ModelInfo* info = nullptr;
+        ModelInfo info;
         std::vector<std::unique_ptr<Model>> variants;
     };
     std::unordered_map<std::string, Kind, StringHash, std::equal_to<>> kinds_;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/services/ProceduralArt.h"
 
 namespace platform {
 namespace {
 
 struct ResourceCache {
+    std::map<std::string, Resources::MakeSprites, std::less<>> setMakers;
+    std::map<std::string, Resources::MakeSprite, std::less<>> singleMakers;
     std::map<std::string, std::vector<SpritePtr>, std::less<>> spriteSets;
     std::map<std::string, std::vector<TexturePtr>, std::less<>> textureSets;
     std::map<std::string, SpritePtr, std::less<>> singles;
@@ -22,7 +23,6 @@ ResourceCache& Cache() {
 
 const std::vector<SpritePtr> noSprites;
 const std::vector<TexturePtr> noTextures;
-constexpr std::string_view uiPrefix = "Textures/ui/";
 
 std::string_view Trimmed(std::string_view path) {
     while (!path.empty() && path.back() == '/') path.remove_suffix(1);
@@ -31,29 +31,23 @@ std::string_view Trimmed(std::string_view path) {
 
 // Generates the set at `path`; false when no set has that path.
 bool Generate(std::string_view path, std::vector<SpritePtr>& out) {
-    if (path == "Textures/flags") out = ProceduralArt::Flags();
-    else if (path == "Textures/bodies") out = ProceduralArt::Bodies();
-    else if (path == "Textures/emojis/evil") out = ProceduralArt::Emojis(EmojiSet::Evil);
-    else if (path == "Textures/emojis/tease") out = ProceduralArt::Emojis(EmojiSet::Tease);
-    else if (path == "Textures/emojis/happy") out = ProceduralArt::Emojis(EmojiSet::Happy);
-    else if (path == "Textures/emojis/hit") out = ProceduralArt::Emojis(EmojiSet::Hit);
-    else if (path == "Textures/emojis/laugh") out = ProceduralArt::Emojis(EmojiSet::Laugh);
-    else return false;
+    const ResourceCache& c = Cache();
+    auto it = c.setMakers.find(path);
+    if (it == c.setMakers.end()) return false;
+    out = it->second();
     return true;
 }
 
-bool IsSetPath(std::string_view path) {
-    return path == "Textures/flags" || path == "Textures/bodies" || path.substr(0, 16) == "Textures/emojis/";
-}
+bool IsSetPath(std::string_view path) { return Cache().setMakers.count(path) > 0; }
 
 }  // namespace
 
-// A single sprite: "Textures/ui/<name>" or one entry of a set, "Textures/flags/3".
+// A single sprite: one registered as such, or one entry of a set, "Textures/flags/3".
 static SpritePtr FindSingle(std::string_view path) {
     ResourceCache& c = Cache();
     if (auto it = c.singles.find(path); it != c.singles.end()) return it->second;
     SpritePtr sprite;
-    if (path.substr(0, uiPrefix.size()) == uiPrefix) sprite = ProceduralArt::UiSprite(path.substr(uiPrefix.size()));
+    if (auto maker = c.singleMakers.find(path); maker != c.singleMakers.end()) sprite = maker->second();
     size_t slash = path.rfind('/');
     if (!sprite && slash != std::string_view::npos && IsSetPath(path.substr(0, slash))) {
         std::string_view index = path.substr(slash + 1);
@@ -65,6 +59,14 @@ static SpritePtr FindSingle(std::string_view path) {
     }
     if (sprite) c.singles.emplace(std::string(path), sprite);
     return sprite;
+}
+
+void Resources::RegisterSprites(std::string path, MakeSprites make) {
+    Cache().setMakers.insert_or_assign(std::move(path), std::move(make));
+}
+
+void Resources::RegisterSprite(std::string path, MakeSprite make) {
+    Cache().singleMakers.insert_or_assign(std::move(path), std::move(make));
 }
 
 const std::vector<SpritePtr>& Resources::LoadSprites(std::string_view path) {

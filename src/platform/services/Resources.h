@@ -1,12 +1,10 @@
 #pragma once
-// Sprites and textures by path, generated procedurally on first use and cached (the same
-// objects come back every time, in a stable order):
-//   "Textures/flags"            at least 21 national-style flags, 64x44; entry 20 is the default
-//   "Textures/bodies"           seven runner body patterns
-//   "Textures/emojis/evil", ".../tease", ".../happy", ".../hit", ".../laugh"   64x64 faces
-//   "Textures/ui/circle", "Textures/ui/roundedRect", "Textures/ui/finger", "Textures/ui/white",
-//   "Textures/ui/ring", "Textures/ui/medal"   single UI sprites (LoadSprite)
-// An unknown path gives an empty list (or nullptr) and a log line.
+// Sprites and textures by path, generated on first use and cached (the same objects come back
+// every time, in a stable order). A game registers what lives at each path: a set of sprites
+// ("Textures/flags"), whose entries are also single sprites ("Textures/flags/3"), or one sprite
+// ("Textures/ui/circle"). An unknown path gives an empty list (or nullptr) and a log line.
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +15,12 @@ namespace platform {
 
 class Resources {
 public:
+    using MakeSprites = std::function<std::vector<SpritePtr>()>;
+    using MakeSprite = std::function<SpritePtr()>;
+    // A later registration of the same path replaces the earlier one.
+    static void RegisterSprites(std::string path, MakeSprites make);
+    static void RegisterSprite(std::string path, MakeSprite make);
+
     static const std::vector<SpritePtr>& LoadSprites(std::string_view path);
     static const std::vector<TexturePtr>& LoadTextures(std::string_view path);
     static SpritePtr LoadSprite(std::string_view path);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/RunnerAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,7 +19,7 @@ struct RunnerAnimator : ::testing::Test {
     Scene scene;
     Animator* anim = nullptr;
     void SetUp() override {
-        anim = scene.CreateGameObject("character")->AddComponent<Animator>(AnimatorGraphs::Runner());
+        anim = scene.CreateGameObject("character")->AddComponent<Animator>(content::RunnerAnimator());
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame(kDt);

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "content/GameModels.h"
+#include "content/ProceduralArt.h"
+#include "content/RunnerAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
@@ -86,6 +89,8 @@ TexturePtr StripeTexture() {
 }  // namespace
 
 void BuildRenderTestScene(Scene& s, const RenderTestOptions& options) {
+    content::RegisterArt();
+    content::RegisterModels();
     GameObject* cam = s.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition(options.close ? Vector3{-7, 3.5f, -2} : Vector3{0, 7, -16});
@@ -145,7 +150,7 @@ void BuildRenderTestScene(Scene& s, const RenderTestOptions& options) {
         auto* model = runner->GetComponent<ModelRenderer>();
         if (!bodies.empty()) model->texture = bodies[static_cast<size_t>(i) % bodies.size()];
         model->secondaryTint = Color::Hex(i % 2 ? 0x2a9df4 : 0xffd23f);
-        auto* anim = runner->AddComponent<Animator>(AnimatorGraphs::Runner());
+        auto* anim = runner->AddComponent<Animator>(content::RunnerAnimator());
         std::string_view state = states[i % 8];
         anim->SetBool("IsRunning", state == "Run");
         anim->SetBool("IsDancing", state == "Dancing");

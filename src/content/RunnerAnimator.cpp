@@ -1,10 +1,12 @@
+#include "content/RunnerAnimator.h"
+
 #include <memory>
 #include <utility>
 
-#include "platform/anim/AnimatorController.h"
-
-namespace platform {
+namespace content {
 namespace {
+
+using namespace platform;
 
 using Mode = AnimatorConditionMode;
 
@@ -24,7 +26,7 @@ AnimatorTransition From(std::string from, std::string to, std::vector<AnimatorCo
 
 }  // namespace
 
-AnimatorControllerPtr AnimatorGraphs::Runner() {
+platform::AnimatorControllerPtr RunnerAnimator() {
     auto c = std::make_shared<AnimatorController>();
     c->name = "Runner";
     c->AddFloat("RunSpeed", 0.0f)
@@ -81,14 +83,4 @@ AnimatorControllerPtr AnimatorGraphs::Runner() {
     return c;
 }
 
-AnimatorControllerPtr AnimatorGraphs::Prop(std::string stateName, float length) {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = stateName;
-    c->AddInt("StartAnimation", 0).AddFloat("Speed", 1.0f);
-    AnimatorLayer& layer = c->BaseLayer();
-    layer.defaultState = stateName;
-    layer.states = {AnimatorState(std::move(stateName), length, true, 1.0f, "Speed", "StartAnimation")};
-    return c;
-}
-
-}  // namespace platform
+}  // namespace content

@@ -1,9 +1,12 @@
 // Scenery: the crowd, sea life, birds, islands, palms, rocks, buoys and the lighthouse.
 #include <cmath>
 
-#include "platform/render/ModelBuilders.h"
+#include "content/GameModels.h"
 
-namespace platform::render {
+namespace content {
+
+using namespace platform;
+using namespace platform::render;
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
@@ -243,4 +246,4 @@ void BuildLighthouse(MeshBuilder& b, int, Model&) {
     b.Cylinder({0, height + 1.9f, 0}, 1.4f, 1.5f, 0.0f, 8);
 }
 
-}  // namespace platform::render
+}  // namespace content

@@ -3,9 +3,12 @@
 // on y 0 and facing -Z (towards the runners coming along +Z).
 #include <cmath>
 
-#include "platform/render/ModelBuilders.h"
+#include "content/GameModels.h"
 
-namespace platform::render {
+namespace content {
+
+using namespace platform;
+using namespace platform::render;
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
@@ -339,4 +342,4 @@ void BuildCrown(MeshBuilder& b, int, Model& model) {
     b.Sphere({0, 0.1f, -r}, {0.07f, 0.07f, 0.04f}, 0);
 }
 
-}  // namespace platform::render
+}  // namespace content

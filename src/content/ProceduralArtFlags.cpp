@@ -3,9 +3,11 @@
 #include <string>
 
 #include "platform/services/Painter.h"
-#include "platform/services/ProceduralArt.h"
+#include "content/ProceduralArt.h"
 
-namespace platform {
+namespace content {
+
+using namespace platform;
 namespace {
 
 constexpr int W = ProceduralArt::flagWidth;
@@ -176,4 +178,4 @@ std::vector<SpritePtr> ProceduralArt::Flags() {
     return flags;
 }
 
-}  // namespace platform
+}  // namespace content

@@ -1,9 +1,12 @@
 // The runner: a chunky low-poly athlete on the RunnerPose skeleton. Clothes carry the body
 // texture times the tint; hair and shoes take the secondary tint.
-#include "platform/render/ModelBuilders.h"
+#include "content/GameModels.h"
 #include "platform/render/RunnerPose.h"
 
-namespace platform::render {
+namespace content {
+
+using namespace platform;
+using namespace platform::render;
 
 namespace {
 
@@ -75,4 +78,4 @@ void BuildRunner(MeshBuilder& b, int, Model& model) { BuildRunnerShape(b, model,
 
 void BuildRunnerFar(MeshBuilder& b, int, Model& model) { BuildRunnerShape(b, model, true); }
 
-}  // namespace platform::render
+}  // namespace content

@@ -1,24 +1,17 @@
 #pragma once
-// The builders behind ModelLibrary, one per model kind, grouped by file: the runner
+// The game's procedural models, one builder per model kind, grouped by file: the runner
 // (ModelsRunner.cpp), track props (ModelsProps.cpp) and scenery (ModelsScenery.cpp).
-#include <string_view>
-
+// RegisterModels hands the table of kinds (GameModels.cpp) to the renderer's ModelLibrary.
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ModelLibrary.h"
 
-namespace platform::render {
+namespace content {
 
-using BuildModel = void (*)(MeshBuilder& b, int variant, Model& model);
+using platform::render::MeshBuilder;
+using platform::render::Model;
 
-struct ModelInfo {
-    std::string_view kind;
-    BuildModel build;
-    int variants;  // distinct shapes; a renderer's variant is taken modulo this
-};
-
-// Every known kind, ending with an entry whose build is null.
-const ModelInfo* ModelTable();
-void BuildUnknownModel(MeshBuilder& b, int variant, Model& model);
+// Before the renderer starts.
+void RegisterModels();
 
 // Builders by file.
 void BuildRunner(MeshBuilder& b, int variant, Model& model);
@@ -50,4 +43,4 @@ void BuildWaterRock(MeshBuilder& b, int variant, Model& model);
 void BuildBuoy(MeshBuilder& b, int variant, Model& model);
 void BuildLighthouse(MeshBuilder& b, int variant, Model& model);
 
-}  // namespace platform::render
+}  // namespace content

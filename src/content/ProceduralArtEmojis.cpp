@@ -2,9 +2,11 @@
 #include <string>
 
 #include "platform/services/Painter.h"
-#include "platform/services/ProceduralArt.h"
+#include "content/ProceduralArt.h"
 
-namespace platform {
+namespace content {
+
+using namespace platform;
 namespace {
 
 constexpr int S = ProceduralArt::emojiSize;
@@ -200,4 +202,4 @@ std::vector<SpritePtr> ProceduralArt::Emojis(EmojiSet set) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace content

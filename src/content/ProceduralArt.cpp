@@ -1,11 +1,15 @@
-#include "platform/services/ProceduralArt.h"
+#include "content/ProceduralArt.h"
 
 #include <cmath>
 #include <string>
 
+#include "platform/services/Resources.h"
+
 #include "platform/services/Painter.h"
 
-namespace platform {
+namespace content {
+
+using namespace platform;
 namespace {
 
 TexturePtr Make(const std::string& name, int w, int h, Color32 fill, TextureWrap wrap) {
@@ -141,4 +145,16 @@ SpritePtr ProceduralArt::UiSprite(std::string_view name) {
     return Sprite::Whole(tex->name, tex);
 }
 
-}  // namespace platform
+void RegisterArt() {
+    Resources::RegisterSprites("Textures/flags", ProceduralArt::Flags);
+    Resources::RegisterSprites("Textures/bodies", ProceduralArt::Bodies);
+    const std::pair<const char*, EmojiSet> emojis[] = {{"evil", EmojiSet::Evil}, {"tease", EmojiSet::Tease},
+                                                       {"happy", EmojiSet::Happy}, {"hit", EmojiSet::Hit},
+                                                       {"laugh", EmojiSet::Laugh}};
+    for (auto [name, set] : emojis)
+        Resources::RegisterSprites(std::string("Textures/emojis/") + name, [set = set] { return ProceduralArt::Emojis(set); });
+    for (const char* name : {"circle", "ring", "roundedRect", "finger", "white", "medal", "crown", "bubble", "shadow"})
+        Resources::RegisterSprite(std::string("Textures/ui/") + name, [name] { return ProceduralArt::UiSprite(name); });
+}
+
+}  // namespace content
