@@ -6,11 +6,12 @@ root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/scripts/setup.sh"
 splashdash_install_packages
 
-# The sanitized game for the soak (headless only, its own build folder), built with clang so
-# the code stays portable to the Android and web toolchains, which are clang too.
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLASHDASH_APP=OFF \
+# The sanitized game for the soak and the fuzz targets (headless only, its own build folder),
+# built with clang so the code stays portable to the Android and web toolchains, clang too.
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLASHDASH_FUZZ=ON \
+  -DSPLASHDASH_APP=OFF -DSPLASHDASH_TESTS=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash >&2
+cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash splashdash-fuzzers >&2
 
 splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"
 "$root/scripts/arm64-race.sh" "$root"
@@ -18,3 +19,4 @@ splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashd
 export MESA_SHADER_CACHE_DISABLE=true
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"
+ctest --test-dir "$root/build-asan" -L fuzz --output-on-failure -j "$(nproc)"

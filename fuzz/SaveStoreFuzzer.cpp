@@ -1,0 +1,93 @@
+// Feeds arbitrary bytes to the save store as save.json: loading must never crash, hang or
+// grow without bound, and whatever the store read back must survive its own save and reload.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/services/SaveStore.h"
+
+namespace fs = std::filesystem;
+using platform::SaveStore;
+
+namespace {
+
+// The keys the game reads, and one it never writes.
+const char* const keys[] = {"TrackLevel", "RaceLevel", "TotalPlays", "SetFlag", "PlayerName",
+                            "VibrateOff", "SoundOff",   "Unknown"};
+
+struct Reading {
+    int ints[std::size(keys)];
+    float floats[std::size(keys)];
+    std::string strings[std::size(keys)];
+    bool bools[std::size(keys)];
+    bool has[std::size(keys)];
+};
+
+Reading Read(const SaveStore& store) {
+    Reading r;
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        r.ints[i] = store.GetInt(keys[i], -7);
+        r.floats[i] = store.GetFloat(keys[i], -7.0f);
+        r.strings[i] = store.GetString(keys[i], "-");
+        r.bools[i] = store.GetBool(keys[i], true);
+        r.has[i] = store.HasKey(keys[i]);
+    }
+    return r;
+}
+
+const fs::path& Directory() {
+    static const fs::path dir = [] {
+        // tmpfs where there is one: the store syncs every write to the disk.
+        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+        std::string pattern = base + "/splashdash-fuzz-save-XXXXXX";
+        if (!::mkdtemp(pattern.data())) ::abort();
+        std::atexit([] { fs::remove_all(Directory()); });
+        return fs::path(pattern);
+    }();
+    return dir;
+}
+
+void Check(bool fact, const char* what) {
+    if (fact) return;
+    std::fprintf(stderr, "save store fuzzer: %s\n", what);
+    ::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path& dir = Directory();
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    std::ofstream(dir / SaveStore::fileName, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+
+    Reading before;
+    {
+        SaveStore store(dir);
+        before = Read(store);
+        store.SetInt("FuzzMarker", 1);  // forces a write of everything it kept
+        Check(store.Save(), "a save into a writable folder failed");
+    }
+    SaveStore reloaded(dir);
+    Reading after = Read(reloaded);
+    Check(reloaded.GetInt("FuzzMarker") == 1, "the marker did not survive a reload");
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        Check(before.has[i] == after.has[i], "a key appeared or vanished across a save");
+        Check(before.ints[i] == after.ints[i], "an int changed across a save");
+        Check(before.floats[i] == after.floats[i] || (before.floats[i] != before.floats[i]),
+              "a float changed across a save");
+        Check(before.strings[i] == after.strings[i], "a string changed across a save");
+        Check(before.bools[i] == after.bools[i], "a bool changed across a save");
+    }
+    return 0;
+}
