@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "runners/PlayerScript.h"
 #include "track/Track.h"
@@ -72,20 +73,38 @@ void GameManager::Update() {
             SetMarkerX(secondPlaceProgress, ProgressBarX(secondPosition * toFraction));
             SetMarkerX(thirdPlaceProgress, ProgressBarX(thirdPosition * toFraction));
         }
-        if (platform::Input::BackKeyDown()) {
-            if (IsEndScreenShown())
-                ResetLevel();
-            else
-                SwitchPauseState();
-        }
-    } else if (progressBarTrack && progressBarTrack->activeInHierarchy()) {
-        if (platform::Input::BackKeyDown()) {
-            if (flagMenu && flagMenu->activeSelf())
-                CloseFlagMenu();
-            else
-                platform::Application::Quit();
-        }
     }
+    if (platform::Input::BackKeyDown()) BackKey();
+}
+
+void GameManager::BackKey() {
+    // A name being typed is committed, as a tap elsewhere would.
+    if (inputField && inputField->isFocused()) {
+        inputField->DeactivateInputField();
+        return;
+    }
+    if (isPaused) {
+        SwitchPauseState();
+        return;
+    }
+    if (IsEndScreenShown()) {
+        ResetLevel();
+        return;
+    }
+    if (raceStarted) {
+        SwitchPauseState();
+        return;
+    }
+    if (!progressBarTrack || !progressBarTrack->activeInHierarchy() || IsLoading()) return;  // countdown, loading
+    if (showingSettingsMenu) {
+        ShowSettingsMenu();
+        return;
+    }
+    if (flagMenu && flagMenu->activeSelf()) {
+        CloseFlagMenu();
+        return;
+    }
+    platform::Application::Quit();
 }
 
 // The menu report goes out once per opening, when the overlay has gone and start can be tapped.

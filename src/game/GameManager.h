@@ -128,6 +128,7 @@ public:
     platform::Ref<platform::Button> flagButton;  // its Image shows the chosen flag
     platform::Ref<platform::GameObject> flagMenu;
     platform::Ref<platform::GameObject> pauseScreen;
+    platform::Ref<platform::GameObject> pauseButton;  // shown only while a race runs
     // Track progress on the menu
     platform::Ref<platform::GameObject> progressBarTrack;
     platform::Ref<platform::Image> progressBarTrackFill;
@@ -220,6 +221,10 @@ public:
     void ShowSettingsMenu();
     void SwitchCameraMode(int selection);
     void VibrateMainfest();
+    // The device's back key: closes the innermost thing open (the name entry, the pause screen,
+    // the settings panel, the flag grid), leaves the end screen, pauses a race, and quits only
+    // from the bare menu.
+    void BackKey();
 
     // Read-only views for the app, reports and tests.
     int RaceLevel() const { return raceLevel; }

@@ -18,6 +18,7 @@ void GameManager::EndScreen(bool didWin) {
     if (IsEndScreenShown()) return;
 
     SetActive(startButton, false);
+    SetActive(pauseButton, false);  // the race is over: nothing left to pause
     PlayerScript* player = GetPlayerScript();
     int finishPosition = player ? player->finishPosition : 0;
 

@@ -42,6 +42,9 @@ void GameManager::SwitchPauseState() {
         platform::Time::SetTimeScale(1.0f);
         SetActive(pauseScreen, false);
     } else {
+        // Only a race pauses: a pause taken on the end screen or under the loading overlay
+        // would freeze the waits that lead back to the menu.
+        if (IsEndScreenShown() || IsLoading()) return;
         isPaused = true;
         platform::Time::SetTimeScale(0.0f);
         SetActive(pauseScreen, true);

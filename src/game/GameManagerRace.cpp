@@ -153,6 +153,7 @@ Routine GameManager::StartRaceSequence() {
     InvokeRepeating("AdjustRacerSpeeds", 0.25f, 2.0f);
     if (playerPosition) playerPosition->SetEnabled(true);
     SetActive(progressBar, true);
+    SetActive(pauseButton, true);
     SetActive(slideToStart, true);
     if (slideFinger)
         if (auto* finger = slideFinger->GetComponent<platform::RectTransform>()) {

@@ -146,7 +146,10 @@ void GameManager::ResetLevel() {
     // One reset at a time: a second tap while the overlay is up changes nothing.
     if (resetting) return;
     resetting = true;
+    // The reset's waits run in scaled time: it must never start frozen.
+    if (isPaused) SwitchPauseState();
     raceStarted = false;
+    SetActive(pauseButton, false);
     if (audioSourceLooping) audioSourceLooping->Stop();
     if (audioSourceMusic) audioSourceMusic->Stop();
     PlayButtonSound();

@@ -16,17 +16,7 @@ void LoadingScreen::StartLoading() {
     SetActive(circle, true);
     SetActive(loadingText, true);
 
-    circleSeq.Kill();
-    if (loadingCircle) {
-        // The circle fills clockwise for half a second, then empties the other way.
-        circleSeq = platform::Tween::Sequence();
-        circleSeq.Append(platform::Tween::FillAmount(*loadingCircle, 1.0f, 0.5f))
-            .AppendCallback([this] { SwitchClockwiseTrue(); })
-            .Append(platform::Tween::FillAmount(*loadingCircle, 0.0f, 0.5f))
-            .AppendCallback([this] { SwitchClockwiseFalse(); })
-            .SetLoops(-1, platform::LoopType::Restart)
-            .SetLink(gameObject());
-    }
+    StartCircle();
 
     // Tips only once the player has seen at least one end screen.
     GameManager* gm = GameManager::instance;
@@ -35,6 +25,25 @@ void LoadingScreen::StartLoading() {
         const auto& tip = tips[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(tips.size()) - 1))];
         SetActive(tip, true);
     }
+}
+
+void LoadingScreen::StartCircle() {
+    circleSeq.Kill();
+    if (!loadingCircle) return;
+    // The circle fills clockwise for half a second, then empties the other way.
+    circleSeq = platform::Tween::Sequence();
+    circleSeq.Append(platform::Tween::FillAmount(*loadingCircle, 1.0f, 0.5f))
+        .AppendCallback([this] { SwitchClockwiseTrue(); })
+        .Append(platform::Tween::FillAmount(*loadingCircle, 0.0f, 0.5f))
+        .AppendCallback([this] { SwitchClockwiseFalse(); })
+        .SetLoops(-1, platform::LoopType::Restart)
+        .SetLink(gameObject());
+}
+
+// A level reset cancels every tween in the scene, the circle's too; while the overlay is up
+// the circle keeps turning, so a long build never looks frozen.
+void LoadingScreen::Update() {
+    if (IsShown() && !circleSeq.IsActive()) StartCircle();
 }
 
 void LoadingScreen::StopLoading() { StartRoutine("StopLoadingDelayed", StopLoadingDelayed()); }

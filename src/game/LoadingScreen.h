@@ -31,8 +31,10 @@ public:
     void SwitchClockwiseFalse();
 
     bool IsShown() const;
+    void Update() override;
 
 private:
+    void StartCircle();
     platform::Routine StopLoadingDelayed();
 
     platform::TweenSequence circleSeq;

@@ -253,6 +253,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     // Pausing is part of the race display, so it is there exactly while the race runs.
     out.pauseButton = ui.MakeButton("pauseButton", bar, {1.0f, 0.5f}, {-14, -32}, {34, 34}, kShadow, "II", 16,
                                     Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
+    gm.pauseButton = out.pauseButton->gameObject();
 
     // The drag hint after GO.
     GameObject* hint = ui.Element("slideToStart", root, {0.5f, 0.0f}, {0, 520}, {900, 300}, false);

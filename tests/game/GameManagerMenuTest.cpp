@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/visual/TextRenderer.h"
 #include "runners/PlayerScript.h"
 #include "scene/CanvasBuilder.h"
@@ -200,4 +201,72 @@ TEST_F(MenuTest, BackKeyOnTheEndScreenContinues) {
     EXPECT_FALSE(gm->isPaused);
     EXPECT_TRUE(StepToMenu());
     EXPECT_EQ(gm->RaceLevel(), 2);
+}
+
+namespace {
+platform::Vector2 CentreOf(const platform::Button& control) {
+    return control.GetComponent<platform::RectTransform>()->ScreenRect().center();
+}
+}  // namespace
+
+// No route leaves the game frozen: a pause tapped on the end screen, or a reset asked for
+// while paused, must both come back to a running menu.
+TEST_F(MenuTest, NoPauseOutlivesTheRace) {
+    ASSERT_TRUE(StartRaceToGo());
+    platform::Button& pause = *game.canvas->pauseButton;
+    EXPECT_TRUE(pause.gameObject()->activeInHierarchy());
+
+    // The end screen: the pause control has gone, and back continues to the menu.
+    gm->GetPlayerScript()->finishPosition = 1;
+    gm->EndScreen(true);
+    platform::UiSystem::Tap(CentreOf(pause));
+    EXPECT_FALSE(gm->isPaused);
+    gm->SwitchPauseState();  // nor does the operation pause a race that is over
+    EXPECT_FALSE(gm->isPaused);
+    platform::Input::BackKeyPressed();
+    StepFrames(1);
+    ASSERT_TRUE(StepToMenu());
+    EXPECT_FALSE(pause.gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+
+    // A reset from the pause screen leaves the pause first.
+    ASSERT_TRUE(StartRaceToGo());
+    ASSERT_TRUE(platform::UiSystem::Tap(CentreOf(pause)));
+    ASSERT_TRUE(gm->isPaused);
+    gm->ResetLevel();
+    EXPECT_FALSE(gm->isPaused);
+    EXPECT_FALSE(gm->pauseScreen->activeSelf());
+    EXPECT_TRUE(StepToMenu());
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+}
+
+TEST_F(MenuTest, BackClosesTheInnermostThingFirst) {
+    // Typing a name: back ends the edit and keeps what was typed, as a tap elsewhere does.
+    gm->inputField->ActivateInputField();
+    gm->inputField->SetText("");
+    platform::UiSystem::TextInput("Zoe");
+    platform::Input::BackKeyPressed();
+    StepFrames(1);
+    EXPECT_FALSE(platform::Application::quitRequested);
+    EXPECT_FALSE(gm->inputField->isFocused());
+    EXPECT_EQ(gm->PlayerName(), "Zoe");
+    EXPECT_EQ(Saved().GetString("PlayerName", ""), "Zoe");
+
+    // The settings panel slides back in.
+    gm->ShowSettingsMenu();
+    StepSeconds(0.3f);
+    platform::Input::BackKeyPressed();
+    StepSeconds(0.3f);
+    EXPECT_FALSE(platform::Application::quitRequested);
+    EXPECT_FLOAT_EQ(gm->roundedRect->GetComponent<platform::RectTransform>()->anchoredPosition.x, -77.0f);
+
+    // The flag grid closes; only then does back quit.
+    gm->OpenFlagMenu();
+    platform::Input::BackKeyPressed();
+    StepFrames(1);
+    EXPECT_FALSE(gm->flagMenu->activeSelf());
+    EXPECT_FALSE(platform::Application::quitRequested);
+    platform::Input::BackKeyPressed();
+    StepFrames(1);
+    EXPECT_TRUE(platform::Application::quitRequested);
 }

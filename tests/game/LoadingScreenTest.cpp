@@ -1,5 +1,7 @@
 // The loading overlay: up from the start, closes a second after the level is ready, its circle
 // animation and its tips.
+#include <algorithm>
+
 #include "game/LoadingScreen.h"
 #include "platform/ui/Image.h"
 #include "scene/CanvasBuilder.h"
@@ -59,4 +61,28 @@ TEST_F(GameSceneFixture, CircleFillsAndEmptiesOnceASecond) {
     EXPECT_NEAR(circle.fillAmount(), 0.0f, 0.05f);
     StepFrames(5);  // past 1 s: anticlockwise for the next fill
     EXPECT_FALSE(circle.fillClockwise);
+}
+
+TEST_F(GameSceneFixture, CircleKeepsTurningThroughAReset) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    gm->EndScreen(false);
+    gm->ResetLevel();
+    platform::Image& circle = *gm->loadingScreen->loadingCircle;
+    // Every half second the overlay is up, the circle has moved (the reset cancels all tweens
+    // a second in, and building the level takes a few seconds more).
+    int windows = 0;
+    while (gm->IsLoading() && windows < 40) {
+        float low = 1.0f, high = 0.0f;
+        for (int f = 0; f < 30 && gm->IsLoading(); ++f) {
+            StepFrames(1);
+            low = std::min(low, circle.fillAmount());
+            high = std::max(high, circle.fillAmount());
+        }
+        if (!gm->IsLoading()) break;
+        EXPECT_GT(high - low, 0.3f) << "still after " << windows * 0.5f << " s";
+        ++windows;
+    }
+    EXPECT_GE(windows, 3);
+    EXPECT_FALSE(gm->IsLoading());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A system font (DejaVu on Linux) baked into a signed-distance atlas with stb_truetype, so
-// text stays crisp at every size and gets outlines and shadows for free. Regular and bold
-// share one atlas; glyphs missing from the first bake (a typed name in another script) are
-// added the first time they are drawn.
+// The system's fonts (platform/ui/FontFaces: DejaVu on Linux, with every installed font as a
+// fallback) baked into a signed-distance atlas, so text stays crisp at every size and gets
+// outlines and shadows for free. Regular and bold share one atlas; glyphs missing from the
+// first bake (a typed name in another script) are added the first time they are drawn.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/Gl.h"
+#include "platform/ui/FontFaces.h"
 
 namespace platform::render {
 
@@ -32,7 +33,8 @@ public:
     bool loaded() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
 
-    // Glyph of a code point at size 1; '?' when the font has none.
+    // Glyph of a code point at size 1, from the first installed font that has it; the font's
+    // empty box when none has it.
     const Glyph& Get(uint32_t codepoint, bool bold);
     float ascent() const { return ascent_; }    // at size 1
     float descent() const { return descent_; }  // negative
@@ -48,16 +50,12 @@ public:
 
     // Decodes one code point and advances `i`; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view s, size_t& i);
-    static std::string FindFontFile(bool bold);
     int uploads = 0;  // atlas uploads so far
 
 private:
-    struct Face;
     bool Bake(uint32_t codepoint, bool bold, Glyph& out);
     void Upload();
 
-    Face* regular_ = nullptr;
-    Face* bold_ = nullptr;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<uint8_t> atlas_;
     int atlasSize_ = 1024;
@@ -66,6 +64,7 @@ private:
     GLuint texture_ = 0;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f, spread_ = 0.0f;
     Glyph missing_;
+    FontFaces::Bitmap bitmap_;  // reused by every bake
 };
 
 }  // namespace platform::render

@@ -10,6 +10,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontFaces.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
@@ -33,8 +34,6 @@ UiRenderer::UiRenderer() {
     vertices_.reserve(16384);
     indices_.reserve(24576);
     runs_.reserve(256);
-    glyphs_.reserve(512);
-    lines_.reserve(32);
 }
 
 void UiRenderer::Quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
@@ -174,60 +173,8 @@ void UiRenderer::DrawLabel(const Label& label, Font& font) {
     RectTransform::Layout layout = rt->ComputeLayout();
     Rect r = layout.screen;
     float ppu = layout.pixelsPerUnit.y;
-    const auto& runs = label.runs();
-    glyphs_.clear();
-    lines_.clear();
-    for (const TextRun& run : runs) {
-        float size = run.fontSize * ppu;
-        for (size_t i = 0; i < run.text.size();) {
-            uint32_t cp = Font::NextCodepoint(run.text, i);
-            const Glyph& g = font.Get(cp, run.bold);
-            glyphs_.push_back({cp, 0, g.advance * size, size, run.color, run.bold, cp == ' '});
-        }
-    }
-    // Lines: break at newlines, and at spaces when wrapping past the rect's width.
-    size_t lineStart = 0;
-    float x = 0, lastSpaceX = 0;
-    size_t lastSpace = SIZE_MAX;
-    float maxWidth = r.width;
-    auto endLine = [&](size_t end, float width) {
-        float h = 0;
-        for (size_t k = lineStart; k < end; ++k) h = std::max(h, glyphs_[k].size);
-        if (h == 0) h = label.fontSize * ppu;
-        lines_.push_back({lineStart, end - lineStart, width, h * 1.15f});
-    };
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-        LaidGlyph& g = glyphs_[i];
-        if (g.codepoint == '\n') {
-            endLine(i, x);
-            lineStart = i + 1;
-            x = 0;
-            lastSpace = SIZE_MAX;
-            g.advance = 0;
-            continue;
-        }
-        if (label.wordWrap && x + g.advance > maxWidth && lastSpace != SIZE_MAX && lastSpace > lineStart) {
-            // wrap at the last space: the words after it move down
-            endLine(lastSpace, lastSpaceX);
-            lineStart = lastSpace + 1;
-            x = 0;
-            for (size_t k = lineStart; k < i; ++k) {
-                glyphs_[k].x = x;
-                x += glyphs_[k].advance;
-            }
-            lastSpace = SIZE_MAX;
-        }
-        if (g.space) {
-            lastSpace = i;
-            lastSpaceX = x;
-        }
-        g.x = x;
-        x += g.advance;
-    }
-    endLine(glyphs_.size(), x);
-
-    float total = 0;
-    for (auto& l : lines_) total += l.height;
+    layout_.Build(label, r.width, r.height, ppu, FontFaces::Shared());
+    float total = layout_.totalHeight;
     int a = static_cast<int>(label.alignment);
     int column = a % 3, row = a / 3;
     // Screen y down: the rect's top edge.
@@ -239,11 +186,11 @@ void UiRenderer::DrawLabel(const Label& label, Font& font) {
     float caretX = 0, caretY = 0, caretH = 0;
 
     Color outline = label.outlineColor;
-    for (auto& line : lines_) {
+    for (const auto& line : layout_.lines) {
         float lx = column == 0 ? r.x : (column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width);
-        float baseline = y + line.height * (0.5f + (font.ascent() + font.descent()) * 0.5f / 1.15f);
+        float baseline = y + line.height * (0.5f + (font.ascent() + font.descent()) * 0.5f / TextLayout::lineSpacing);
         for (size_t k = line.first; k < line.first + line.count; ++k) {
-            const LaidGlyph& g = glyphs_[k];
+            const TextLayout::Glyph& g = layout_.glyphs[k];
             if (g.space || g.codepoint == '\n') continue;
             const Glyph& gl = font.Get(g.codepoint, g.bold);
             if (gl.empty) continue;

@@ -2,7 +2,8 @@
 // Draws the UI widget model: every live Canvas by sorting order, its tree parents before
 // children, Images (flat colours, sprites, rounded panels with soft shadows under buttons,
 // horizontal, vertical and radial fills) and Labels (styled runs, word wrap, alignment,
-// outlines, a soft drop shadow under light text, the caret of the focused input field).
+// outlines, a soft drop shadow under light text, the caret of the focused input field), each
+// label laid out by platform/ui/TextLayout, shrunk to fit its box.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/Color.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextLayout.h"
 
 namespace platform {
 class Scene;
@@ -39,17 +41,6 @@ private:
         GLuint texture;
         size_t first, count;
     };
-    struct LaidGlyph {
-        uint32_t codepoint;
-        float x, advance, size;
-        Color color;
-        bool bold;
-        bool space;
-    };
-    struct Line {
-        size_t first, count;
-        float width, height;
-    };
     void DrawNode(GameObject& object, Font& font, TextureCache& textures);
     void DrawImage(const Image& image, TextureCache& textures);
     void DrawLabel(const Label& label, Font& font);
@@ -65,8 +56,7 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;
     std::vector<Canvas*> canvases_;
-    std::vector<LaidGlyph> glyphs_;
-    std::vector<Line> lines_;
+    TextLayout layout_;
     GpuMesh mesh_;
     // The full-screen quad has a buffer of its own, uploaded when the screen's size changes:
     // rewriting the UI's buffer while a draw from it is pending makes software GL finish first.

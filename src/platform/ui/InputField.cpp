@@ -116,7 +116,8 @@ void InputField::Refresh() {
         label->richText = false;  // a typed name is shown as typed
         label->SetText(text_);
     }
-    if (Graphic* g = placeholder.get()) g->SetEnabled(text_.empty());
+    // The hint steps aside while the player types, so the caret never sits on it.
+    if (Graphic* g = placeholder.get()) g->SetEnabled(text_.empty() && !isFocused());
 }
 
 }  // namespace platform

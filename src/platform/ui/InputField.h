@@ -21,7 +21,7 @@ public:
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
     Ref<Label> textComponent;  // shows the text (without rich-text parsing)
-    Ref<Graphic> placeholder;  // shown while the text is empty
+    Ref<Graphic> placeholder;  // shown while the text is empty and the field is not being typed in
 
     const std::string& text() const { return text_; }
     // As code sets it: cleaned and limited; onValueChanged when it changes.

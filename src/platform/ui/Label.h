@@ -34,7 +34,12 @@ public:
     bool bold = false;
     bool richText = true;
     bool wordWrap = true;
+    // A text too long for the box is drawn smaller, down to this share of its size.
+    bool shrinkToFit = true;
+    float minFontScale = 0.35f;
     Color outlineColor = Color::clear();
+    // The string-table key the text was taken from; empty for texts the game writes itself.
+    std::string localizationKey;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

@@ -150,7 +150,11 @@ void UiSystem::SetFocus(InputField* field) {
     InputField* old = s.focused.get();
     if (old == field) return;
     s.focused = Ref<InputField>(field);
-    if (old) old->FinishEdit();
+    if (field) field->Refresh();
+    if (old) {
+        old->Refresh();
+        old->FinishEdit();
+    }
 }
 
 void UiSystem::TextInput(std::string_view utf8) {

@@ -88,3 +88,26 @@ TEST_F(InputFieldTest, DisabledFieldTakesNoEntry) {
 }
 
 }  // namespace
+
+TEST(InputFieldPlaceholder, StepsAsideWhileThePlayerTypes) {
+    // The caret sits where the typed text starts: over the hint, unless the hint goes.
+    Scene scene;
+    Screen::Reset();
+    UiSystem::Reset();
+    GameObject* canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* box = scene.CreateGameObject("field", canvasObject);
+    box->AddComponent<RectTransform>()->sizeDelta = {600, 120};
+    box->AddComponent<Image>();
+    auto* field = box->AddComponent<InputField>();
+    auto* hint = scene.CreateGameObject("hint", box)->AddComponent<Label>();
+    field->textComponent = scene.CreateGameObject("text", box)->AddComponent<Label>();
+    field->placeholder = hint;
+    field->SetTextWithoutNotify("");
+    EXPECT_TRUE(hint->enabled());
+    field->ActivateInputField();
+    EXPECT_FALSE(hint->enabled());
+    field->DeactivateInputField();
+    EXPECT_TRUE(hint->enabled());
+    UiSystem::Reset();
+}
