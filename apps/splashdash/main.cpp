@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
     platform::ReadDataThroughSdl();  // data/ is packed in the app's assets
 #endif
 #ifdef SPLASHDASH_HAS_APP
-    auto languages = platform::PreferredLanguages();
-    if (!languages.empty()) platform::Localization::SetLanguage(languages.front());
+    platform::Localization::SetLanguageFrom(platform::PreferredLanguages());
 #endif
 
     scene::GameSceneOptions sceneOptions;

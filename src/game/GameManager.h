@@ -36,6 +36,7 @@ class TrackPath;
 }  // namespace track
 
 class ComputerScript;
+class EndScreenResults;
 class GameReport;
 class LoadingScreen;
 class PlayerScript;
@@ -153,6 +154,7 @@ public:
     platform::Ref<platform::GameObject> goldMedal;
     platform::Ref<platform::GameObject> silverMedal;
     platform::Ref<platform::GameObject> bronzeMedal;
+    platform::Ref<EndScreenResults> endScreenResults;  // the player's place and the top three
 
     // ---- Audio ----
     platform::Ref<platform::AudioSource> audioSource;         // one-shots (taken at start)
@@ -235,6 +237,7 @@ public:
     bool IsMenuOpen() const;             // start control shown, no race
     bool IsEndScreenShown() const;       // continue or restart shown
     bool IsLoading() const;              // a start-up or reset is building the level
+    bool IsSettingsMenuShown() const { return showingSettingsMenu; }
     double RaceStartTime() const { return raceStartTime; }
 
     // Track wrap rule: the template number (1..templateCount) used for a track level.
@@ -250,6 +253,7 @@ public:
     static constexpr int defaultFlag = 20;
     // The race's music sits under the effects and the crowd.
     static constexpr float raceMusicVolume = 0.55f;
+    static constexpr const char* cameraViewKey = "CameraView";
 
 private:
     // ---- Level building cursor (GameManagerLevel.cpp) ----
@@ -275,6 +279,7 @@ private:
     void LoadFlags();                 // the flag list, loaded once
     platform::SpritePtr FlagSprite(int index) const;  // default flag for an index outside the list
     void ShowTrackProgress();         // the menu's track progress bar and numbers
+    void SlideSettingsPanel(bool shown);
     void SpawnTrack();                // copy the template for trackLevelActual, build its road
     void ApplyTrackToPlayerAndMaterials();
     void SetRoadTextureScale(float divisor);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/EndScreenResults.h"
 #include "game/GameReport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -52,6 +53,10 @@ void GameManager::EndScreen(bool didWin) {
 
     SetActive(titleText, false);
     if (inputField) inputField->gameObject()->SetActive(false);
+    if (endScreenResults) {
+        endScreenResults->gameObject()->SetActive(true);
+        endScreenResults->Show();
+    }
 
     totalPlays += 1;
     saveStore->SetInt("TotalPlays", totalPlays);

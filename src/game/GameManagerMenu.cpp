@@ -52,6 +52,7 @@ void GameManager::SwitchPauseState() {
 }
 
 void GameManager::OpenFlagMenu() {
+    if (showingSettingsMenu) SlideSettingsPanel(false);  // one thing open at a time
     SetActive(flagMenu, true);
     if (flagButton) flagButton->gameObject()->SetActive(false);
     PlayButtonSound();
@@ -116,16 +117,22 @@ void GameManager::SwitchSound() {
 }
 
 void GameManager::ShowSettingsMenu() {
-    bool wasShown = showingSettingsMenu;
-    showingSettingsMenu = !wasShown;
-    if (roundedRect)
-        if (auto* rect = roundedRect->GetComponent<platform::RectTransform>())
-            platform::Tween::AnchorPosX(*rect, wasShown ? settingsHiddenX : settingsShownX, 0.25f);
+    SlideSettingsPanel(!showingSettingsMenu);
     PlayButtonSound();
 }
 
+void GameManager::SlideSettingsPanel(bool shown) {
+    showingSettingsMenu = shown;
+    if (roundedRect)
+        if (auto* rect = roundedRect->GetComponent<platform::RectTransform>())
+            platform::Tween::AnchorPosX(*rect, shown ? settingsShownX : settingsHiddenX, 0.25f);
+}
+
 void GameManager::SwitchCameraMode(int selection) {
-    if (selection >= 0 && selection <= 3) cameraView = static_cast<camView>(selection);
+    if (selection < 0 || selection > 3) return;
+    cameraView = static_cast<camView>(selection);
+    saveStore->SetInt(cameraViewKey, selection);
+    saveStore->Save();
 }
 
 void GameManager::VibrateMainfest() {

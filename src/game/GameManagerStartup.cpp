@@ -1,6 +1,7 @@
 // Start-up, the level reset and the helpers both share.
 #include <string>
 
+#include "game/EndScreenResults.h"
 #include "game/GameManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/audio/AudioSource.h"
@@ -101,6 +102,11 @@ Routine GameManager::InitRoutine() {
     }
     SetActive(soundOnButton, !soundOff);
     SetActive(soundOffButton, soundOff);
+    // The camera view chosen in an earlier run (a saved key of its own; absent: the scene's).
+    if (saveStore->HasKey(cameraViewKey)) {
+        int view = saveStore->GetInt(cameraViewKey, static_cast<int>(cameraView));
+        if (view >= 0 && view <= 3) cameraView = static_cast<camView>(view);
+    }
 
     if (inputField) inputField->SetTextWithoutNotify(playerName);
     ShowTrackProgress();
@@ -178,6 +184,7 @@ Routine GameManager::ResetLevelRoutine() {
     SetActive(goldMedal, false);
     SetActive(silverMedal, false);
     SetActive(bronzeMedal, false);
+    if (endScreenResults) endScreenResults->gameObject()->SetActive(false);
     SetActive(settingsButton, true);
     SetActive(roundedRect, true);
     showingSettingsMenu = false;

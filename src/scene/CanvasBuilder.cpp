@@ -5,7 +5,11 @@
 #include <utility>
 
 #include "game/GameManager.h"
+#include "game/EndScreenResults.h"
+#include "game/FlightHint.h"
 #include "game/LoadingScreen.h"
+#include "game/PlaceLabelMotion.h"
+#include "game/SettingsPanelView.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -45,10 +49,10 @@ constexpr Color kGold = Color(1.0f, 0.8f, 0.15f, 1.0f);
 constexpr Color kSilver = Color(0.78f, 0.8f, 0.85f, 1.0f);
 constexpr Color kBronze = Color(0.8f, 0.5f, 0.25f, 1.0f);
 
-// A display text: the table's entry for the key, or the English text when no table has it.
-std::string Text(const char* key, const char* english) {
-    return platform::Localization::Has(key) ? platform::Localization::Get(key) : std::string(english);
-}
+// The fixed look of a flag: a frame drawn over its edges, so a white field never melts into
+// a white panel.
+constexpr Color kFlagFrame = Color(0.09f, 0.13f, 0.25f, 0.9f);
+constexpr float kFlagAspect = 64.0f / 44.0f;
 
 struct Ui {
     Scene& scene;
@@ -76,10 +80,15 @@ struct Ui {
         image->raycastTarget = raycastTarget;
         return image;
     }
-    Label* AddLabel(GameObject* o, const std::string& text, float fontSize, Color color,
+    // `key` names the label's text in the string tables; an empty key leaves the label to the
+    // game, which writes it at run time (numbers, names, the countdown).
+    Label* AddLabel(GameObject* o, const std::string& key, float fontSize, Color color,
                     TextAlignment alignment = TextAlignment::MiddleCenter, bool bold = true) {
         auto* label = o->AddComponent<Label>();
-        label->SetText(text);
+        if (!key.empty()) {
+            label->localizationKey = key;
+            label->SetText(platform::Localization::Get(key));
+        }
         label->fontSize = fontSize;
         label->color = color;
         label->alignment = alignment;
@@ -89,19 +98,53 @@ struct Ui {
     }
     // A label on its own element; `enabled` false leaves the component off (as the race labels start).
     Label* LabelElement(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                        const std::string& text, float fontSize, Color color, bool enabled = true) {
-        Label* label = AddLabel(Element(name, parent, anchor, position, size), text, fontSize, color);
+                        const std::string& key, float fontSize, Color color, bool enabled = true) {
+        Label* label = AddLabel(Element(name, parent, anchor, position, size), key, fontSize, color);
         label->SetEnabled(enabled);
         return label;
     }
     Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                       Color color, const std::string& text, float fontSize, std::function<void()> onClick,
+                       Color color, const std::string& key, float fontSize, std::function<void()> onClick,
                        bool active = true) {
         GameObject* o = Element(name, parent, anchor, position, size, active);
         AddImage(o, platform::Resources::LoadSprite("Textures/ui/roundedRect"), color, true);
         auto* b = o->AddComponent<Button>();
         b->onClick = std::move(onClick);
-        if (!text.empty()) AddLabel(Fill(name + "Label", o), text, fontSize, kWhite);
+        if (!key.empty()) {
+            GameObject* caption = Fill(name + "Label", o);
+            caption->GetComponent<RectTransform>()->Stretch(size.y * 0.12f, size.y * 0.12f, 0, 0);
+            AddLabel(caption, key, fontSize, kWhite);
+        }
+        return b;
+    }
+    // A flag picture with its frame; the Image shows the sprite (the flag button's Image is the
+    // one the GameManager sets).
+    Image* FramedFlag(GameObject* o, SpritePtr sprite, float frame, bool raycastTarget = false) {
+        Image* picture = AddImage(o, std::move(sprite), kWhite, raycastTarget);
+        picture->preserveAspect = false;
+        struct Edge {
+            const char* name;
+            Vector2 min, max;
+        };
+        const Edge edges[] = {{"frameTop", {0, 1}, {1, 1}}, {"frameBottom", {0, 0}, {1, 0}},
+                              {"frameLeft", {0, 0}, {0, 1}}, {"frameRight", {1, 0}, {1, 1}}};
+        for (const Edge& e : edges) {
+            GameObject* bar = Element(e.name, o, {0.5f, 0.5f}, {0, 0}, {0, 0});
+            auto* rt = bar->GetComponent<RectTransform>();
+            rt->SetAnchors(e.min, e.max);
+            bool horizontal = e.min.y == e.max.y;
+            rt->sizeDelta = horizontal ? Vector2{frame * 2, frame} : Vector2{frame, frame * 2};
+            rt->anchoredPosition = {0, 0};
+            AddImage(bar, platform::Resources::LoadSprite("Textures/ui/white"), kFlagFrame);
+        }
+        return picture;
+    }
+    Button* FlagButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, float height,
+                       SpritePtr sprite, float frame, std::function<void()> onClick) {
+        GameObject* o = Element(name, parent, anchor, position, {height * kFlagAspect, height});
+        FramedFlag(o, std::move(sprite), frame, true);
+        auto* b = o->AddComponent<Button>();
+        b->onClick = std::move(onClick);
         return b;
     }
 };
@@ -118,7 +161,7 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
 
     gm.titleText = ui.Element("titleText", root, top, {0, -300}, {1000, 220});
-    ui.AddLabel(gm.titleText.get(), Text("Title", "SPLASH DASH"), 140, kWhite);
+    ui.AddLabel(gm.titleText.get(), "Title", 140, kWhite);
 
     // Track progress: the five races of the current track.
     GameObject* track = ui.Element("progressBarTrack", root, top, {0, -520}, {760, 56});
@@ -135,10 +178,11 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
         GameObject* badge = ui.Element(side == 0 ? "currentTrack" : "nextTrack", track, {side == 0 ? 0.0f : 1.0f, 0.5f},
                                        {0, 0}, {130, 130});
         ui.AddImage(badge, platform::Resources::LoadSprite("Textures/ui/circle"), side == 0 ? kGreen : kBlue);
-        Label* number = ui.AddLabel(ui.Fill(side == 0 ? "currentTrackText" : "nextTrackText", badge), "1", 64, kWhite);
+        Label* number = ui.AddLabel(ui.Fill(side == 0 ? "currentTrackText" : "nextTrackText", badge), "", 64, kWhite);
+        number->SetText("1");
         (side == 0 ? gm.currentTrackText : gm.nextTrackText) = number;
     }
-    ui.LabelElement("trackCaption", track, {0.5f, 0.0f}, {0, -50}, {600, 60}, Text("TrackCaption", "TRACK"), 40, kWhite);
+    ui.LabelElement("trackCaption", track, {0.5f, 0.0f}, {0, -50}, {600, 60}, "TrackCaption", 40, kWhite);
 
     // The player's name and flag.
     GameObject* nameBox = ui.Element("inputField", root, bottom, {70, 640}, {600, 120});
@@ -146,11 +190,13 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     auto* field = nameBox->AddComponent<platform::InputField>();
     field->characterLimit = static_cast<int>(GameManager::maxPlayerNameLength);
     GameObject* nameText = ui.Fill("Text", nameBox);
+    nameText->GetComponent<RectTransform>()->Stretch(24, 24, 0, 0);
     Label* typed = ui.AddLabel(nameText, "", 60, kWhite, TextAlignment::MiddleCenter, true);
     typed->richText = false;
     field->textComponent = typed;
     GameObject* hint = ui.Fill("Placeholder", nameBox);
-    Label* hintLabel = ui.AddLabel(hint, Text("EnterName", "Your name"), 56, Color(1, 1, 1, 0.5f), TextAlignment::MiddleCenter, false);
+    hint->GetComponent<RectTransform>()->Stretch(24, 24, 0, 0);
+    Label* hintLabel = ui.AddLabel(hint, "EnterName", 56, Color(1, 1, 1, 0.5f), TextAlignment::MiddleCenter, false);
     field->placeholder = hintLabel;
     field->onEndEdit = [ref = platform::Ref<GameManager>(&gm)](const std::string& text) {
         if (GameManager* g = ref.get()) g->UpdatePlayerName(text);
@@ -159,74 +205,82 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
 
     const auto& flags = platform::Resources::LoadSprites("Textures/flags");
     // The flag sits beside the name, and goes with it when the menu hides.
-    Button* flagButton = ui.MakeButton("flagButton", nameBox, {0.0f, 0.5f}, {-100, 0}, {150, 104}, kWhite, "", 0,
-                                       Call(gm, [](GameManager& g) { g.OpenFlagMenu(); }));
-    Image* flagImage = flagButton->GetComponent<Image>();
-    flagImage->sprite = flags.size() > static_cast<size_t>(GameManager::defaultFlag) ? flags[GameManager::defaultFlag] : nullptr;
-    flagImage->preserveAspect = true;
-    gm.flagButton = flagButton;
+    SpritePtr defaultFlag = flags.size() > static_cast<size_t>(GameManager::defaultFlag) ? flags[GameManager::defaultFlag] : nullptr;
+    gm.flagButton = ui.FlagButton("flagButton", nameBox, {0.0f, 0.5f}, {-100, 0}, 104, defaultFlag, 6,
+                                  Call(gm, [](GameManager& g) { g.OpenFlagMenu(); }));
 
     // The start control appears when the level is ready.
-    gm.startButton = ui.MakeButton("startButton", root, bottom, {0, 380}, {640, 180}, kGreen, Text("Start", "START"),
-                                   96, Call(gm, [](GameManager& g) { g.StartRace(); }), false)
+    gm.startButton = ui.MakeButton("startButton", root, bottom, {0, 380}, {640, 180}, kGreen, "Start", 96,
+                                   Call(gm, [](GameManager& g) { g.StartRace(); }), false)
                          ->gameObject();
 
-    // Settings: a button and the panel sliding in from the left edge.
-    gm.settingsButton = ui.MakeButton("settingsButton", root, {0.0f, 1.0f}, {150, -110}, {240, 110}, kBlue,
-                                      Text("Settings", "OPTIONS"), 44, Call(gm, [](GameManager& g) { g.ShowSettingsMenu(); }))
-                            ->gameObject();
-    GameObject* settingsHolder = ui.Element("settingsHolder", root, {0.0f, 0.5f}, {0, 0}, {0, 300});
-    settingsHolder->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+    // Settings: a button at the top left and the panel sliding out below it, clear of the name
+    // and flag.
+    Button* settings = ui.MakeButton("settingsButton", root, {0.0f, 1.0f}, {150, -110}, {240, 110}, kBlue, "Settings", 44,
+                                     Call(gm, [](GameManager& g) { g.ShowSettingsMenu(); }));
+    gm.settingsButton = settings->gameObject();
+    GameObject* settingsHolder = ui.Element("settingsHolder", root, {0.0f, 1.0f}, {0, -185}, {0, 250});
+    settingsHolder->GetComponent<RectTransform>()->pivot = {0.0f, 1.0f};
     settingsHolder->transform().SetLocalScale({3, 3, 1});
-    GameObject* panel = ui.Element("roundedRect", settingsHolder, {0.0f, 0.5f}, {-77, 0}, {140, 300});
+    GameObject* panel = ui.Element("roundedRect", settingsHolder, {0.0f, 0.5f}, {-77, 0}, {130, 250});
     ui.AddImage(panel, platform::Resources::LoadSprite("Textures/ui/roundedRect"), kPanel, true);
     gm.roundedRect = panel;
     const Vector2 panelTop{0.5f, 1.0f};
-    auto panelButton = [&](const std::string& name, float y, Color color, const std::string& text,
+    auto panelButton = [&](const std::string& name, float y, Color color, const std::string& key,
                            std::function<void()> click, bool active) {
-        return ui.MakeButton(name, panel, panelTop, {6, y}, {112, 30}, color, text, 11, std::move(click), active);
+        return ui.MakeButton(name, panel, panelTop, {6, y}, {112, 30}, color, key, 11, std::move(click), active);
     };
     auto vibrate = Call(gm, [](GameManager& g) { g.SwitchVibrate(); });
     auto sound = Call(gm, [](GameManager& g) { g.SwitchSound(); });
-    gm.vibrateOnButton = panelButton("vibrateOnButton", -24, kGreen, Text("VibrationOn", "VIBRATION ON"), vibrate, true)->gameObject();
-    gm.vibrateOffButton = panelButton("vibrateOffButton", -24, kShadow, Text("VibrationOff", "VIBRATION OFF"), vibrate, false)->gameObject();
-    gm.soundOnButton = panelButton("soundOnButton", -60, kGreen, Text("SoundOn", "SOUND ON"), sound, true)->gameObject();
-    gm.soundOffButton = panelButton("soundOffButton", -60, kShadow, Text("SoundOff", "SOUND OFF"), sound, false)->gameObject();
-    ui.LabelElement("cameraCaption", panel, panelTop, {6, -92}, {112, 20}, Text("CameraCaption", "CAMERA"), 10, kInk);
-    const char* viewNames[4][2] = {{"ViewNormal", "NORMAL"}, {"ViewClose", "CLOSE"}, {"ViewFar", "FAR"}, {"ViewFps", "RUNNER"}};
-    for (int v = 0; v < 4; ++v)
-        out.cameraViewChoices.push_back(panelButton(std::string("cameraView") + viewNames[v][1], -118.0f - 34.0f * v, kOrange,
-                                                    Text(viewNames[v][0], viewNames[v][1]), Call(gm, [v](GameManager& g) {
-                                                        g.SwitchCameraMode(v);
-                                                        g.PlayButtonSound();
-                                                    }),
-                                                    true));
+    gm.vibrateOnButton = panelButton("vibrateOnButton", -24, kGreen, "VibrationOn", vibrate, true)->gameObject();
+    gm.vibrateOffButton = panelButton("vibrateOffButton", -24, kShadow, "VibrationOff", vibrate, false)->gameObject();
+    gm.soundOnButton = panelButton("soundOnButton", -60, kGreen, "SoundOn", sound, true)->gameObject();
+    gm.soundOffButton = panelButton("soundOffButton", -60, kShadow, "SoundOff", sound, false)->gameObject();
+    ui.LabelElement("cameraCaption", panel, panelTop, {6, -92}, {112, 20}, "CameraCaption", 10, kInk);
+    auto* view = panel->AddComponent<SettingsPanelView>();
+    view->gameManager = &gm;
+    view->optionsControl = settings->GetComponent<Image>();
+    view->optionsClosed = kBlue;
+    view->optionsOpen = kOrange;
+    const char* viewKeys[4] = {"ViewNormal", "ViewClose", "ViewFar", "ViewFps"};
+    for (int v = 0; v < 4; ++v) {
+        Button* choice = panelButton(std::string("cameraView") + viewKeys[v], -118.0f - 32.0f * v, kOrange, viewKeys[v],
+                                     Call(gm, [v](GameManager& g) {
+                                         g.SwitchCameraMode(v);
+                                         g.PlayButtonSound();
+                                     }),
+                                     true);
+        view->viewChoices[static_cast<size_t>(v)] = choice->GetComponent<Image>();
+        // A dot at the left end marks the chosen view as well as its colour does.
+        GameObject* tick = ui.Element("chosen", choice->gameObject(), {0.0f, 0.5f}, {9, 0}, {8, 8});
+        view->viewTicks[static_cast<size_t>(v)] = ui.AddImage(tick, platform::Resources::LoadSprite("Textures/ui/circle"), kWhite);
+        out.cameraViewChoices.push_back(choice);
+    }
 
     // The flag picker: one control per flag.
     GameObject* flagMenu = ui.Fill("flagMenu", topLayer, false);
     ui.AddImage(flagMenu, platform::Resources::LoadSprite("Textures/ui/white"), kDim, true);
     gm.flagMenu = flagMenu;
-    ui.LabelElement("flagCaption", flagMenu, top, {0, -260}, {900, 120}, Text("ChooseFlag", "CHOOSE YOUR FLAG"), 72, kWhite);
+    ui.LabelElement("flagCaption", flagMenu, top, {0, -260}, {900, 120}, "ChooseFlag", 72, kWhite);
     constexpr int columns = 5;
     for (size_t i = 0; i < flags.size(); ++i) {
         int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         int number = static_cast<int>(i);
-        Button* choice = ui.MakeButton("flag" + std::to_string(i), flagMenu, top,
-                                       {-400.0f + 200.0f * column, -430.0f - 150.0f * row}, {170, 118}, kWhite, "", 0,
-                                       Call(gm, [number](GameManager& g) { g.SetFlag(number); }));
-        Image* picture = choice->GetComponent<Image>();
-        picture->sprite = flags[i];
-        picture->preserveAspect = true;
-        out.flagChoices.push_back(choice);
+        out.flagChoices.push_back(ui.FlagButton("flag" + std::to_string(i), flagMenu, top,
+                                                {-400.0f + 200.0f * column, -430.0f - 150.0f * row}, 110, flags[i], 5,
+                                                Call(gm, [number](GameManager& g) { g.SetFlag(number); })));
     }
-    out.flagMenuClose = ui.MakeButton("flagMenuClose", flagMenu, bottom, {0, 200}, {500, 140}, kOrange,
-                                      Text("Close", "CLOSE"), 72, Call(gm, [](GameManager& g) { g.CloseFlagMenu(); }));
+    out.flagMenuClose = ui.MakeButton("flagMenuClose", flagMenu, bottom, {0, 200}, {500, 140}, kOrange, "Close", 72,
+                                      Call(gm, [](GameManager& g) { g.CloseFlagMenu(); }));
 }
 
 void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, CanvasObjects& out) {
-    gm.startCountdown = ui.LabelElement("startCountdown", root, {0.5f, 0.5f}, {0, 120}, {900, 400}, "3", 320, kWhite, false);
+    gm.startCountdown = ui.LabelElement("startCountdown", root, {0.5f, 0.5f}, {0, 120}, {900, 400}, "", 320, kWhite, false);
     gm.levelNumberText = ui.LabelElement("levelNumberText", root, {0.5f, 0.5f}, {0, 480}, {900, 160}, "", 110, kWhite, false);
-    gm.playerPosition = ui.LabelElement("playerPosition", root, {0.0f, 1.0f}, {230, -330}, {420, 200}, "1", 150, kWhite, false);
+    gm.playerPosition = ui.LabelElement("playerPosition", root, {0.0f, 1.0f}, {230, -330}, {420, 200}, "", 150, kWhite, false);
+    gm.playerPosition->SetText("1");
+    auto* motion = gm.playerPosition->gameObject()->AddComponent<PlaceLabelMotion>();
+    motion->label = gm.playerPosition.get();
 
     // The race progress bar, 296 units long in its own (3x) units.
     GameObject* bar = ui.Element("progressBar", root, {0.5f, 1.0f}, {0, -150}, {296, 12}, false);
@@ -238,61 +292,107 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     fill->fillMethod = platform::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     gm.progressBarFill = fill;
-    auto marker = [&](const std::string& name, Color color, const std::string& text, float size) {
+    auto marker = [&](const std::string& name, Color color, const char* place, float size) {
         GameObject* m = ui.Element(name, bar, {0.5f, 0.5f}, {-143, 0}, {size, size});
         ui.AddImage(m, platform::Resources::LoadSprite("Textures/ui/circle"), color);
-        if (!text.empty()) ui.AddLabel(ui.Fill(name + "Label", m), text, size * 0.6f, kWhite);
+        if (place) ui.AddLabel(ui.Fill(name + "Label", m), "", size * 0.6f, kWhite)->SetText(place);
         return m;
     };
     gm.thirdPlaceProgress = marker("thirdPlaceProgress", kBronze, "3", 14);
     gm.secondPlaceProgress = marker("secondPlaceProgress", kSilver, "2", 14);
     gm.firstPlaceProgress = marker("firstPlaceProgress", kGold, "1", 14);
-    gm.playerProgress = marker("playerProgress", kBlue, "", 18);
+    gm.playerProgress = marker("playerProgress", kBlue, nullptr, 18);
     ui.AddImage(ui.Element("playerRing", gm.playerProgress.get(), {0.5f, 0.5f}, {0, 0}, {22, 22}),
                 platform::Resources::LoadSprite("Textures/ui/ring"), kWhite);
-    // Pausing is part of the race display, so it is there exactly while the race runs.
-    out.pauseButton = ui.MakeButton("pauseButton", bar, {1.0f, 0.5f}, {-14, -32}, {34, 34}, kShadow, "II", 16,
+    // Pausing is part of the race display: shown from GO until the race is over.
+    out.pauseButton = ui.MakeButton("pauseButton", bar, {1.0f, 0.5f}, {-14, -32}, {34, 34}, kShadow, "", 0,
                                     Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
+    for (float x : {-5.0f, 5.0f})
+        ui.AddImage(ui.Element("pauseBar", out.pauseButton->gameObject(), {0.5f, 0.5f}, {x, 0}, {5, 16}),
+                    platform::Resources::LoadSprite("Textures/ui/white"), kWhite);
     gm.pauseButton = out.pauseButton->gameObject();
 
     // The drag hint after GO.
     GameObject* hint = ui.Element("slideToStart", root, {0.5f, 0.0f}, {0, 520}, {900, 300}, false);
     gm.slideToStart = hint;
-    ui.LabelElement("slideText", hint, {0.5f, 1.0f}, {0, -40}, {900, 100}, Text("SlideToMove", "SLIDE TO MOVE"), 72, kWhite);
+    ui.LabelElement("slideText", hint, {0.5f, 1.0f}, {0, -40}, {900, 100}, "SlideToMove", 72, kWhite);
     GameObject* fingerHolder = ui.Element("fingerHolder", hint, {0.5f, 0.5f}, {0, -40}, {0, 0});
     fingerHolder->transform().SetLocalScale({3, 3, 1});
     GameObject* finger = ui.Element("slideFinger", fingerHolder, {0.5f, 0.5f}, {60, -0.5f}, {40, 50});
     ui.AddImage(finger, platform::Resources::LoadSprite("Textures/ui/finger"), kWhite);
     gm.slideFinger = finger;
 
+    // The first flights' hint: a bubble over the landing marker, its arrow pointing down at it.
+    GameObject* flight = ui.Element("flightHint", root, {0.0f, 0.0f}, {540, 900}, {620, 190}, false);
+    flight->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
+    GameObject* bubble = ui.Element("bubble", flight, {0.5f, 1.0f}, {0, -65}, {620, 130});
+    ui.AddImage(bubble, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.85f));
+    GameObject* flightText = ui.Fill("flightText", bubble);
+    flightText->GetComponent<RectTransform>()->Stretch(24, 24, 8, 8);
+    ui.AddLabel(flightText, "FlightHint", 50, kWhite);
+    // The arrow narrows down to its tip, which is the hint's pivot.
+    for (int step = 0; step < 4; ++step)
+        ui.AddImage(ui.Element("arrow", flight, {0.5f, 0.0f}, {0, 50.0f - 12.0f * step}, {44.0f - 10.0f * step, 12}),
+                    platform::Resources::LoadSprite("Textures/ui/white"), kGold);
+    auto* flightHint = root->AddComponent<FlightHint>();
+    flightHint->gameManager = &gm;
+    flightHint->hint = flight;
+    out.flightHint = flightHint;
+
     // Pause screen.
     GameObject* pause = ui.Fill("pauseScreen", topLayer, false);
     ui.AddImage(pause, platform::Resources::LoadSprite("Textures/ui/white"), kDim, true);
-    ui.LabelElement("pausedText", pause, {0.5f, 0.5f}, {0, 250}, {900, 200}, Text("Paused", "PAUSED"), 140, kWhite);
-    out.resumeButton = ui.MakeButton("resumeButton", pause, {0.5f, 0.5f}, {0, -50}, {560, 170}, kGreen,
-                                     Text("Resume", "RESUME"), 88, Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
+    ui.LabelElement("pausedText", pause, {0.5f, 0.5f}, {0, 250}, {900, 200}, "Paused", 140, kWhite);
+    out.resumeButton = ui.MakeButton("resumeButton", pause, {0.5f, 0.5f}, {0, -50}, {560, 170}, kGreen, "Resume", 88,
+                                     Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
     gm.pauseScreen = pause;
 }
 
+// The end screen, top to bottom: the win word or the loss text, the medal, the result (the
+// player's place and the top three with their flags) and the continue or retry control. The
+// middle of the screen stays clear for the player's runner.
 void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
-    gm.winText = ui.LabelElement("winText", root, {0.5f, 0.5f}, {0, 420}, {1000, 220}, "", 150, kGold, false);
-    gm.loseText = ui.LabelElement("loseText", root, {0.5f, 0.5f}, {0, 420}, {1000, 220},
-                                  Text("TryAgain", "TRY AGAIN!"), 130, kWhite, false);
+    const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
+    gm.winText = ui.LabelElement("winText", root, top, {0, -560}, {1000, 200}, "", 150, kGold, false);
+    gm.loseText = ui.LabelElement("loseText", root, top, {0, -560}, {1000, 200}, "TryAgain", 120, kWhite, false);
     auto medal = [&](const std::string& name, Color color, const char* place) {
-        GameObject* m = ui.Element(name, root, {0.5f, 0.5f}, {0, 60}, {320, 320}, false);
+        GameObject* m = ui.Element(name, root, top, {0, -780}, {210, 210}, false);
         ui.AddImage(m, platform::Resources::LoadSprite("Textures/ui/medal"), color);
-        ui.LabelElement(name + "Place", m, {0.5f, 0.5f}, {0, 0}, {200, 200}, place, 120, kWhite);
+        ui.LabelElement(name + "Place", m, {0.5f, 0.5f}, {0, 0}, {140, 140}, "", 90, kWhite)->SetText(place);
         return m;
     };
     gm.goldMedal = medal("goldMedal", kGold, "1");
     gm.silverMedal = medal("silverMedal", kSilver, "2");
     gm.bronzeMedal = medal("bronzeMedal", kBronze, "3");
+
+    GameObject* results = ui.Element("results", root, bottom, {0, 700}, {900, 360}, false);
+    ui.AddImage(results, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.82f));
+    auto* panel = results->AddComponent<EndScreenResults>();
+    panel->gameManager = &gm;
+    ui.LabelElement("yourPlaceCaption", results, top, {-150, -60}, {520, 80}, "YourPlace", 46, kWhite);
+    panel->placeNumber = ui.LabelElement("yourPlace", results, top, {270, -60}, {300, 90}, "", 72, kGold);
+    ui.LabelElement("topThreeCaption", results, top, {0, -128}, {700, 50}, "TopThree", 34, Color(1, 1, 1, 0.7f));
+    const Color podiumColors[3] = {kGold, kSilver, kBronze};
+    for (int i = 0; i < 3; ++i) {
+        EndScreenResults::Row& row = panel->podium[static_cast<size_t>(i)];
+        GameObject* line = ui.Element("podium" + std::to_string(i + 1), results, top, {0, -190.0f - 68.0f * i}, {820, 62});
+        row.root = line;
+        row.highlight = ui.AddImage(line, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(1, 1, 1, 0.18f));
+        GameObject* badge = ui.Element("place", line, {0.0f, 0.5f}, {40, 0}, {54, 54});
+        ui.AddImage(badge, platform::Resources::LoadSprite("Textures/ui/circle"), podiumColors[i]);
+        ui.AddLabel(ui.Fill("placeNumber", badge), "", 34, kWhite)->SetText(std::to_string(i + 1));
+        GameObject* flag = ui.Element("flag", line, {0.0f, 0.5f}, {130, 0}, {46 * kFlagAspect, 46});
+        row.flag = ui.FramedFlag(flag, nullptr, 3);
+        row.name = ui.LabelElement("name", line, {0.0f, 0.5f}, {460, 0}, {560, 60}, "", 44, kWhite);
+        row.name->alignment = TextAlignment::MiddleLeft;
+        row.name->richText = false;
+    }
+    gm.endScreenResults = panel;
+
     auto next = Call(gm, [](GameManager& g) { g.ResetLevel(); });
-    gm.continueButton = ui.MakeButton("continueButton", root, {0.5f, 0.0f}, {0, 380}, {640, 180}, kGreen,
-                                      Text("Continue", "CONTINUE"), 88, next, false)
+    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 380}, {640, 180}, kGreen, "Continue", 88, next, false)
                             ->gameObject();
-    gm.restartButton = ui.MakeButton("restartButton", root, {0.5f, 0.0f}, {0, 380}, {640, 180}, kOrange,
-                                     Text("Restart", "RETRY"), 88, next, false)
+    gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 380}, {640, 180}, kOrange, "Restart", 88, next, false)
                            ->gameObject();
 }
 
@@ -300,6 +400,7 @@ void BuildLoadingOverlay(Ui& ui, Scene& scene, GameManager& gm, CanvasObjects& o
     GameObject* root = scene.CreateGameObject("LoadingCanvas");
     auto* canvas = root->AddComponent<platform::Canvas>();
     canvas->sortingOrder = 10;
+    canvas->screenMatchMode = platform::ScreenMatchMode::Expand;
     canvas->fitSafeArea = false;  // the backdrop covers the whole screen, notch included
     root->AddComponent<RectTransform>();
     auto* loading = root->AddComponent<LoadingScreen>();
@@ -319,14 +420,17 @@ void BuildLoadingOverlay(Ui& ui, Scene& scene, GameManager& gm, CanvasObjects& o
     loading->loadingCircle = ring;
 
     GameObject* text = ui.Element("loadingText", root, {0.5f, 0.5f}, {0, -140}, {900, 120});
-    ui.AddLabel(text, Text("Loading", "LOADING..."), 72, kWhite);
+    ui.AddLabel(text, "Loading", 72, kWhite);
     loading->loadingText = text;
 
     int index = 0;
-    for (const std::string& tip : LoadingTips()) {
-        GameObject* panel = ui.Element("tip" + std::to_string(index++), root, {0.5f, 0.0f}, {0, 360}, {960, 260}, false);
+    for (const std::string& tip : LoadingTipKeys()) {
+        GameObject* panel = ui.Element("tip" + std::to_string(index++), root, {0.5f, 0.0f}, {0, 360}, {960, 300}, false);
         ui.AddImage(panel, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(1, 1, 1, 0.18f));
-        ui.AddLabel(ui.Fill("tipText", panel), tip, 52, kWhite);
+        ui.LabelElement("tipCaption", panel, {0.5f, 1.0f}, {0, -40}, {600, 56}, "TipCaption", 40, kGold);
+        GameObject* tipText = ui.Fill("tipText", panel);
+        tipText->GetComponent<RectTransform>()->Stretch(40, 40, 24, 76);
+        ui.AddLabel(tipText, tip, 52, kWhite);
         loading->tips.push_back(panel);
     }
 
@@ -338,14 +442,8 @@ void BuildLoadingOverlay(Ui& ui, Scene& scene, GameManager& gm, CanvasObjects& o
 
 }  // namespace
 
-const std::vector<std::string>& LoadingTips() {
-    static const std::vector<std::string> tips = {
-        "TIP: Drag left and right to steer - it works in the air too!",
-        "TIP: Trampolines launch you over the water. Aim for the landing marker!",
-        "TIP: Grab the lightning pickups for a burst of super speed.",
-        "TIP: At full speed you can knock other runners off the road.",
-        "TIP: Finish in the top three to win a medal and move on to the next race.",
-    };
+const std::vector<std::string>& LoadingTipKeys() {
+    static const std::vector<std::string> tips = {"Tip1", "Tip2", "Tip3", "Tip4", "Tip5", "Tip6", "Tip7", "Tip8"};
     return tips;
 }
 
@@ -354,7 +452,9 @@ CanvasObjects BuildCanvas(Scene& scene, GameManager& gm) {
     Ui ui{scene};
 
     GameObject* root = scene.CreateGameObject("Canvas");
-    root->AddComponent<platform::Canvas>();
+    // The portrait layout stays whole in any window: a wider screen widens the canvas and the
+    // controls keep to their anchors.
+    root->AddComponent<platform::Canvas>()->screenMatchMode = platform::ScreenMatchMode::Expand;
     root->AddComponent<RectTransform>();
     gm.theCanvas = root;
     out.canvas = root;

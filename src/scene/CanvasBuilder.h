@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class FlightHint;
 class GameManager;
 class LoadingScreen;
 
@@ -31,10 +32,11 @@ struct CanvasObjects {
     platform::Button* flagMenuClose = nullptr;
     std::vector<platform::Button*> flagChoices;     // one per flag, in flag order
     std::vector<platform::Button*> cameraViewChoices;  // normal, close, far, fps
+    FlightHint* flightHint = nullptr;
 };
 
-// The tips shown on the loading overlay once the player has played a race.
-const std::vector<std::string>& LoadingTips();
+// The string-table keys of the tips shown on the loading overlay once the player has played.
+const std::vector<std::string>& LoadingTipKeys();
 
 // Builds both canvases and sets the UI fields of `gm` (its objects stay as saved by the
 // editor: the menu without its start control, which the level builder shows, and the

@@ -30,7 +30,7 @@ TEST_F(GameSceneFixture, OneTipAfterAPlayUntilTheOverlayCloses) {
     Build();
     LoadingScreen& loading = *gm->loadingScreen;
     ASSERT_GE(loading.tips.size(), 1u);
-    EXPECT_EQ(loading.tips.size(), scene::LoadingTips().size());
+    EXPECT_EQ(loading.tips.size(), scene::LoadingTipKeys().size());
     StepFrames(2);
     EXPECT_EQ(ShownTips(loading), 1);
     ASSERT_TRUE(StepToMenu());

@@ -1,5 +1,6 @@
 #include "platform/services/Localization.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <unordered_map>
@@ -24,6 +25,7 @@ struct LocalizationState {
     Table english;
     Table local;  // the chosen language's table; empty for English
     bool loaded = false;
+    std::set<std::string> asked;
 };
 
 LocalizationState& State() {
@@ -72,6 +74,7 @@ std::string Localization::Get(std::string_view key) {
     EnsureLoaded();
     const LocalizationState& s = State();
     std::string k(key);
+    State().asked.insert(k);
     if (auto it = s.local.find(k); it != s.local.end()) return it->second;
     if (auto it = s.english.find(k); it != s.english.end()) return it->second;
     return k;
@@ -83,18 +86,57 @@ bool Localization::Has(std::string_view key) {
     return State().local.count(k) > 0 || State().english.count(k) > 0;
 }
 
-void Localization::SetLanguage(std::string_view locale) {
-    // Only the language letters count: "pt-BR" -> "pt". Anything else (a path, an empty
-    // locale) falls back to English.
+namespace {
+// Only the language letters count: "pt-BR" -> "pt". Anything else (a path, an empty locale)
+// is English.
+std::string LanguageOf(std::string_view locale) {
     std::string lang;
     for (char c : locale) {
         if (!std::isalpha(static_cast<unsigned char>(c))) break;
         lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     if (lang.size() < 2 || lang.size() > 3) lang = "en";
-    State().language = lang;
+    return lang;
+}
+}  // namespace
+
+void Localization::SetLanguage(std::string_view locale) {
+    State().language = LanguageOf(locale);
     LoadTables();
 }
+
+void Localization::SetLanguageFrom(const std::vector<std::string>& preferredLocales) {
+    std::string chosen = "en";
+    const std::vector<std::string> tables = Languages();
+    for (const std::string& locale : preferredLocales) {
+        std::string lang = LanguageOf(locale);
+        if (lang == "en" || std::binary_search(tables.begin(), tables.end(), lang)) {
+            chosen = lang;
+            break;
+        }
+    }
+    State().language = chosen;
+    LoadTables();
+}
+
+std::vector<std::string> Localization::Languages() {
+    std::vector<std::string> out;
+    std::string error;
+    std::optional<std::vector<std::string>> files = DataFiles::List(State().directory.string(), error);
+    if (!files) {
+        Log::Warning("strings: " + error);
+        return out;
+    }
+    for (const std::string& file : *files) {
+        std::filesystem::path name(file);
+        if (name.extension() == ".json") out.push_back(name.stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::set<std::string>& Localization::KeysAsked() { return State().asked; }
+void Localization::ForgetKeysAsked() { State().asked.clear(); }
 
 const std::string& Localization::language() { return State().language; }
 

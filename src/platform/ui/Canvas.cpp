@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Screen.h"
@@ -20,6 +21,7 @@ float Canvas::scaleFactor() const {
     // Blend in log space so that halfway between width and height treats both evenly.
     float byWidth = std::log2(r.width / referenceResolution.x);
     float byHeight = std::log2(r.height / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
     float match = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

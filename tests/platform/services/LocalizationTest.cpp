@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,29 +61,42 @@ TEST_F(LocalizationTest, AnUnreadableTableIsReportedAndEnglishIsUsed) {
     EXPECT_EQ(Localization::language(), "en");
 }
 
-// The shipped tables: every text the game looks up is there, in every language.
+// The shipped tables: at least the eight main languages, each with every English key (the
+// game's own check of which keys it asks for is in tests/scene/CanvasTextTest.cpp).
 TEST(StringTables, EveryLanguageHasEveryEnglishKey) {
     const std::filesystem::path dir = std::filesystem::path(SPLASHDASH_DATA_DIR) / "strings";
-    auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
+    Localization::SetDirectory(dir);
+    std::vector<std::string> languages = Localization::Languages();
+    for (const char* lang : {"en", "de", "es", "fr", "it", "pt", "nl", "pl"})
+        EXPECT_NE(std::find(languages.begin(), languages.end(), lang), languages.end()) << lang;
+    auto read = [&](const std::string& lang) {
+        std::ifstream in(dir / (lang + ".json"));
         return nlohmann::json::parse(in, nullptr, false);
     };
-    nlohmann::json en = read("en.json");
+    nlohmann::json en = read("en");
     ASSERT_TRUE(en.is_object());
-    for (const char* key : {"Player1", "Race", "GO!", "Eliminated!", "Awesome", "Great", "Amazing", "Fantastic",
-                            "Superb", "Tip1", "TAP TO START", "CONTINUE", "RESTART", "SETTINGS", "VIBRATION", "SOUND",
-                            "PAUSED"})
-        EXPECT_TRUE(en.contains(key)) << key;
-    for (const char* file : {"es.json", "de.json"}) {
-        SCOPED_TRACE(file);
-        nlohmann::json table = read(file);
+    for (const std::string& lang : languages) {
+        SCOPED_TRACE(lang);
+        nlohmann::json table = read(lang);
         ASSERT_TRUE(table.is_object());
+        EXPECT_EQ(table.size(), en.size());
         for (auto it = en.begin(); it != en.end(); ++it) {
             ASSERT_TRUE(table.contains(it.key())) << it.key();
-            EXPECT_TRUE(table[it.key()].is_string());
+            ASSERT_TRUE(table[it.key()].is_string());
             EXPECT_FALSE(table[it.key()].get<std::string>().empty());
         }
     }
+}
+
+TEST(StringTables, TheFirstPreferredLanguageWithATableIsUsed) {
+    Localization::SetDirectory(std::filesystem::path(SPLASHDASH_DATA_DIR) / "strings");
+    Localization::SetLanguageFrom({"xx", "de_AT", "fr"});
+    EXPECT_EQ(Localization::language(), "de");
+    EXPECT_EQ(Localization::Get("GO!"), "LOS!");
+    Localization::SetLanguageFrom({"xx", "yy"});
+    EXPECT_EQ(Localization::language(), "en");
+    Localization::SetLanguageFrom({});
+    EXPECT_EQ(Localization::Get("GO!"), "GO!");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The end screen's result, as a finished racer shows it: the player's place and the top three
+// with their names and flags. Runners still racing when the screen opens take their places
+// from the standings, so the list is refreshed while the screen stays up.
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class GameObject;
+class Image;
+class Label;
+}  // namespace platform
+
+class GameManager;
+
+class EndScreenResults : public platform::Component {
+public:
+    struct Row {
+        platform::Ref<platform::GameObject> root;
+        platform::Ref<platform::Label> name;
+        platform::Ref<platform::Image> flag;
+        platform::Ref<platform::Image> highlight;  // marks the player's own row
+    };
+    platform::Ref<GameManager> gameManager;
+    platform::Ref<platform::Label> placeNumber;  // the player's place, or the eliminated text
+    std::array<Row, 3> podium;
+
+    // Fills the panel from the race as it stands (the end screen calls it as it opens).
+    void Show();
+    void LateUpdate() override;
+
+private:
+    float refreshIn_ = 0.0f;
+};
