@@ -1,0 +1,124 @@
+// The screens' own state: the saved camera view, the end screen's result, the place label's
+// motion and the first flights' hint.
+#include "game/EndScreenResults.h"
+#include "game/FlightHint.h"
+#include "platform/services/Localization.h"
+#include "platform/services/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+#include "scene/CanvasBuilder.h"
+#include "scene/GameSceneFixture.h"
+
+TEST_F(GameSceneFixture, TheChosenCameraViewIsKeptAcrossRuns) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    game.canvas->cameraViewChoices[2]->Click();
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(GameManager::cameraViewKey, -1), 2);
+    gm->SwitchCameraMode(7);  // not a view: nothing saved
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(GameManager::cameraViewKey, -1), 2);
+    scene.reset();
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    EXPECT_EQ(gm->cameraView, GameManager::camView::far);
+}
+
+TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    ASSERT_TRUE(StartRaceToGo());
+    StepSeconds(1.0f);
+    // Three AI runners have finished; the player comes in fifth.
+    std::vector<ComputerScript*> finishers;
+    for (platform::GameObject* runner : gm->AllRunners())
+        if (auto* ai = runner->GetComponent<ComputerScript>(); ai && finishers.size() < 3) finishers.push_back(ai);
+    ASSERT_EQ(finishers.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        finishers[i]->finishedRace = true;
+        finishers[i]->finishPosition = 3 - static_cast<int>(i);
+    }
+    PlayerScript* player = gm->GetPlayerScript();
+    player->finishedRace = true;
+    player->finishPosition = 5;
+    gm->EndScreen(false);
+    EndScreenResults& results = *gm->endScreenResults;
+    EXPECT_TRUE(results.gameObject()->activeInHierarchy());
+    EXPECT_EQ(results.placeNumber->text(), "5");
+    for (size_t place = 0; place < 3; ++place) {
+        const ComputerScript& ai = *finishers[2 - place];
+        EXPECT_EQ(results.podium[place].name->text(), ai.myName->text);
+        EXPECT_EQ(results.podium[place].flag->sprite, ai.flag->sprite);
+        EXPECT_FALSE(results.podium[place].highlight->enabled());
+    }
+    gm->ResetLevel();
+    ASSERT_TRUE(StepToMenu());
+    EXPECT_FALSE(results.gameObject()->activeInHierarchy());
+}
+
+TEST_F(GameSceneFixture, AChangeOfPlacePopsInTheColourOfTheChange) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    ASSERT_TRUE(StartRaceToGo());
+    gm->CancelInvoke("GetRunnerPositions");  // the label is the test's to write
+    platform::Label& place = *gm->playerPosition;
+    const platform::Color rest = place.color;
+    struct Case {
+        const char* from;
+        const char* to;
+        bool gain;
+    };
+    for (Case c : {Case{"7", "4", true}, Case{"4", "9", false}}) {
+        SCOPED_TRACE(c.to);
+        place.SetText(c.from);
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(place.transform().LocalScale().x, 1.0f);
+        place.SetText(c.to);
+        StepFrames(2);
+        EXPECT_GT(place.transform().LocalScale().x, 1.15f);
+        if (c.gain)
+            EXPECT_GT(place.color.g - place.color.r, 0.3f);  // green
+        else
+            EXPECT_GT(place.color.r - place.color.g, 0.3f);  // red
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(place.transform().LocalScale().x, 1.0f);
+        EXPECT_EQ(place.color, rest);
+    }
+    // The eliminated text is not a place: no pop.
+    place.SetText(platform::Localization::Get("Eliminated!"));
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(place.transform().LocalScale().x, 1.0f);
+}
+
+// The hint stands over the marker on the first flights, and three landings on the road
+// retire it for good.
+TEST_F(GameSceneFixture, TheFlightHintTeachesTheFirstThreeFlights) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    ASSERT_TRUE(StartRaceToGo());
+    FlightHint& hint = *game.canvas->flightHint;
+    PlayerScript& player = *gm->GetPlayerScript();
+    auto fly = [&] {
+        player.inAir = true;
+        player.totalJumpTime = 4.2f;  // a flight just begun: the marker stays up
+        player.timer = 0.0f;
+        player.landingTarget->SetActive(true);
+        StepFrames(2);
+        bool shown = hint.IsShown();
+        player.inAir = false;
+        player.landingTarget->SetActive(false);
+        StepFrames(2);
+        EXPECT_FALSE(hint.IsShown());
+        return shown;
+    };
+    EXPECT_FALSE(hint.IsShown());
+    for (int landing = 0; landing < FlightHint::landingsToLearn; ++landing) {
+        EXPECT_TRUE(fly()) << landing;
+        EXPECT_EQ(platform::SaveStore(saveDir).GetInt(FlightHint::landingsKey, 0), landing + 1);
+    }
+    EXPECT_FALSE(fly());
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(FlightHint::landingsKey, 0), FlightHint::landingsToLearn);
+}
