@@ -365,8 +365,8 @@ void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
     gm.silverMedal = medal("silverMedal", kSilver, "2");
     gm.bronzeMedal = medal("bronzeMedal", kBronze, "3");
 
-    GameObject* results = ui.Element("results", root, bottom, {0, 700}, {900, 360}, false);
-    ui.AddImage(results, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.82f));
+    GameObject* results = ui.Element("results", root, bottom, {0, 560}, {900, 360}, false);
+    ui.AddImage(results, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.94f));
     auto* panel = results->AddComponent<EndScreenResults>();
     panel->gameManager = &gm;
     ui.LabelElement("yourPlaceCaption", results, top, {-150, -60}, {520, 80}, "YourPlace", 46, kWhite);
@@ -390,9 +390,9 @@ void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
     gm.endScreenResults = panel;
 
     auto next = Call(gm, [](GameManager& g) { g.ResetLevel(); });
-    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 380}, {640, 180}, kGreen, "Continue", 88, next, false)
+    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 240}, {640, 170}, kGreen, "Continue", 88, next, false)
                             ->gameObject();
-    gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 380}, {640, 180}, kOrange, "Restart", 88, next, false)
+    gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 240}, {640, 170}, kOrange, "Restart", 88, next, false)
                            ->gameObject();
 }
 

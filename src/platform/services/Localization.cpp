@@ -107,10 +107,10 @@ void Localization::SetLanguage(std::string_view locale) {
 
 void Localization::SetLanguageFrom(const std::vector<std::string>& preferredLocales) {
     std::string chosen = "en";
-    const std::vector<std::string> tables = Languages();
     for (const std::string& locale : preferredLocales) {
         std::string lang = LanguageOf(locale);
-        if (lang == "en" || std::binary_search(tables.begin(), tables.end(), lang)) {
+        // Read rather than listed: a phone's packed data folder may have no index to list.
+        if (lang == "en" || DataFiles::Read((State().directory / (lang + ".json")).string())) {
             chosen = lang;
             break;
         }
