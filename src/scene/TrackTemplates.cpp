@@ -26,6 +26,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "track/RoadMeshCreator.h"
+#include "track/RoadTexture.h"
 #include "track/Track.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
@@ -566,21 +567,7 @@ std::optional<TrackData> ReadTrack(const json& root, const std::string& file, st
 
 platform::Color32 C32(Color c) { return platform::Color32::From(c); }
 
-// Across (u) the road: kerbs at both edges and a dashed centre line; along (v) one 10-m repeat.
-platform::TexturePtr MakeRoadTexture(const track::TrackTheme& theme) {
-    auto tex = std::make_shared<platform::Texture>("road", 64, 64, C32(theme.road));
-    Color lane = Color::Lerp(theme.road, theme.roadStripe, 0.35f);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            bool kerb = x < 4 || x >= 60;
-            bool kerbBlock = (y / 16) % 2 == 0;
-            bool dash = (x >= 30 && x < 34) && y < 32;
-            if (kerb) tex->SetPixel(x, y, C32(kerbBlock ? theme.roadStripe : Color::white()));
-            else if (dash) tex->SetPixel(x, y, C32(lane));
-        }
-    tex->Apply();
-    return tex;
-}
+platform::TexturePtr MakeRoadTexture(const track::TrackTheme& theme) { return track::PaintRoadTexture(theme.road, theme.roadStripe); }
 
 platform::TexturePtr MakeBalloonTexture(const std::vector<Color>& colors) {
     auto tex = std::make_shared<platform::Texture>("balloon", 32, 64);

@@ -54,12 +54,14 @@
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                        \
     X(PFNGLGETERRORPROC, glGetError)                                      \
+    X(PFNGLGETFLOATVPROC, glGetFloatv)                                    \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                    \
     X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                              \
     X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                      \
     X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                \
     X(PFNGLGETSTRINGPROC, glGetString)                                    \
+    X(PFNGLGETSTRINGIPROC, glGetStringi)                                  \
     X(PFNGLGETUNIFORMBLOCKINDEXPROC, glGetUniformBlockIndex)              \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                  \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                \
@@ -71,6 +73,7 @@
     X(PFNGLSCISSORPROC, glScissor)                                        \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                              \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                  \
+    X(PFNGLTEXPARAMETERFPROC, glTexParameterf)                            \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                            \
     X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                            \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                                    \

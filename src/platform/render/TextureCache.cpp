@@ -1,6 +1,35 @@
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform::render {
+namespace {
+
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;     // GL_EXT_texture_filter_anisotropic
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+constexpr float kWantedAnisotropy = 8.0f;
+
+// The anisotropy the GPU allows (1 without the extension), asked once.
+float MaxAnisotropy() {
+    static float max = [] {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            if (name && (std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0 ||
+                         std::strcmp(name, "GL_ARB_texture_filter_anisotropic") == 0)) {
+                float m = 1.0f;
+                glGetFloatv(kMaxTextureMaxAnisotropy, &m);
+                return m;
+            }
+        }
+        return 1.0f;
+    }();
+    return max;
+}
+
+}  // namespace
 
 TextureCache::~TextureCache() {
     for (auto& [k, e] : entries_) glDeleteTextures(1, &e.id);
@@ -33,6 +62,8 @@ GLuint TextureCache::Upload(const Texture& t, GLuint id) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    if (t.anisotropic && t.mipmaps && linear && MaxAnisotropy() > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, std::min(kWantedAnisotropy, MaxAnisotropy()));
     GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -25,6 +25,7 @@ public:
     TextureWrap wrap = TextureWrap::Repeat;
     TextureFilter filter = TextureFilter::Linear;
     bool mipmaps = true;
+    bool anisotropic = false;  // sharper seen at a low angle (the road), where the GPU offers it
     uint32_t version = 1;
 
     Color32 GetPixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
