@@ -15,6 +15,7 @@
 #include "platform/visual/ModelRenderer.h"
 #include "platform/visual/ScreenEffects.h"
 #include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/WorldLabel.h"
 #include "runners/CameraOrbit.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
@@ -78,6 +79,7 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     bodySettings.name = "Player";
     RunnerBody body = BuildRunnerBody(scene, bodySettings);
     rig.root = body.root;
+    body.label->marked = true;  // the player's own label stands out and never fades
 
     // The camera rig rides on the runner; the camera itself sits at the rig's origin.
     rig.theCamera = scene.CreateGameObject("theCamera", rig.root);
@@ -91,6 +93,7 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     rig.mainCam->fieldOfView = settings.FOVTrack;
     rig.mainCam->nearClipPlane = settings.nearClipPlane;
     rig.mainCam->farClipPlane = settings.farClipPlane;
+    rig.mainCam->focus = body.character;
     rig.speedStreaks = scene.CreateGameObject("speedStreaks", camObject);
     rig.speedStreaks->AddComponent<platform::ScreenEffects>();
     rig.speedStreaks->SetActive(false);

@@ -12,6 +12,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
+#include "platform/visual/WorldLabel.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/RunnerLayers.h"
 
@@ -127,6 +128,14 @@ RunnerBody BuildRunnerBody(Scene& scene, const RunnerBodySettings& settings, Gam
     body.emojiIcon->size = {0.95f, 0.95f};
     body.emojiIcon->sortingOrder = 1;
     body.emojiBubble->SetActive(false);
+
+    // Name, flag and bubble are drawn as one label group of a steady size on screen.
+    body.label = character->AddComponent<WorldLabel>();
+    body.label->anchorOffset = {0, settings.nameHeight, 0};
+    body.label->name = body.myName;
+    body.label->flag = body.flag;
+    body.label->bubble = bubble;
+    body.label->icon = body.emojiIcon;
 
     // Effects.
     body.trampolineSplash =

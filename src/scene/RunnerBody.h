@@ -10,7 +10,8 @@
 //   |                     points to the runner's right, local X down.
 //   +- character          local Euler (0, 0, 90), so it stands upright; its local Y is the
 //   |  |                  sideways offset. CapsuleCollider on layer 13, ModelRenderer "runner"
-//   |  |                  with the body texture, Animator with the runner graph.
+//   |  |                  with the body texture, Animator with the runner graph, WorldLabel
+//   |  |                  grouping the name, flag and bubble below.
 //   |  +- shadow          ModelRenderer "shadow": a blob about 6.7 m across at scale 1, so the
 //   |  |                  ground scale (0.15, 0.2, 0.15) gives a 1 m disc
 //   |  +- myName          TextRenderer: the name label, 2.25 above the feet
@@ -36,6 +37,7 @@
 
 namespace platform {
 class GameObject;
+class WorldLabel;
 class Scene;
 }  // namespace platform
 
@@ -77,6 +79,7 @@ struct RunnerBody {
     platform::Animator* anim = nullptr;
     platform::ModelRenderer* model = nullptr;  // the runner's `smr`
     platform::TextRenderer* myName = nullptr;
+    platform::WorldLabel* label = nullptr;  // on `character`: the name, flag and bubble as one group
     platform::SpriteRenderer* flag = nullptr;
     platform::SpriteRenderer* emojiIcon = nullptr;
     platform::TrailRenderer* trailRend = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Scene.h"
@@ -74,13 +75,19 @@ Billboards::Billboards() {
         float edge = 0.55f + 0.4f * std::cos(a * 5.0f);
         return std::clamp((edge - r) * 8.0f, 0.0f, 1.0f);
     });
+    // A rounded arrow pointing down at the player's runner.
+    pointer_ = MakeTexture(64, [](float x, float y) {
+        float edge = std::fabs(x) * 1.15f - (y + 0.75f) * 0.62f;  // y runs up the texture
+        float inside = std::clamp(-edge * 10.0f, 0.0f, 1.0f);
+        return inside * std::clamp((0.95f - y) * 10.0f, 0.0f, 1.0f) * std::clamp((y + 0.95f) * 10.0f, 0.0f, 1.0f);
+    });
     scratch_.reserve(8192);
     stream_.reserve(8192);
     for (auto& l : items_) l.reserve(1024);
 }
 
 Billboards::~Billboards() {
-    for (GLuint t : {softDot_, ring_, spark_, square_, blob_, star_}) glDeleteTextures(1, &t);
+    for (GLuint t : {softDot_, ring_, spark_, square_, blob_, star_, pointer_}) glDeleteTextures(1, &t);
 }
 
 void Billboards::Begin(const FrameView& view) {
@@ -203,8 +210,11 @@ void Billboards::AddText(const glm::mat4& model, std::string_view text, float li
 }
 
 void Billboards::CollectScene(Scene& scene, TextureCache& textures, Font& font) {
+    labels_.Layout(scene, *view_, font);
     for (SpriteRenderer* r : scene.Registry<SpriteRenderer>()) {
         if (!r->sprite || !r->sprite->texture || r->color.a <= 0.0f) continue;
+        const LabelPlacement* label = labels_.Find(r->labelStamp, r->labelSlot);
+        if (label && label->alpha <= 0.004f) continue;
         const Sprite& s = *r->sprite;
         GLuint tex = textures.Get(s.texture);
         if (!tex) continue;
@@ -224,12 +234,20 @@ void Billboards::CollectScene(Scene& scene, TextureCache& textures, Font& font) 
             ax = {x.x, x.y, x.z};
             ay = {y.x, y.y, y.z};
         }
+        Color color = r->color;
+        if (label) {
+            // A label's part keeps its place in the group at the group's screen size.
+            pos = label->anchor + (pos - label->anchor) * label->scale;
+            ax = ax * label->scale;
+            ay = ay * label->scale;
+            color.a *= label->alpha;
+        }
         if (!view_->Visible(pos, ax.magnitude() + ay.magnitude())) continue;
         Vector3 corners[4] = {pos - ax - ay, pos + ax - ay, pos + ax + ay, pos - ax + ay};
         Vertex v[6];
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         const int order[6] = {0, 1, 2, 0, 2, 3};
-        for (int i = 0; i < 6; ++i) v[i] = Make(corners[order[i]], uv[order[i]][0], uv[order[i]][1], r->color);
+        for (int i = 0; i < 6; ++i) v[i] = Make(corners[order[i]], uv[order[i]][0], uv[order[i]][1], color);
         Push(BillboardLayer::Sorted, tex, Vector3::Dot(pos - view_->cameraPosition, view_->cameraForward), r->sortingOrder, v, 6);
     }
     for (TextRenderer* r : scene.Registry<TextRenderer>()) {
@@ -238,10 +256,42 @@ void Billboards::CollectScene(Scene& scene, TextureCache& textures, Font& font) 
         Vector3 pos = tr.Position();
         Vector3 scale = tr.LossyScale();
         float reach = r->characterSize * std::max(std::fabs(scale.x), std::fabs(scale.y)) * (static_cast<float>(r->text.size()) + 1.0f);
-        if (!view_->Visible(pos, reach)) continue;
         int anchor = r->anchor == TextAnchor::Left ? 1 : (r->anchor == TextAnchor::Right ? 2 : 0);
-        AddText(tr.LocalToWorldMatrix(), r->text, r->characterSize, anchor, r->color, r->outlineColor, r->bold, r->faceCamera, pos,
+        glm::mat4 model = tr.LocalToWorldMatrix();
+        Color color = r->color, outline = r->outlineColor;
+        if (const LabelPlacement* label = labels_.Find(r->labelStamp, r->labelSlot)) {
+            if (label->alpha <= 0.004f) continue;
+            // Scaled about the group's anchor, so the name keeps its place over the runner.
+            glm::vec3 a(label->anchor.x, label->anchor.y, label->anchor.z);
+            model = glm::translate(glm::mat4(1.0f), a) * glm::scale(glm::mat4(1.0f), glm::vec3(label->scale)) *
+                    glm::translate(glm::mat4(1.0f), -a) * model;
+            pos = label->anchor + (pos - label->anchor) * label->scale;
+            scale = scale * label->scale;
+            reach *= label->scale;
+            if (label->marked) {
+                color = label->markColor;
+                outline = Color(0.12f, 0.08f, 0.0f, 0.9f);
+            }
+            color.a *= label->alpha;
+            outline.a *= label->alpha;
+        }
+        if (!view_->Visible(pos, reach)) continue;
+        AddText(model, r->text, r->characterSize, anchor, color, outline, r->bold, r->faceCamera, pos,
                 {std::fabs(scale.x), std::fabs(scale.y), 1}, 0, font);
+    }
+    AddLabelMarks();
+}
+
+void Billboards::AddLabelMarks() {
+    // The player's runner carries a pointer just under its name, so it is found at a glance.
+    for (const LabelPlacement& p : labels_.placements()) {
+        if (!p.marked || p.alpha <= 0.0f) continue;
+        float size = p.line * 1.1f * p.scale;
+        Vector3 at = p.anchor - view_->cameraUp * (p.line * 1.05f * p.scale);
+        if (!view_->Visible(at, size)) continue;
+        Color c = p.markColor;
+        c.a *= p.alpha;
+        AddFacing(BillboardLayer::Sorted, pointer_, at, size, size, 0.0f, c);
     }
 }
 

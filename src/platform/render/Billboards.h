@@ -12,6 +12,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/GpuMesh.h"
+#include "platform/render/LabelLayout.h"
 
 namespace platform {
 class Scene;
@@ -68,7 +69,10 @@ private:
     void AddText(const glm::mat4& model, std::string_view text, float lineHeight, int anchor, Color color, Color outline,
                  bool bold, bool faceCamera, Vector3 worldPos, Vector3 scale, int order, Font& font);
 
+    void AddLabelMarks();
+
     const FrameView* view_ = nullptr;
+    LabelLayout labels_;
     std::vector<Vertex> scratch_;
     std::vector<Item> items_[static_cast<int>(BillboardLayer::Count)];
     std::vector<Vertex> stream_;
@@ -81,7 +85,7 @@ private:
     };
     std::vector<Run> runs_;
     GpuMesh mesh_;
-    GLuint softDot_ = 0, ring_ = 0, spark_ = 0, square_ = 0, blob_ = 0, star_ = 0;
+    GLuint softDot_ = 0, ring_ = 0, spark_ = 0, square_ = 0, blob_ = 0, star_ = 0, pointer_ = 0;
 };
 
 }  // namespace platform::render

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Billboards.h"
@@ -38,6 +39,16 @@ glm::vec4 Plane(const glm::mat4& m, int row, float sign) {
     float len = glm::length(glm::vec3(p));
     return len > 0 ? p / len : p;
 }
+
+// Shares of the distance to the camera's focus over which props in between fade out.
+constexpr float kNearFadeStartShare = 0.75f;
+constexpr float kNearFadeEndShare = 1.0f;
+constexpr float kNearFadeMinFocus = 3.0f;  // a first-person camera has nothing in between
+// Above this share of the camera's height over its focus, props fade from further away.
+constexpr float kOverheadHeightShare = 0.6f;
+constexpr float kOverheadGoneShare = 1.0f;
+constexpr float kOverheadWholeShare = 1.3f;
+constexpr float kOverheadMinRise = 1.5f;
 
 }  // namespace
 
@@ -156,6 +167,23 @@ void Renderer::SetupView(Scene& scene, Camera* camera) {
     f.projection = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, f.nearClip, f.farClip);
     f.viewProj = f.projection * f.view;
     f.pixelsPerUnitAtOneMetre = static_cast<float>(height_) * 0.5f / std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    // Props between the camera and what it follows fade, most where they are nearest the camera.
+    f.nearFadeStart = f.nearFadeEnd = 0.0f;
+    f.overheadHeight = 1e9f;
+    if (GameObject* focus = camera->focus.get()) {
+        Vector3 target = focus->transform().Position();
+        float d = (target - p).magnitude();
+        if (d > kNearFadeMinFocus) {
+            f.nearFadeStart = d * kNearFadeStartShare;
+            f.nearFadeEnd = d * kNearFadeEndShare;
+            float rise = p.y - target.y;
+            if (rise > kOverheadMinRise) {
+                f.overheadHeight = target.y + rise * kOverheadHeightShare;
+                f.overheadGone = d * kOverheadGoneShare;
+                f.overheadWhole = d * kOverheadWholeShare;
+            }
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         f.frustum[i * 2] = Plane(f.viewProj, i, 1.0f);
         f.frustum[i * 2 + 1] = Plane(f.viewProj, i, -1.0f);

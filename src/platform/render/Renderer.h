@@ -27,6 +27,7 @@ class Material;
 class ModelRenderer;
 class ParticleSystem;
 class TrailRenderer;
+class Transform;
 }  // namespace platform
 
 namespace platform::render {
@@ -55,7 +56,11 @@ struct FrameView {
     float ambientGround[3] = {0.32f, 0.34f, 0.36f};
     float skyTop[3], skyHorizon[3], fogColor[3];
     float fogStart = 150.0f, fogEnd = 900.0f;
-    float pixelsPerUnitAtOneMetre = 1000.0f;  // screen pixels covered by 1 m seen 1 m away
+    float pixelsPerUnitAtOneMetre = 1000.0f;
+    // Scenery nearer the camera than the start is gone, from the end on whole (end 0: off).
+    float nearFadeStart = 0.0f, nearFadeEnd = 0.0f;
+    // Above overheadHeight it is gone closer than overheadGone, whole beyond overheadWhole.
+    float overheadHeight = 1e9f, overheadGone = 0.0f, overheadWhole = 0.0f;  // screen pixels covered by 1 m seen 1 m away
     float waterDeep[3], waterShallow[3];
     float waveHeight = 1.0f;
     glm::vec4 frustum[6];
@@ -97,6 +102,7 @@ private:
     void DrawMeshes(Scene& scene, bool water);
     void RebuildStaticBatches(Scene& scene);
     void DrawModels(Scene& scene);
+    void AddBlobShadow(Transform& t, const glm::mat4& m, float alpha);
     void DrawWater(Scene& scene);
     void DrawScreenEffects(Scene& scene);
     void DrawStatsOverlay();

@@ -200,6 +200,7 @@ void Renderer::DrawMeshes(Scene& scene, bool blendedPass) {
     sceneShader_.Use();
     SetSceneUniforms(sceneShader_);
     glUniform4f(sceneShader_.Uniform("uAnim"), 0, 0, 0, 0);
+    glUniform2f(sceneShader_.Uniform("uNearFade"), 0, 0);  // the road and the islands never fade
     glDisable(GL_CULL_FACE);
 
     if (!blendedPass) {

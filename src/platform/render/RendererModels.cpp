@@ -47,7 +47,44 @@ RunnerAnimState AnimStateOf(const Animator* a, bool previous, float clock) {
 // A runner's bounding radius on screen, in pixels, below which it is drawn with fewer facets.
 constexpr float kRunnerFarPixels = 48.0f;
 
+// A blob shadow shrinks to this fraction of its size on the ground as its caster rises, and
+// is gone at kShadowGoneHeight metres.
+constexpr float kShadowHighScale = 0.45f;
+constexpr float kShadowGoneHeight = 5.0f;
+constexpr float kShadowGroundWidth = 1.1f;  // metres, per unit of the caster's scale
+
 }  // namespace
+
+void Renderer::AddBlobShadow(Transform& t, const glm::mat4& m, float alpha) {
+    // The caster is the nearest model above the shadow in the tree (a runner's body); the game
+    // places the blob on the surface below it and may widen it, here it reads as a contact mark.
+    Transform* up = t.Parent();
+    ModelRenderer* caster = nullptr;
+    for (Transform* p = up; p && !caster; p = p->Parent()) caster = p->gameObject()->GetComponent<ModelRenderer>();
+    if (!caster) {
+        billboards_->AddShadow(m, alpha);
+        return;
+    }
+    Vector3 ground = t.Position();
+    Transform& body = caster->transform();
+    float height = std::max(0.0f, body.Position().y - ground.y);
+    float k = std::clamp(height / kShadowGoneHeight, 0.0f, 1.0f);
+    float fade = (1.0f - k) * (1.0f - k);
+    if (fade <= 0.01f) return;
+    if (!models_.Get(caster->model, caster->variant).skinned) {
+        billboards_->AddShadow(m, alpha * fade);
+        return;
+    }
+    // A figure's footprint: no wider than the figure, narrowing with height.
+    Vector3 bs = body.LossyScale();
+    float cap = kShadowGroundWidth * std::max({std::fabs(bs.x), std::fabs(bs.z), 0.01f});
+    float wx = glm::length(glm::vec3(m[0])), wz = glm::length(glm::vec3(m[2]));
+    float shrink = 1.0f - (1.0f - kShadowHighScale) * k;
+    glm::mat4 sized = m;
+    sized[0] *= std::min(wx, cap) * shrink / std::max(wx, 1e-4f);
+    sized[2] *= std::min(wz, cap) * shrink / std::max(wz, 1e-4f);
+    billboards_->AddShadow(sized, alpha * fade);
+}
 
 void Renderer::DrawModels(Scene& scene) {
     modelDraws_.clear();
@@ -74,7 +111,7 @@ void Renderer::DrawModels(Scene& scene) {
             if (r->material->mainTexture) texture = r->material->mainTexture;
         }
         if (model.flatShadow) {
-            billboards_->AddShadow(m, tint.a);
+            AddBlobShadow(t, m, tint.a);
             continue;
         }
         Instance in{};
@@ -123,6 +160,8 @@ void Renderer::DrawModels(Scene& scene) {
     glUniform3f(sceneShader_.Uniform("uEmission"), 0, 0, 0);
     glUniform4f(sceneShader_.Uniform("uUvTransform"), 1, 1, 0, 0);
     glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.25f);
+    glUniform2f(sceneShader_.Uniform("uNearFade"), frame_.nearFadeStart, frame_.nearFadeEnd);
+    glUniform4f(sceneShader_.Uniform("uOverhead"), frame_.overheadHeight, frame_.overheadGone, frame_.overheadWhole, 0.0f);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);

@@ -35,6 +35,7 @@ out vec4 vBase;       // vertex colour times the tints that apply
 out vec4 vLight;      // rgb: light falling on the surface, a: fog
 out vec3 vSpecular;
 out float vTextured;  // how much the texture applies
+out vec3 vToCamera;
 
 void main() {
     vec3 p = aPosition;
@@ -87,6 +88,7 @@ void main() {
     }
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
     vLight = vec4(light, fog * fog * (3.0 - 2.0 * fog));
+    vToCamera = toCamera;
     vSpecular = specular;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vec4 base = aColor;
@@ -106,7 +108,11 @@ in vec4 vBase;
 in vec4 vLight;
 in vec3 vSpecular;
 in float vTextured;
+in vec3 vToCamera;
 uniform sampler2D uTexture;
+uniform vec2 uNearFade;  // scenery closer to the camera than x is gone, beyond y whole (y 0: off)
+uniform vec4 uOverhead;  // above height x (world y) it is gone closer than y, whole beyond z
+uniform vec3 uCameraPos;
 uniform int uHasTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -121,6 +127,19 @@ void main() {
         base.a *= mix(1.0, t.a, vTextured);
     }
     if (base.a < 0.02) discard;
+    if (uNearFade.y > 0.0) {
+        float dist = length(vToCamera);
+        float near = clamp((dist - uNearFade.x) / max(uNearFade.y - uNearFade.x, 0.01), 0.0, 1.0);
+        // What stands overhead at the camera's height (a gate's crossbar) goes before it can
+        // sweep across the view.
+        float high = smoothstep(uOverhead.x - 0.5, uOverhead.x + 0.5, uCameraPos.y - vToCamera.y);
+        near = min(near, mix(1.0, clamp((dist - uOverhead.y) / max(uOverhead.z - uOverhead.y, 0.01), 0.0, 1.0), high));
+        // Screen-door fade: an ordered dither keeps it opaque, so nothing needs sorting.
+        ivec2 c = ivec2(gl_FragCoord.xy) & 3;
+        int i = (c.x ^ c.y) * 4 + c.y;
+        float threshold = (float((i * 5 + 3) & 15) + 0.5) / 16.0;
+        if (near < threshold) discard;
+    }
     vec3 color = base.rgb * vLight.rgb + vSpecular + uEmission;
     fragColor = vec4(mix(color, uFogColor, vLight.a), base.a);
 }

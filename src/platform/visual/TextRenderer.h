@@ -1,5 +1,6 @@
 #pragma once
 // Text in the world (runners' name labels, the "100m" distance labels).
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Color.h"
@@ -18,6 +19,9 @@ public:
     TextAnchor anchor = TextAnchor::Center;
     bool faceCamera = false;  // labels that follow the camera turn the object themselves
     bool bold = true;
+    // Set by the renderer each frame for the name of a WorldLabel group.
+    uint32_t labelStamp = 0;
+    uint16_t labelSlot = 0;
 };
 
 }  // namespace platform
