@@ -42,11 +42,7 @@ void GameManager::AdjustRacerSpeeds() {
     for (platform::GameObject* runner : Runners) {
         if (!runner) continue;
         if (auto* ai = runner->GetComponent<ComputerScript>()) {
-            // A runner under super speed keeps its boosted speeds.
-            if (!ai->superSpeed) {
-                ai->maxSpeed = ai->speedFactor + ai->position;
-                ai->topSpeed = ai->speedFactor + ai->position;
-            }
+            ai->UpdateSpeed();
         } else if (auto* player = runner->GetComponent<PlayerScript>()) {
             player->UpdateSpeed();
         }

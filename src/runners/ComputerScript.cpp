@@ -30,17 +30,18 @@ using namespace runners;
 namespace {
 // The upright stance of the model inside the rolled runner frame.
 constexpr Vector3 kCharacterUpright{0, 0, 90};
+// AI runners swing toward the path point by spherical interpolation of the position vectors,
+// as they always have (the player's runner moves in a straight line instead).
+constexpr Runner::Kind computerKind{true, 0.5f, MaskOf(LayerWater, LayerRoad), -1.6f};
 }  // namespace
 
-ComputerScript::ComputerScript() {
+ComputerScript::ComputerScript() : Runner(computerKind) {
     RegisterCall("SwitchOffJustBumped", &ComputerScript::SwitchOffJustBumped);
     RegisterCall("ResetIsMoving", &ComputerScript::ResetIsMoving);
     RegisterCall("ResetIsMoving2", &ComputerScript::ResetIsMoving2);
     RegisterCall("FinishSequence", &ComputerScript::FinishSequence);
     RegisterCall("DisplayLaughEmoji", &ComputerScript::DisplayLaughEmoji);
     RegisterCall("DisplayTeaseEmoji", &ComputerScript::DisplayTeaseEmoji);
-    queryHits_.resize(64);
-    markerIndices_.reserve(64);
 }
 
 void ComputerScript::Start() {
@@ -65,108 +66,7 @@ void ComputerScript::Update() {
     }
     UpdateShadow();
     GroundPin();
-    FaceLabel();
-}
-
-void ComputerScript::SpeedRamp() {
-    // One unit toward topSpeed every (speedTick + 1) frames: counted in frames, not seconds.
-    if (currentSpeed < topSpeed) {
-        if (speedTickCount < speedTick) {
-            ++speedTickCount;
-        } else {
-            ++currentSpeed;
-            speedTickCount = 0;
-        }
-    }
-    if (currentSpeed > topSpeed) {
-        if (speedTickCount < speedTick) {
-            ++speedTickCount;
-        } else {
-            --currentSpeed;
-            speedTickCount = 0;
-        }
-    }
-    if (!finishedRace && anim) anim->SetFloat("RunSpeed", static_cast<float>(currentSpeed));
-}
-
-void ComputerScript::GroundStep(float dt) {
-    const track::TrackPath* path = Path();
-    if (!path) return;
-    Transform& t = transform();
-    distanceTravelled += dt * static_cast<float>(currentSpeed);
-    const float f = Mathf::Clamp01(dt * 10.0f);
-    // The AI runner swings toward the path point by spherical interpolation of the position
-    // vectors, as it always has; the player's runner moves in a straight line instead.
-    t.SetPosition(Vector3::Slerp(t.Position(), path->PointAtDistance(distanceTravelled, end), f));
-    t.SetRotation(Quaternion::Slerp(t.Rotation(), path->RotationAtDistance(distanceTravelled, end), f));
-
-    SidewaysDecision();
-
-    const Vector3 e = t.EulerAngles();
-    t.SetEulerAngles({0, e.y, -90});
-    Lean(dt);
-}
-
-void ComputerScript::Lean(float dt) {
-    if (!character) return;
-    Transform& ct = character->transform();
-    // The offset is sampled every fifth frame; the tilt starts from upright each frame.
-    if (rotationClick > 4) {
-        const float y = ct.LocalPosition().y;
-        changeX = previousXPos - y;
-        previousXPos = y;
-        rotationClick = 0;
-    }
-    ct.SetLocalEulerAngles(Vector3::Lerp(kCharacterUpright, {changeX * 100.0f, 0, 90}, dt * 5.0f));
-    ++rotationClick;
-}
-
-void ComputerScript::UpdateShadow() {
-    if (!shadow) return;
-    Transform& st = shadow->transform();
-    if (!inAir && !inWater) {
-        st.SetLocalScale({0.15f, 0.2f, 0.15f});
-        st.SetLocalPosition({0, shadowOffset, 0});
-        return;
-    }
-    if (inWater) {
-        shadow->SetActive(false);
-        return;
-    }
-    if (!shadow->activeSelf()) shadow->SetActive(true);
-    if (!character) return;
-    const Transform& ct = character->transform();
-    const float radius = Mathf::Clamp(st.LocalScale().x, 0.5f, 1.0f);
-    const auto hit = Physics::SphereCast(ct.Position() + Vector3::up(), radius, -ct.Up(), 100.0f,
-                                         static_cast<int>(MaskOf(LayerWater, LayerRoad)));
-    if (!hit) return;  // no surface below: the shadow keeps its last placement
-    const float d = hit->distance;
-    st.SetLocalScale({Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f),
-                      Mathf::Clamp(d * 1.2f * shadowScaleFactor, 0.2f, 100.0f),
-                      Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f)});
-    st.SetPosition(hit->point + Vector3{0, shadowOffset, 0});
-}
-
-void ComputerScript::GroundPin() {
-    if (!rb || rb->useGravity() || inWater) return;
-    Transform& t = transform();
-    Vector3 p = t.Position();
-    if (p.y != 0.0f) {
-        p.y = 0.0f;
-        t.SetPosition(p);
-    }
-    rb->SetVelocity(Vector3::zero());
-    rb->SetAngularVelocity(Vector3::zero());
-}
-
-void ComputerScript::FaceLabel() {
-    if (!myName || !mainCam) return;
-    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
-    if (!myName->enabled() && !bubbleUp) return;
-    // The label's forward points away from the camera, so its text reads the right way round.
-    Transform& lt = myName->transform();
-    const Vector3 away = lt.Position() - mainCam->transform().Position();
-    if (away.sqrMagnitude() > 1e-8f) lt.SetRotation(Quaternion::LookRotation(away, Vector3::up()));
+    FaceLabel(Vector3::up());
 }
 
 void ComputerScript::Setup(int textureIndex) {
@@ -275,30 +175,9 @@ void ComputerScript::Setup(int textureIndex) {
 }
 
 void ComputerScript::ResetBody() {
-    if (character) {
-        Transform& ct = character->transform();
-        const Vector3 lp = ct.LocalPosition();
-        ct.SetLocalPosition({lp.x, 0, lp.z});
-    }
-    rb = GetComponent<Rigidbody>();
-    anim = GetComponentInChildren<Animator>();
-    if (rb) {
-        rb->SetUseGravity(false);
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-    speedTick = 1;
-    speedTickCount = 0;
-    previousXPos = 0.0f;
-    rotationClick = 0;
-    changeX = 0.0f;
+    ResetMotion();
     rotateBy = 0.0f;
     isMoving = false;
-
-    SetActive(magicPoof, false);
-    superSpeed = false;
-    SetActive(electricParticles, false);
-    SetTrailEmitting(trailRend, false);
     SetTrailEmitting(trailRendPushed, false);
     if (character) character->transform().SetLocalEulerAngles(kCharacterUpright);
 }
@@ -322,50 +201,6 @@ void ComputerScript::AdjustSpeed(int newSpeed) {
     maxSpeed = topSpeed = newSpeed;
 }
 
-void ComputerScript::EnableName() {
-    if (!myName) return;
-    myName->SetEnabled(true);
-    myName->gameObject()->SetActive(true);
-}
-
-const track::TrackPath* ComputerScript::Path() const {
-    if (pathway) return pathway.get();
-    if (GameManager::instance && GameManager::instance->pathway) return GameManager::instance->pathway.get();
-    return nullptr;
-}
-
-int ComputerScript::OverlapAround(float radius, int layerMask) {
-    return Physics::OverlapSphereNonAlloc(transform().Position(), radius, queryHits_.data(),
-                                          static_cast<int>(queryHits_.size()), layerMask);
-}
-
-const std::vector<int>& ComputerScript::MarkersWithin(float radius) {
-    markerIndices_.clear();
-    const int n = OverlapAround(radius, static_cast<int>(MaskOf(LayerTrackMarker)));
-    for (int i = 0; i < n; ++i) {
-        if (auto* marker = queryHits_[static_cast<size_t>(i)]->gameObject()->GetComponent<track::TrackMarker>())
-            markerIndices_.push_back(marker->myPointIndex);
-    }
-    std::sort(markerIndices_.begin(), markerIndices_.end());
-    return markerIndices_;
-}
-
-void ComputerScript::PlayOneShot(const ClipPtr& clip, float volume) {
-    const GameManager* gm = GameManager::instance;
-    if (gm && gm->soundOff) return;
-    if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
-}
-
-void ComputerScript::Restart(const GameObjectRef& object) {
-    if (!object) return;
-    object->SetActive(false);
-    object->SetActive(true);
-}
-
-void ComputerScript::SetTrailEmitting(const Ref<TrailRenderer>& trail, bool emitting) {
-    if (trail) trail->emitting = emitting;
-}
-
 void ComputerScript::StopEffects() {
     SetActive(electricParticles, false);
     SetTrailEmitting(trailRend, false);
@@ -378,24 +213,4 @@ void ComputerScript::SetObstacleFlag(int side, bool value) {
         case 1: centerObstacle = value; break;
         default: rightObstacle = value; break;
     }
-}
-
-void ComputerScript::BackOnTheRoad(std::string_view pose) {
-    finishedRace = false;
-    inWater = false;
-    if (rb) {
-        rb->SetIsKinematic(false);
-        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-    }
-    inAir = false;
-    justLaunched = false;
-    if (anim) {
-        anim->SetBool("IsRunning", pose == "Run");
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-        anim->SetBool("IsSwimming", false);
-        anim->SetBool("IsDancing", false);
-        anim->Play(pose, 0);
-    }
-    SetActive(shadow, true);
 }

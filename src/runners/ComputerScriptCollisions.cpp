@@ -19,8 +19,8 @@ using namespace platform;
 using namespace runners;
 
 namespace {
-constexpr float kRoadHalfWidth = 4.5f;
 constexpr float kLandingMarkerRadius = 100.0f;
+constexpr float kLandingSideBias = 0.1f;  // taken off the offset across the road in a marked window
 constexpr int kBumpSpeed = 30;  // a bump needs at least this speed
 }  // namespace
 
@@ -43,54 +43,9 @@ void ComputerScript::LandOnTrack() {
     justPushed = false;
     SetTrailEmitting(trailRendPushed, false);
     PlayOneShot(land);
-
-    const track::TrackPath* path = Path();
-    if (!path) return;
-    const Vector3 p = transform().Position();
-    // The markers around bound the search to this part of the track, so a loop of the road
-    // passing nearby is not mistaken for the place of the landing.
-    const std::vector<int>& markers = MarkersWithin(kLandingMarkerRadius);
-    track::PointAndDistance closest;
-    bool windowed = false;
-    if (markers.size() >= 2) {
-        int lo = markers.front();
-        int hi = markers.back();
-        if (hi - lo <= 10) {
-            hi = std::min(hi + 5, path->VertexCount());
-            lo = std::max(lo - 5, 1);
-        }
-        closest = path->GetClosestPointAndDistanceOnPathWithLimits(p, lo, hi);
-        windowed = true;
-    } else {
-        closest = path->GetClosestPointAndDistanceOnPath(p);
-    }
-    distanceTravelled = closest.distance;
-
-    // The body goes back onto the path; the model keeps its place across the road.
-    float s = Vector3::Distance(p, closest.point);
-    if (windowed) s -= 0.1f;
-    if (rightTest && leftTest &&
-        Vector3::Distance(rightTest->transform().Position(), closest.point) <
-            Vector3::Distance(leftTest->transform().Position(), closest.point))
-        s = -s;
-    if (character) {
-        Transform& ct = character->transform();
-        const Vector3 lp = ct.LocalPosition();
-        ct.SetLocalPosition({lp.x, Mathf::Clamp(s + lp.y, -kRoadHalfWidth, kRoadHalfWidth), lp.z});
-    }
-
-    inAir = false;
-    if (anim) {
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", true);
-    }
-    if (rb) {
-        rb->SetUseGravity(false);
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
     // Undo the tilt of a push.
-    if (character) character->transform().SetLocalEulerAngles({0, 0, 90});
+    if (LandOnPath(kLandingMarkerRadius, kLandingSideBias) && character)
+        character->transform().SetLocalEulerAngles({0, 0, 90});
 }
 
 void ComputerScript::Bump(GameObject& other) {
@@ -151,22 +106,8 @@ void ComputerScript::GetPushed(Vector3 direction) {
 }
 
 void ComputerScript::KnockedOut() {
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-        rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
-        rb->SetIsKinematic(true);
-    }
-    if (anim) anim->Play("Upset", 0);
     StopEffects();
-    // Out of the race: behind every runner still in it, where it stopped.
-    inWater = true;
-    distanceTravelled = 1.0f;
-    if (anim) {
-        anim->SetBool("IsRunning", false);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-    }
+    KnockOutBody();
 }
 
 Routine ComputerScript::SwitchJustBumped() {

@@ -160,15 +160,11 @@ void ComputerScript::FlightFindRoad() {
 }
 
 Routine ComputerScript::ActivateSuperSpeed(float delay) {
-    topSpeed = 60;
+    topSpeed = superSpeedTop;
     speedTick = 1;
     co_await Wait(delay);
-    topSpeed = maxSpeed;
-    SetActive(electricParticles, false);
-    SetTrailEmitting(trailRend, false);
+    EndSuperSpeed();
     SetTrailEmitting(trailRendPushed, false);
-    SetActive(magicPoof, false);
-    superSpeed = false;
     co_await Wait(0.5f);
     speedTick = 1;
 }

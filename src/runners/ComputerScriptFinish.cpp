@@ -22,20 +22,7 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunners) {
     GameManager* gm = GameManager::instance;
     const int oldPosition = position;
-    // Runners level with each other share the better place.
-    position = 1;
-    for (GameObject* runner : allRunners) {
-        if (!runner) continue;
-        float distance = 0.0f;
-        if (auto* ai = runner->GetComponent<ComputerScript>())
-            distance = ai->distanceTravelled;
-        else if (auto* player = runner->GetComponent<PlayerScript>())
-            distance = player->distanceTravelled;
-        else
-            continue;
-        if (distance > distanceTravelled) ++position;
-    }
-    sharesLeadWithEarlier = position == 1 && !FirstAmongLevelRunners(gameObject(), distanceTravelled, allRunners);
+    CountPlace(allRunners);
     if (!gm) return;
 
     const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();

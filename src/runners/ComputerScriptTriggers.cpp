@@ -32,13 +32,10 @@ namespace {
 constexpr Vector3 kCharacterUpright{0, 0, 90};
 
 // Launch values of the two trampoline kinds.
-struct LaunchKind {
-    Vector3 splashScale;
-    Vector3 splashPosition;
-    float forceFactor;
-};
-constexpr LaunchKind kSmallLaunch{{3, 3, 3}, {0, 0.1f, 0}, 1.0f};
-constexpr LaunchKind kBigLaunch{{6, 6, 6}, {0, 1.5f, 0}, 1.4f};
+constexpr Runner::TrampolineLaunch kSmallLaunch{{3, 3, 3}, {0, 0.1f, 0}, 1.0f};
+constexpr Runner::TrampolineLaunch kBigLaunch{{6, 6, 6}, {0, 1.5f, 0}, 1.4f};
+// The model is back in the middle of the road this long after a launch.
+constexpr float kCentreTime = 5.0f;
 
 const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
     if (sprites.empty()) return nullptr;
@@ -66,39 +63,15 @@ void ComputerScript::OnTriggerEnter(Collider& other) {
 
 void ComputerScript::Launch(GameObject& trampoline, bool big) {
     if (justLaunched || inWater) return;
-    const LaunchKind& kind = big ? kBigLaunch : kSmallLaunch;
     justPushed = false;
-
-    if (trampolineSplash) {
-        trampolineSplash->SetActive(false);
-        trampolineSplash->transform().SetLocalScale(kind.splashScale);
-        trampolineSplash->transform().SetLocalPosition(kind.splashPosition);
-        trampolineSplash->SetActive(true);
-    }
-
-    inAir = true;
-    justLaunched = true;
+    ShowTrampolineSplash(big ? kBigLaunch : kSmallLaunch);
     if (big) targetLocked = false;
     rotateBy = 0.0f;
     foundTrackAgain = false;
-
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-        // Local -X is up in the runner's frame.
-        rb->AddRelativeForce(Vector3{-1, 0, 0} * (jumpForce * kind.forceFactor), ForceMode::Impulse);
-    }
-    StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
-    if (anim) {
-        anim->SetBool("IsFalling", true);
-        anim->SetBool("IsRolling", false);
-    }
-    if (character) Tween::LocalMoveY(character->transform(), 0.0f, 5.0f);
-    if (auto* script = trampoline.GetComponentInParent<TrampolineScript>()) script->Bounce();
-    if (rb) rb->SetUseGravity(true);
+    LaunchBody(big ? kBigLaunch : kSmallLaunch);
+    LeaveTrampoline(trampoline, big, kCentreTime);
 
     if (!big) {
-        if (character) character->transform().SetLocalEulerAngles(kCharacterUpright);
         ChooseAirTargetSmall();
     } else {
         ChooseAirTargetBig();
@@ -175,102 +148,29 @@ void ComputerScript::ChooseAirTargetBig() {
 }
 
 void ComputerScript::EnterWater() {
-    GameManager* gm = GameManager::instance;
-    inWater = true;
     StopEffects();
-    // Fallen runners queue up behind everyone, in the order they fell.
-    if (gm) {
-        distanceTravelled = gm->waterPosDistance;
-        gm->waterPosDistance += 0.1f;
-    }
-    if (anim) {
-        anim->SetBool("IsSwimming", true);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-    }
-    if (rb) {
-        rb->SetUseGravity(false);
-        rb->SetVelocity(Vector3::zero());
-    }
-    Tween::LocalMoveY(transform(), -1.88f, 2.0f);
+    SinkInWater();
     if (character) character->transform().SetLocalEulerAngles(kCharacterUpright);
-
-    const Vector3 p = transform().Position();
-    if (gm && gm->waterSplash) {
-        gm->waterSplash->transform().SetPosition({p.x, -1.6f, p.z});
-        gm->waterSplash->SetActive(false);
-        gm->waterSplash->SetActive(true);
-    }
-    PlayOneShot(splash);
-    if (gm && gm->waterRipplesPrefab)
-        scene().Instantiate(gm->waterRipplesPrefab, {p.x + 0.1f, -1.6f, p.z + 0.1f}, gm->waterRipplesPrefab.rotation);
+    SplashInWater();
 }
 
-void ComputerScript::HitObstacle() {
-    if (superSpeed) return;
-    if (anim) anim->SetTrigger("Stumble");
-    currentSpeed = 1;
-    PlayOneShot(stepHit);
-}
+void ComputerScript::HitObstacle() { Stumble(); }
 
 void ComputerScript::TakePowerup(GameObject& powerup) {
     if (justTeleported || justPushed) return;
-    if (superSpeed) StopRoutine(speedCoroutine);
-    PlayOneShot(speedup, 0.5f);
-    superSpeed = true;
-    speedCoroutine = StartRoutine("ActivateSuperSpeed", ActivateSuperSpeed(3.5f));
-    Restart(magicPoof);
-    Restart(electricParticles);
-    SetTrailEmitting(trailRend, true);
+    BeginSuperSpeed(powerup);
     SetTrailEmitting(trailRendPushed, false);
-    if (auto* script = powerup.GetComponentInParent<PowerupScript>()) script->Taken();
     const GameManager* gm = GameManager::instance;
     if (gm && gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
 void ComputerScript::CrossFinishLine() {
     if (finishedRace) return;
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    finishedRace = true;
     StopEffects();
-    gm->finishedPosition += 1;
-    finishPosition = gm->finishedPosition;
-
-    track::Track* track = gm->CurrentTrack();
-    // The podium board shows the first three.
-    if (finishPosition <= 3) {
-        float* slots[] = {&gm->firstPosition, &gm->secondPosition, &gm->thirdPosition};
-        *slots[finishPosition - 1] = gm->totalDistance;
-        if (track) {
-            Ref<TextRenderer>* names[] = {&track->firstName, &track->secondName, &track->thirdName};
-            Ref<SpriteRenderer>* flags[] = {&track->flag1, &track->flag2, &track->flag3};
-            if (*names[finishPosition - 1] && myName) (*names[finishPosition - 1])->text = myName->text;
-            if (*flags[finishPosition - 1] && flag) (*flags[finishPosition - 1])->sprite = flag->sprite;
-        }
-    }
-    distanceTravelled = gm->totalDistance;
-
-    // Each place has its own standing spot; without one the runner stops where it is.
+    const Vector3 standing = TakeFinishPlace();
+    StopBody();
+    FinishPose();
     Transform& t = transform();
-    Vector3 standing = t.Position();
-    if (const platform::GameObject* spot = track ? track->FinishSpot(finishPosition) : nullptr)
-        standing = spot->transform().Position();
-
-    if (inAir) {
-        inAir = false;
-        if (anim) {
-            anim->SetBool("IsFalling", false);
-            anim->SetBool("IsRolling", true);
-        }
-        if (rb) rb->SetUseGravity(false);
-    }
-    if (anim) anim->SetFloat("RunSpeed", 12.5f);
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-    if (character) character->transform().SetLocalEulerAngles(kCharacterUpright);
     t.SetEulerAngles({0, t.EulerAngles().y, -90});
     const Vector3 p = t.Position();
     t.SetPosition({p.x, 0, p.z});
@@ -307,13 +207,4 @@ void ComputerScript::HitWall(GameObject& wall) {
             player->DisplayLaughEmoji();
         }
     }
-}
-
-Routine ComputerScript::SwitchJustLaunched() {
-    co_await Wait(0.5f);
-    justLaunched = false;
-    // A launch that could not lift the runner (a runner coming down on it took the impulse)
-    // leaves it on the road, whose touch came while the launch was fresh: that is its landing.
-    const Collider* body = character ? character->GetComponent<Collider>() : nullptr;
-    if (inAir && body && body->IsTouchingLayers(MaskOf(LayerRoad))) LandOnTrack();
 }

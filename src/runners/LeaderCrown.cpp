@@ -1,15 +1,9 @@
 #include "runners/LeaderCrown.h"
 
 #include "platform/core/GameObject.h"
-#include "runners/ComputerScript.h"
-#include "runners/PlayerScript.h"
+#include "runners/Runner.h"
 
-float RunnerDistance(const platform::GameObject* runner) {
-    if (!runner) return 0.0f;
-    if (auto* ai = runner->GetComponent<ComputerScript>()) return ai->distanceTravelled;
-    if (auto* player = runner->GetComponent<PlayerScript>()) return player->distanceTravelled;
-    return 0.0f;
-}
+float RunnerDistance(const platform::GameObject* runner) { return Runner::DistanceOf(runner); }
 
 bool FirstAmongLevelRunners(const platform::GameObject* self, float distance, const std::vector<platform::GameObject*>& allRunners) {
     for (const platform::GameObject* runner : allRunners) {

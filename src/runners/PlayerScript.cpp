@@ -34,15 +34,19 @@ using platform::Vector3;
 namespace {
 
 constexpr float roadHalfWidth = 4.5f;
-constexpr float followFactor = 10.0f;       // ground motion and look-ahead: fraction dt x 10
-constexpr float leanFactor = 5.0f;
 constexpr float cameraFollowFactor = 12.0f;
 constexpr int speedStreakSpeed = 29;        // streaks show above this speed
 const Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 
 }  // namespace
 
-PlayerScript::PlayerScript() {
+// The player moves linearly toward the path point (AI runners swing spherically); its
+// shadow also falls on big trampolines.
+constexpr Runner::Kind playerKind{false, 0.25f,
+                                  runners::MaskOf(runners::LayerWater, runners::LayerRoad, runners::LayerBigTrampoline),
+                                  -1.57f};
+
+PlayerScript::PlayerScript() : Runner(playerKind) {
     RegisterCall("ShowTarget", &PlayerScript::ShowTarget);
     RegisterCall("PlayWinSound", &PlayerScript::PlayWinSound);
     RegisterCall("FinishSequence", &PlayerScript::FinishSequence);
@@ -87,30 +91,9 @@ void PlayerScript::Update() {
 
     UpdateShadow();
     GroundPin();
-    FaceLabel();
+    FaceLabel(mainCam ? mainCam->transform().Up() : Vector3::up());
     if (!CameraFollow(dt)) return;
     SpeedStreaks();
-}
-
-void PlayerScript::SpeedRamp() {
-    // Counted in frames: with speedTick 1 the speed moves one unit every second frame.
-    if (currentSpeed < topSpeed) {
-        if (speedTickCount < speedTick) {
-            ++speedTickCount;
-        } else {
-            ++currentSpeed;
-            speedTickCount = 0;
-        }
-    }
-    if (currentSpeed > topSpeed) {
-        if (speedTickCount < speedTick) {
-            ++speedTickCount;
-        } else {
-            --currentSpeed;
-            speedTickCount = 0;
-        }
-    }
-    if (!finishedRace && anim) anim->SetFloat("RunSpeed", static_cast<float>(currentSpeed));
 }
 
 void PlayerScript::SnapToPath() {
@@ -119,25 +102,12 @@ void PlayerScript::SnapToPath() {
                                        pathway->RotationAtDistance(distanceTravelled, end));
 }
 
-void PlayerScript::GroundStep(float dt) {
-    platform::Transform& self = transform();
-    const float follow = Mathf::Clamp01(dt * followFactor);
-    distanceTravelled += dt * static_cast<float>(currentSpeed);
-    if (pathway) {
-        // The player moves linearly toward the path point; AI runners move spherically.
-        self.SetPosition(Vector3::Lerp(self.Position(), pathway->PointAtDistance(distanceTravelled, end), follow));
-        self.SetRotation(Quaternion::Slerp(self.Rotation(), pathway->RotationAtDistance(distanceTravelled, end), follow));
-        if (advancedTarget) {
-            platform::Transform& ahead = advancedTarget->transform();
-            const float d = distanceTravelled + advancedTargetDistance;
-            ahead.SetPosition(Vector3::Slerp(ahead.Position(), pathway->PointAtDistance(d, end), follow));
-            ahead.SetRotation(Quaternion::Slerp(ahead.Rotation(), pathway->RotationAtDistance(d, end), follow));
-        }
-    }
-    TouchSteering(false);
-    const Vector3 e = self.EulerAngles();
-    self.SetEulerAngles({0.0f, e.y, -90.0f});
-    Lean(dt);
+void PlayerScript::FollowPath(float follow) {
+    if (!advancedTarget) return;
+    platform::Transform& ahead = advancedTarget->transform();
+    const float d = distanceTravelled + advancedTargetDistance;
+    ahead.SetPosition(Vector3::Slerp(ahead.Position(), pathway->PointAtDistance(d, end), follow));
+    ahead.SetRotation(Quaternion::Slerp(ahead.Rotation(), pathway->RotationAtDistance(d, end), follow));
 }
 
 void PlayerScript::TouchSteering(bool airborne) {
@@ -174,72 +144,6 @@ void PlayerScript::TouchSteering(bool airborne) {
     }
 }
 
-void PlayerScript::Lean(float dt) {
-    if (!character) return;
-    platform::Transform& model = character->transform();
-    // The sideways offset is sampled every fifth frame; the tilt is recomputed from upright
-    // every frame, so it never accumulates.
-    if (rotationClick > 4) {
-        const float x = model.LocalPosition().y;
-        changeX = previousXPos - x;
-        previousXPos = x;
-        rotationClick = 0;
-    }
-    model.SetLocalEulerAngles(Vector3::Lerp(uprightCharacter, {changeX * 100.0f, 0.0f, 90.0f},
-                                            Mathf::Min(dt * leanFactor, 1.0f)));
-    ++rotationClick;
-}
-
-void PlayerScript::UpdateShadow() {
-    if (!shadow) return;
-    platform::Transform& blob = shadow->transform();
-    if (inWater) {
-        shadow->SetActive(false);
-        return;
-    }
-    if (!inAir) {
-        blob.SetLocalScale({0.15f, 0.2f, 0.15f});
-        blob.SetLocalPosition({0.0f, shadowOffset, 0.0f});
-        return;
-    }
-    if (!shadow->activeSelf()) shadow->SetActive(true);
-    if (!character) return;
-    const platform::Transform& model = character->transform();
-    const float radius = Mathf::Clamp(blob.LocalScale().x, 0.25f, 1.0f);
-    auto hit = platform::Physics::SphereCast(model.Position() + Vector3::up(), radius, -model.Up(), 100.0f,
-                                             runners::MaskOf(runners::LayerWater, runners::LayerRoad,
-                                                             runners::LayerBigTrampoline));
-    if (!hit) return;  // no surface below: the shadow keeps its last placement
-    const float d = hit->distance;
-    blob.SetLocalScale({Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f),
-                        Mathf::Clamp(d * 1.2f * shadowScaleFactor, 0.2f, 100.0f),
-                        Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f)});
-    blob.SetPosition(hit->point + Vector3{0.0f, shadowOffset, 0.0f});
-}
-
-void PlayerScript::GroundPin() {
-    if (!rb || rb->useGravity() || inWater) return;
-    platform::Transform& self = transform();
-    Vector3 p = self.Position();
-    if (p.y != 0.0f) {
-        p.y = 0.0f;
-        self.SetPosition(p);
-    }
-    rb->SetVelocity(Vector3::zero());
-    rb->SetAngularVelocity(Vector3::zero());
-}
-
-void PlayerScript::FaceLabel() {
-    if (!myName || !mainCam) return;
-    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
-    if (!myName->enabled() && !bubbleUp) return;
-    platform::Transform& label = myName->transform();
-    const platform::Transform& cam = mainCam->transform();
-    const Vector3 away = label.Position() - cam.Position();
-    // The label's front faces the camera: its forward points away from it, as a sign's does.
-    if (away.sqrMagnitude() > 1e-8f) label.SetRotation(Quaternion::LookRotation(away, cam.Up()));
-}
-
 bool PlayerScript::CameraFollow(float dt) {
     GameManager* gm = GameManager::instance;
     CameraOrbit* orbit = Orbit();
@@ -271,7 +175,6 @@ void PlayerScript::SpeedStreaks() {
 // ---- Set-up, start and pacing ----
 
 void PlayerScript::Setup() {
-    GameManager* gm = GameManager::instance;
     SetActive(emojiBubble, false);
     SetActive(crown, false);
     SetActive(speedStreaks, false);
@@ -284,64 +187,23 @@ void PlayerScript::Setup() {
 
     platform::Transform& self = transform();
     if (pathway) distanceTravelled = pathway->ClosestDistanceAlongPath(self.Position());
-    if (character) {
-        platform::Transform& model = character->transform();
-        const Vector3 lp = model.LocalPosition();
-        model.SetLocalPosition({lp.x, 0.0f, lp.z});
-        model.SetLocalEulerAngles(uprightCharacter);
-    }
     const Vector3 p = self.Position();
     self.SetPosition({p.x, 0.0f, p.z});
-
-    rb = GetComponent<platform::Rigidbody>();
-    anim = GetComponentInChildren<platform::Animator>(true);
-    if (rb) {
-        rb->SetUseGravity(false);
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-
+    ResetMotion();
+    if (character) character->transform().SetLocalEulerAngles(uprightCharacter);
     currentSpeed = 0;
-    speedTickCount = 0;
     topSpeed = 0;
-    speedTick = 1;
-    SetActive(magicPoof, false);
-    superSpeed = false;
-    SetActive(electricParticles, false);
-    SetTrailEmitting(false);
-    previousXPos = 0.0f;
-
     if (pathway) self.SetRotation(pathway->RotationAtDistance(distanceTravelled, end));
-    rotationClick = 0;
-    changeX = 0.0f;
     maxSpeed = 15;
 
     if (anim) {
         anim->SetFloat("IdleSpeed", platform::Random::Range(0.5f, 2.5f));
         anim->SetInteger("IdleRandom", platform::Random::Range(0, 3));
     }
-
-    finishedRace = false;
-    inWater = false;
-    if (rb) {
-        rb->SetIsKinematic(false);
-        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::Continuous);
-    }
-    inAir = false;
-    justLaunched = false;
     justBumped = false;
-
-    if (anim) {
-        anim->SetBool("IsRunning", false);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-        anim->SetBool("IsSwimming", false);
-        anim->SetBool("IsDancing", false);
-        anim->Play("Idle", 0);
-    }
+    BackOnTheRoad("Idle");
 
     if (mainCam) Tween::FieldOfView(*mainCam, FOVTrack, 0.0f);
-    SetActive(shadow, true);
     SetNameShown(false);
     SetFlagShown(false);
 
@@ -353,7 +215,6 @@ void PlayerScript::Setup() {
         advancedTarget->transform().SetLocalPosition(Vector3::zero());
         advancedTarget->transform().SetLocalEulerAngles(Vector3::zero());
     }
-    (void)gm;
 }
 
 void PlayerScript::StartRace() {
@@ -382,34 +243,12 @@ void PlayerScript::AdjustSpeed(int newSpeed) {
     maxSpeed = topSpeed = newSpeed;
 }
 
-void PlayerScript::EnableName() {
-    if (!myName) return;
-    myName->SetEnabled(true);
-    myName->gameObject()->SetActive(true);
-}
-
 // ---- Small helpers ----
-
-void PlayerScript::PlayOneShot(const ClipPtr& clip, float volume) {
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->soundOff) return;
-    if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
-}
 
 void PlayerScript::PlayHaptic(platform::HapticType type) const {
     GameManager* gm = GameManager::instance;
     if (gm && gm->vibrateOff) return;
     platform::Haptics::Play(type);
-}
-
-void PlayerScript::Restart(const GameObjectRef& object) {
-    if (!object) return;
-    object->SetActive(false);
-    object->SetActive(true);
-}
-
-void PlayerScript::SetTrailEmitting(bool emitting) {
-    if (trailRend) trailRend->emitting = emitting;
 }
 
 void PlayerScript::SetNameShown(bool shown) {

@@ -54,54 +54,10 @@ void PlayerScript::LandOnTrack() {
     StopLandingTarget();
     PlayHaptic(HapticType::MediumImpact);
     PlayOneShot(land);
-    if (!pathway) return;
-
-    platform::Transform& self = transform();
-    const Vector3 here = self.Position();
-
-    // Bound the closest-point search by the track markers in reach.
-    markerIndices_.clear();
-    for (platform::Collider* c : platform::Physics::OverlapSphere(here, markerSearchRadius,
-                                                                 runners::MaskOf(runners::LayerTrackMarker))) {
-        if (auto* marker = c->gameObject()->GetComponentInParent<track::TrackMarker>())
-            markerIndices_.push_back(marker->myPointIndex);
-    }
-    track::PointAndDistance closest;
-    if (markerIndices_.size() >= 2) {
-        std::sort(markerIndices_.begin(), markerIndices_.end());
-        const VertexWindow window = LandingWindow(markerIndices_.front(), markerIndices_.back(), pathway->VertexCount());
-        closest = pathway->GetClosestPointAndDistanceOnPathWithLimits(here, window.lo, window.hi);
-    } else {
-        closest = pathway->GetClosestPointAndDistanceOnPath(here);
-    }
-    distanceTravelled = closest.distance;
-
-    // Keep the place across the road while the body goes back onto the path.
-    float side = Vector3::Distance(here, closest.point);
-    if (rightTest && leftTest &&
-        Vector3::Distance(rightTest->transform().Position(), closest.point) <
-            Vector3::Distance(leftTest->transform().Position(), closest.point))
-        side = -side;
-    if (character) {
-        platform::Transform& model = character->transform();
-        Vector3 lp = model.LocalPosition();
-        lp.y = Mathf::Clamp(side + lp.y, -4.5f, 4.5f);
-        model.SetLocalPosition(lp);
-    }
-
-    inAir = false;
-    if (anim) {
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", true);
-    }
+    if (!LandOnPath(markerSearchRadius, 0.0f)) return;
     // In slow motion the camera keeps its own view.
     if (platform::Time::timeScale() > 0.9f)
         if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = true;
-    if (rb) {
-        rb->SetUseGravity(false);
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
 }
 
 void PlayerScript::Bump(platform::GameObject& other) {
@@ -127,13 +83,6 @@ void PlayerScript::Bump(platform::GameObject& other) {
     StartRoutine("SwitchJustBumped", SwitchJustBumped());
 }
 
-PlayerScript::VertexWindow PlayerScript::LandingWindow(int lo, int hi, int vertexCount) {
-    if (hi - lo <= 10) {
-        hi = std::min(hi + 5, vertexCount);
-        lo = std::max(lo - 5, 1);
-    }
-    return {lo, hi};
-}
 
 platform::Routine PlayerScript::SwitchJustBumped() {
     co_await platform::Wait(2.0f);
@@ -141,24 +90,10 @@ platform::Routine PlayerScript::SwitchJustBumped() {
 }
 
 void PlayerScript::KnockedOut() {
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::ContinuousSpeculative);
-        rb->SetIsKinematic(true);
-    }
-    if (anim) anim->Play("Upset", 0);
     PlayHaptic(HapticType::HeavyImpact);
     SetActive(electricParticles, false);
-    SetTrailEmitting(false);
-    // Behind every runner still racing.
-    inWater = true;
-    distanceTravelled = 1.0f;
-    if (anim) {
-        anim->SetBool("IsRunning", false);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-    }
+    SetTrailEmitting(trailRend, false);
+    KnockOutBody();
     TweenCameraTo({0.0f, 25.0f, 90.0f}, {-6.0f, 0.0f, -20.0f}, 1.0f);
     StartRoutine("ActivateOrbitCam", ActivateOrbitCam(1.0f, 10.0f));
     if (mainCam) Tween::FieldOfView(*mainCam, 50.0f, 1.0f);

@@ -24,11 +24,7 @@ using platform::Vector3;
 
 void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& allRunners) {
     const int oldPosition = position;
-    // Runners level with each other share the better place.
-    position = 1;
-    for (const platform::GameObject* runner : allRunners)
-        if (RunnerDistance(runner) > distanceTravelled) ++position;
-    sharesLeadWithEarlier = position == 1 && !FirstAmongLevelRunners(gameObject(), distanceTravelled, allRunners);
+    CountPlace(allRunners);
     AfterPlaceCount(oldPosition);
 }
 

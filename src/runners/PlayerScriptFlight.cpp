@@ -20,7 +20,6 @@ namespace {
 
 constexpr float markerSnapTime = 0.3f;   // the marker jumps to its point during the first 0.3 s
 constexpr float markerHideBefore = 0.1f;  // and is hidden 0.1 s before the flight ends
-constexpr float superSpeedTop = 60.0f;
 constexpr float superSpeedFOV = 75.0f;
 
 // Track view of the camera rig by camera view: local X and local Z.
@@ -55,25 +54,12 @@ void PlayerScript::ShowTarget() {
     SetActive(landingTarget, true);
 }
 
-platform::Routine PlayerScript::SwitchJustLaunched() {
-    co_await platform::Wait(0.5f);
-    justLaunched = false;
-    // A launch that could not lift the runner (a runner coming down on it took the impulse)
-    // leaves it on the road, whose touch came while the launch was fresh: that is its landing.
-    const platform::Collider* body = character ? character->GetComponent<platform::Collider>() : nullptr;
-    if (inAir && body && body->IsTouchingLayers(runners::MaskOf(runners::LayerRoad))) LandOnTrack();
-}
-
 platform::Routine PlayerScript::ActivateSuperSpeed(float delay) {
-    topSpeed = static_cast<int>(superSpeedTop);
+    topSpeed = superSpeedTop;
     speedTick = 1;
     if (mainCam) Tween::FieldOfView(*mainCam, superSpeedFOV, 1.5f);
     co_await platform::Wait(delay);
-    topSpeed = maxSpeed;
-    SetActive(electricParticles, false);
-    SetTrailEmitting(false);
-    SetActive(magicPoof, false);
-    superSpeed = false;
+    EndSuperSpeed();
     if (!inAir && mainCam) Tween::FieldOfView(*mainCam, FOVTrack, 1.5f);
     co_await platform::Wait(0.5f);
     speedTick = 1;

@@ -40,14 +40,12 @@ namespace {
 // What a launch does, small trampoline against big.
 struct LaunchKind {
     float jumpTime;
-    float splashScale;
-    Vector3 splashPosition;
-    float forceFactor;
+    Runner::TrampolineLaunch launch;
     float cameraReturnDelay;
     float tweenTime;
 };
-constexpr LaunchKind smallLaunch{4.2f, 4.0f, {0.0f, 0.5f, 0.0f}, 1.0f, 3.8f, 2.5f};
-constexpr LaunchKind bigLaunch{5.8f, 6.0f, {0.0f, 1.5f, 0.0f}, 1.4f, 5.4f, 3.5f};
+constexpr LaunchKind smallLaunch{4.2f, {{4.0f, 4.0f, 4.0f}, {0.0f, 0.5f, 0.0f}, 1.0f}, 3.8f, 2.5f};
+constexpr LaunchKind bigLaunch{5.8f, {{6.0f, 6.0f, 6.0f}, {0.0f, 1.5f, 0.0f}, 1.4f}, 5.4f, 3.5f};
 
 // The camera rig during a launch, by camera view: rotation, position small, position big.
 struct FlightView {
@@ -90,37 +88,16 @@ void PlayerScript::OnTriggerEnter(platform::Collider& other) {
 void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     if (justLaunched || inWater) return;
     const LaunchKind& kind = big ? bigLaunch : smallLaunch;
-    auto startFlightClock = [&] {
-        countTime = true;
-        totalJumpTime = kind.jumpTime;
-        timer = 0.0f;
-        Invoke("ShowTarget", 0.25f);
-    };
+    // The flight clock runs from the launch; the landing marker shows a moment later.
+    countTime = true;
+    totalJumpTime = kind.jumpTime;
+    timer = 0.0f;
+    Invoke("ShowTarget", 0.25f);
 
-    if (!big) startFlightClock();
     PlayHaptic(HapticType::MediumImpact);
-    if (trampolineSplash) {
-        trampolineSplash->SetActive(false);
-        trampolineSplash->transform().SetLocalScale({kind.splashScale, kind.splashScale, kind.splashScale});
-        trampolineSplash->transform().SetLocalPosition(kind.splashPosition);
-        trampolineSplash->SetActive(true);
-    }
-    if (big) startFlightClock();
-
-    inAir = true;
-    justLaunched = true;
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-        // Local -X of the runner frame is the model's up.
-        rb->AddRelativeForce(Vector3{-1.0f, 0.0f, 0.0f} * (jumpForce * kind.forceFactor), platform::ForceMode::Impulse);
-    }
-    StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
+    ShowTrampolineSplash(kind.launch);
+    LaunchBody(kind.launch);
     StartRoutine("BackToTrackCamView", BackToTrackCamView(kind.cameraReturnDelay, 0.35f));
-    if (anim) {
-        anim->SetBool("IsFalling", true);
-        anim->SetBool("IsRolling", false);
-    }
 
     GameManager* gm = GameManager::instance;
     const int view = static_cast<int>(gm->cameraView);
@@ -130,79 +107,35 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     }
     if (mainCam) Tween::FieldOfView(*mainCam, FOVAir, kind.tweenTime);
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
-    if (character) Tween::LocalMoveY(character->transform(), 0.0f, kind.tweenTime);
-    if (auto* pad = trampoline.GetComponent<TrampolineScript>()) pad->Bounce();
-    if (rb) rb->SetUseGravity(true);
-
-    if (!big) {
-        if (character) character->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-    } else if (gm->emojisHappy.size() >= 2) {
+    LeaveTrampoline(trampoline, big, kind.tweenTime);
+    if (big && gm->emojisHappy.size() >= 2)
         ShowEmoji(gm->emojisHappy[static_cast<size_t>(platform::Random::Range(0, 1))]);
-    }
 }
 
 void PlayerScript::EnterWater() {
-    GameManager* gm = GameManager::instance;
     PlayHaptic(HapticType::HeavyImpact);
     SetActive(electricParticles, false);
-    SetTrailEmitting(false);
-    SetActive(landingTarget, false);
+    SetTrailEmitting(trailRend, false);
     countTime = false;
     StopLandingTarget();
-    inWater = true;
-
-    // Runners in the water carry 0.1, 0.2, ... in the order they fell in.
-    distanceTravelled = gm->waterPosDistance;
-    gm->waterPosDistance += 0.1f;
-
-    if (anim) {
-        anim->SetBool("IsSwimming", true);
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-    }
-    if (rb) {
-        rb->SetUseGravity(false);
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-    Tween::LocalMoveY(transform(), -1.88f, 2.0f);
+    SinkInWater();
     TweenCameraTo({0.0f, 25.0f, 90.0f}, {-6.0f, 0.0f, -20.0f}, 1.0f);
     StartRoutine("ActivateOrbitCam", ActivateOrbitCam(1.0f, 10.0f));
     if (mainCam) Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
-
-    const Vector3 p = transform().Position();
-    if (gm->waterSplash) {
-        gm->waterSplash->transform().SetPosition({p.x, -1.6f, p.z});
-        Restart(gm->waterSplash);
-    }
-    PlayOneShot(splash);
-    if (gm->waterRipplesPrefab)
-        scene().Instantiate(gm->waterRipplesPrefab, {p.x + 0.1f, -1.57f, p.z + 0.1f}, gm->waterRipplesPrefab.rotation);
+    SplashInWater();
 
     // The player's race ends in the water.
     StartRoutine("ShowContinueButton", ShowContinueButton(2.0f, false));
 }
 
 void PlayerScript::HitObstacle() {
-    if (superSpeed) return;  // obstacles are harmless at super speed
-    if (anim) anim->SetTrigger("Stumble");
-    currentSpeed = 1;
-    PlayHaptic(HapticType::LightImpact);
-    PlayOneShot(stepHit);
+    if (Stumble()) PlayHaptic(HapticType::LightImpact);
 }
 
 void PlayerScript::TakePowerup(platform::GameObject& powerup) {
     GameManager* gm = GameManager::instance;
     PlayHaptic(HapticType::Failure);
-    PlayOneShot(speedup, 0.5f);
-    // A second powerup restarts the period.
-    if (superSpeed) StopRoutine(speedCoroutine);
-    superSpeed = true;
-    speedCoroutine = StartRoutine("ActivateSuperSpeed", ActivateSuperSpeed(3.5f));
-    Restart(magicPoof);
-    Restart(electricParticles);
-    SetTrailEmitting(true);
-    if (auto* pickup = powerup.GetComponentInParent<PowerupScript>()) pickup->Taken();
+    BeginSuperSpeed(powerup);
     if (gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
@@ -218,45 +151,16 @@ void PlayerScript::CrowdReveal() {
 
 void PlayerScript::CrossFinishLine() {
     if (finishedRace) return;
-    GameManager* gm = GameManager::instance;
     if (!finishSensorTriggered) CrowdReveal();
-    finishedRace = true;
     SetActive(electricParticles, false);
-    SetTrailEmitting(false);
+    SetTrailEmitting(trailRend, false);
     SetActive(landingTarget, false);
-
-    finishPosition = ++gm->finishedPosition;
-    track::Track* trackDesc = gm->CurrentTrack();
+    const Vector3 standing = TakeFinishPlace();
     if (finishPosition <= 3) {
-        float* slots[] = {&gm->firstPosition, &gm->secondPosition, &gm->thirdPosition};
-        *slots[finishPosition - 1] = gm->totalDistance;
-        if (trackDesc) {
-            Restart(trackDesc->finishLineConfetti);
-            platform::Ref<platform::TextRenderer> names[] = {trackDesc->firstName, trackDesc->secondName,
-                                                             trackDesc->thirdName};
-            platform::Ref<platform::SpriteRenderer> flags[] = {trackDesc->flag1, trackDesc->flag2, trackDesc->flag3};
-            if (names[finishPosition - 1] && myName) names[finishPosition - 1]->text = myName->text;
-            if (flags[finishPosition - 1] && flag) flags[finishPosition - 1]->sprite = flag->sprite;
-        }
+        if (track::Track* trackDesc = GameManager::instance->CurrentTrack()) Restart(trackDesc->finishLineConfetti);
         PlayOneShot(confetti);
     }
-    distanceTravelled = gm->totalDistance;
-
-    // The standing place of this finishing place; past the last one the runner stays on the line.
-    Vector3 standing = transform().Position();
-    if (const platform::GameObject* spot = trackDesc ? trackDesc->FinishSpot(finishPosition) : nullptr)
-        standing = spot->transform().Position();
-
-    if (inAir) {
-        inAir = false;
-        if (anim) {
-            anim->SetBool("IsFalling", false);
-            anim->SetBool("IsRolling", true);
-        }
-        if (rb) rb->SetUseGravity(false);
-    }
-    if (anim) anim->SetFloat("RunSpeed", 12.5f);
-    if (character) character->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    FinishPose();
 
     const float scale = platform::Time::timeScale();
     auto sequence = Tween::Sequence();
@@ -283,9 +187,9 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
     if (!gm->emojisHit.empty()) ShowEmoji(RandomEntry(gm->emojisHit));
 
     // AI runners nearby laugh at half of the crashes.
-    for (platform::Collider* near : platform::Physics::OverlapSphere(transform().Position(), 15.0f,
-                                                                    runners::MaskOf(runners::LayerRunner))) {
-        auto* runner = near->gameObject()->GetComponentInParent<ComputerScript>();
+    const int n = OverlapAround(15.0f, runners::MaskOf(runners::LayerRunner));
+    for (int i = 0; i < n; ++i) {
+        auto* runner = queryHits_[static_cast<size_t>(i)]->gameObject()->GetComponentInParent<ComputerScript>();
         if (!runner) continue;
         if (platform::Random::Range(0, 9) >= 5) runner->DisplayLaughEmoji();
     }

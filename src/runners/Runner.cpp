@@ -1,0 +1,261 @@
+// The runner's shared frame steps (ramp, ground step, lean, shadow, ground pin, label), its
+// place count and its small helpers.
+#include "runners/Runner.h"
+
+#include <algorithm>
+
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/TextRenderer.h"
+#include "platform/visual/TrailRenderer.h"
+#include "runners/LeaderCrown.h"
+#include "runners/RunnerLayers.h"
+#include "track/TrackMarker.h"
+#include "track/TrackPath.h"
+
+using platform::Mathf;
+using platform::Quaternion;
+using platform::Transform;
+using platform::Vector3;
+
+namespace {
+
+constexpr float followFactor = 10.0f;  // ground motion: the fraction dt x 10 of the way a frame
+constexpr float leanFactor = 5.0f;
+constexpr int queryCapacity = 64;
+// The upright stance of the model inside the rolled runner frame.
+constexpr Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
+
+}  // namespace
+
+Runner::Runner(const Kind& kind) : kind_(kind) {
+    queryHits_.resize(queryCapacity);
+    markerIndices_.reserve(queryCapacity);
+}
+
+float Runner::DistanceOf(const platform::GameObject* runner) {
+    const Runner* r = runner ? runner->GetComponent<Runner>() : nullptr;
+    return r ? r->distanceTravelled : 0.0f;
+}
+
+// ---- Frame steps ----
+
+void Runner::SpeedRamp() {
+    // Counted in frames: with speedTick 1 the speed moves one unit every second frame.
+    if (currentSpeed < topSpeed) {
+        if (speedTickCount < speedTick) {
+            ++speedTickCount;
+        } else {
+            ++currentSpeed;
+            speedTickCount = 0;
+        }
+    }
+    if (currentSpeed > topSpeed) {
+        if (speedTickCount < speedTick) {
+            ++speedTickCount;
+        } else {
+            --currentSpeed;
+            speedTickCount = 0;
+        }
+    }
+    if (!finishedRace && anim) anim->SetFloat("RunSpeed", static_cast<float>(currentSpeed));
+}
+
+void Runner::GroundStep(float dt) {
+    Transform& self = transform();
+    const float follow = Mathf::Clamp01(dt * followFactor);
+    distanceTravelled += dt * static_cast<float>(currentSpeed);
+    if (const track::TrackPath* path = Path()) {
+        const Vector3 point = path->PointAtDistance(distanceTravelled, end);
+        self.SetPosition(kind_.swingsToPath ? Vector3::Slerp(self.Position(), point, follow)
+                                            : Vector3::Lerp(self.Position(), point, follow));
+        self.SetRotation(Quaternion::Slerp(self.Rotation(), path->RotationAtDistance(distanceTravelled, end), follow));
+        FollowPath(follow);
+    }
+    SteerOnGround();
+    const Vector3 e = self.EulerAngles();
+    self.SetEulerAngles({0.0f, e.y, -90.0f});
+    Lean(dt);
+}
+
+void Runner::Lean(float dt) {
+    if (!character) return;
+    Transform& model = character->transform();
+    // The sideways offset is sampled every fifth frame; the tilt is recomputed from upright
+    // every frame, so it never accumulates.
+    if (rotationClick > 4) {
+        const float x = model.LocalPosition().y;
+        changeX = previousXPos - x;
+        previousXPos = x;
+        rotationClick = 0;
+    }
+    model.SetLocalEulerAngles(Vector3::Lerp(uprightCharacter, {changeX * 100.0f, 0.0f, 90.0f}, dt * leanFactor));
+    ++rotationClick;
+}
+
+void Runner::UpdateShadow() {
+    if (!shadow) return;
+    Transform& blob = shadow->transform();
+    if (inWater) {
+        shadow->SetActive(false);
+        return;
+    }
+    if (!inAir) {
+        blob.SetLocalScale({0.15f, 0.2f, 0.15f});
+        blob.SetLocalPosition({0.0f, shadowOffset, 0.0f});
+        return;
+    }
+    if (!shadow->activeSelf()) shadow->SetActive(true);
+    if (!character) return;
+    const Transform& model = character->transform();
+    const float radius = Mathf::Clamp(blob.LocalScale().x, kind_.shadowMinRadius, 1.0f);
+    auto hit = platform::Physics::SphereCast(model.Position() + Vector3::up(), radius, -model.Up(), 100.0f,
+                                             kind_.shadowMask);
+    if (!hit) return;  // no surface below: the shadow keeps its last placement
+    const float d = hit->distance;
+    blob.SetLocalScale({Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f),
+                        Mathf::Clamp(d * 1.2f * shadowScaleFactor, 0.2f, 100.0f),
+                        Mathf::Clamp(d * shadowScaleFactor, 0.15f, 100.0f)});
+    blob.SetPosition(hit->point + Vector3{0.0f, shadowOffset, 0.0f});
+}
+
+void Runner::GroundPin() {
+    if (!rb || rb->useGravity() || inWater) return;
+    Transform& self = transform();
+    Vector3 p = self.Position();
+    if (p.y != 0.0f) {
+        p.y = 0.0f;
+        self.SetPosition(p);
+    }
+    StopBody();
+}
+
+void Runner::FaceLabel(Vector3 up) {
+    if (!myName || !mainCam) return;
+    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    if (!myName->enabled() && !bubbleUp) return;
+    Transform& label = myName->transform();
+    const Vector3 away = label.Position() - mainCam->transform().Position();
+    // The label's front faces the camera: its forward points away from it, as a sign's does.
+    if (away.sqrMagnitude() > 1e-8f) label.SetRotation(Quaternion::LookRotation(away, up));
+}
+
+// ---- Standings ----
+
+void Runner::CountPlace(const std::vector<platform::GameObject*>& allRunners) {
+    position = 1;
+    for (const platform::GameObject* runner : allRunners)
+        if (DistanceOf(runner) > distanceTravelled) ++position;
+    sharesLeadWithEarlier = position == 1 && !FirstAmongLevelRunners(gameObject(), distanceTravelled, allRunners);
+}
+
+// ---- Set-up ----
+
+void Runner::ResetMotion() {
+    if (character) {
+        Transform& model = character->transform();
+        const Vector3 lp = model.LocalPosition();
+        model.SetLocalPosition({lp.x, 0.0f, lp.z});
+    }
+    rb = GetComponent<platform::Rigidbody>();
+    anim = GetComponentInChildren<platform::Animator>(true);
+    if (rb) {
+        rb->SetUseGravity(false);
+        StopBody();
+    }
+    speedTick = 1;
+    speedTickCount = 0;
+    previousXPos = 0.0f;
+    rotationClick = 0;
+    changeX = 0.0f;
+    SetActive(magicPoof, false);
+    superSpeed = false;
+    SetActive(electricParticles, false);
+    SetTrailEmitting(trailRend, false);
+}
+
+void Runner::BackOnTheRoad(std::string_view pose) {
+    finishedRace = false;
+    inWater = false;
+    if (rb) {
+        rb->SetIsKinematic(false);
+        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::Continuous);
+    }
+    inAir = false;
+    justLaunched = false;
+    if (anim) {
+        anim->SetBool("IsRunning", pose == "Run");
+        anim->SetBool("IsFalling", false);
+        anim->SetBool("IsRolling", false);
+        anim->SetBool("IsSwimming", false);
+        anim->SetBool("IsDancing", false);
+        anim->Play(pose, 0);
+    }
+    SetActive(shadow, true);
+}
+
+void Runner::EnableName() {
+    if (!myName) return;
+    myName->SetEnabled(true);
+    myName->gameObject()->SetActive(true);
+}
+
+// ---- Helpers ----
+
+const track::TrackPath* Runner::Path() const {
+    if (pathway) return pathway.get();
+    if (GameManager::instance && GameManager::instance->pathway) return GameManager::instance->pathway.get();
+    return nullptr;
+}
+
+void Runner::StopBody() {
+    if (!rb) return;
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+}
+
+void Runner::SetAnimPose(bool falling, bool rolling) {
+    if (!anim) return;
+    anim->SetBool("IsFalling", falling);
+    anim->SetBool("IsRolling", rolling);
+}
+
+void Runner::PlayOneShot(const ClipPtr& clip, float volume) {
+    const GameManager* gm = GameManager::instance;
+    if (gm && gm->soundOff) return;
+    if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
+}
+
+void Runner::Restart(const GameObjectRef& object) {
+    if (!object) return;
+    object->SetActive(false);
+    object->SetActive(true);
+}
+
+void Runner::SetTrailEmitting(const platform::Ref<platform::TrailRenderer>& trail, bool emitting) {
+    if (trail) trail->emitting = emitting;
+}
+
+int Runner::OverlapAround(float radius, int layerMask) {
+    return platform::Physics::OverlapSphereNonAlloc(transform().Position(), radius, queryHits_.data(),
+                                                    static_cast<int>(queryHits_.size()), layerMask);
+}
+
+const std::vector<int>& Runner::MarkersWithin(float radius) {
+    markerIndices_.clear();
+    const int n = OverlapAround(radius, runners::MaskOf(runners::LayerTrackMarker));
+    for (int i = 0; i < n; ++i) {
+        if (auto* marker = queryHits_[static_cast<size_t>(i)]->gameObject()->GetComponent<track::TrackMarker>())
+            markerIndices_.push_back(marker->myPointIndex);
+    }
+    std::sort(markerIndices_.begin(), markerIndices_.end());
+    return markerIndices_;
+}

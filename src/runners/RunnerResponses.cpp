@@ -1,0 +1,235 @@
+// What both kinds of runner do the same way when the race touches them: a launch off a
+// trampoline, the landing back on the path, the water, a knock-out, an obstacle, a powerup
+// and the finish line.
+#include <algorithm>
+
+#include "game/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/SpriteRenderer.h"
+#include "platform/visual/TextRenderer.h"
+#include "props/PowerupScript.h"
+#include "props/TrampolineScript.h"
+#include "runners/Runner.h"
+#include "runners/RunnerLayers.h"
+#include "track/Track.h"
+#include "track/TrackPath.h"
+
+using platform::Mathf;
+using platform::Transform;
+using platform::Tween;
+using platform::Vector3;
+
+namespace {
+
+constexpr float roadHalfWidth = 4.5f;
+constexpr float launchLockSeconds = 0.5f;
+constexpr float waterDepth = -1.88f;  // where a runner in the water floats, reached in 2 s
+constexpr float splashHeight = -1.6f;
+constexpr Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
+
+}  // namespace
+
+// ---- Launch and landing ----
+
+void Runner::ShowTrampolineSplash(const TrampolineLaunch& launch) {
+    if (!trampolineSplash) return;
+    trampolineSplash->SetActive(false);
+    trampolineSplash->transform().SetLocalScale(launch.splashScale);
+    trampolineSplash->transform().SetLocalPosition(launch.splashPosition);
+    trampolineSplash->SetActive(true);
+}
+
+void Runner::LaunchBody(const TrampolineLaunch& launch) {
+    inAir = true;
+    justLaunched = true;
+    if (rb) {
+        StopBody();
+        // Local -X of the runner frame is the model's up.
+        rb->AddRelativeForce(Vector3{-1.0f, 0.0f, 0.0f} * (jumpForce * launch.forceFactor), platform::ForceMode::Impulse);
+    }
+    StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
+    SetAnimPose(true, false);
+}
+
+void Runner::LeaveTrampoline(platform::GameObject& trampoline, bool big, float centreTime) {
+    if (character) Tween::LocalMoveY(character->transform(), 0.0f, centreTime);
+    if (auto* pad = trampoline.GetComponentInParent<TrampolineScript>()) pad->Bounce();
+    if (rb) rb->SetUseGravity(true);
+    if (!big && character) character->transform().SetLocalEulerAngles(uprightCharacter);
+}
+
+platform::Routine Runner::SwitchJustLaunched() {
+    co_await platform::Wait(launchLockSeconds);
+    justLaunched = false;
+    // A launch that could not lift the runner (a runner coming down on it took the impulse)
+    // leaves it on the road, whose touch came while the launch was fresh: that is its landing.
+    const platform::Collider* body = character ? character->GetComponent<platform::Collider>() : nullptr;
+    if (inAir && body && body->IsTouchingLayers(runners::MaskOf(runners::LayerRoad))) LandOnTrack();
+}
+
+Runner::VertexWindow Runner::LandingWindow(int lo, int hi, int vertexCount) {
+    if (hi - lo <= 10) {
+        hi = std::min(hi + 5, vertexCount);
+        lo = std::max(lo - 5, 1);
+    }
+    return {lo, hi};
+}
+
+bool Runner::LandOnPath(float markerRadius, float sideBias) {
+    const track::TrackPath* path = Path();
+    if (!path) return false;
+    const Vector3 here = transform().Position();
+    const std::vector<int>& markers = MarkersWithin(markerRadius);
+    track::PointAndDistance closest;
+    float bias = 0.0f;
+    if (markers.size() >= 2) {
+        const VertexWindow window = LandingWindow(markers.front(), markers.back(), path->VertexCount());
+        closest = path->GetClosestPointAndDistanceOnPathWithLimits(here, window.lo, window.hi);
+        bias = sideBias;
+    } else {
+        closest = path->GetClosestPointAndDistanceOnPath(here);
+    }
+    distanceTravelled = closest.distance;
+
+    // Keep the place across the road while the body goes back onto the path.
+    float side = Vector3::Distance(here, closest.point) - bias;
+    if (rightTest && leftTest &&
+        Vector3::Distance(rightTest->transform().Position(), closest.point) <
+            Vector3::Distance(leftTest->transform().Position(), closest.point))
+        side = -side;
+    if (character) {
+        Transform& model = character->transform();
+        const Vector3 lp = model.LocalPosition();
+        model.SetLocalPosition({lp.x, Mathf::Clamp(side + lp.y, -roadHalfWidth, roadHalfWidth), lp.z});
+    }
+
+    inAir = false;
+    SetAnimPose(false, true);
+    if (rb) {
+        rb->SetUseGravity(false);
+        StopBody();
+    }
+    return true;
+}
+
+// ---- Out of the race ----
+
+void Runner::SinkInWater() {
+    GameManager* gm = GameManager::instance;
+    inWater = true;
+    // Runners in the water carry 0.1, 0.2, ... in the order they fell in.
+    if (gm) {
+        distanceTravelled = gm->waterPosDistance;
+        gm->waterPosDistance += 0.1f;
+    }
+    if (anim) {
+        anim->SetBool("IsSwimming", true);
+        SetAnimPose(false, false);
+    }
+    if (rb) {
+        rb->SetUseGravity(false);
+        StopBody();
+    }
+    Tween::LocalMoveY(transform(), waterDepth, 2.0f);
+}
+
+void Runner::SplashInWater() {
+    GameManager* gm = GameManager::instance;
+    const Vector3 p = transform().Position();
+    if (gm && gm->waterSplash) {
+        gm->waterSplash->transform().SetPosition({p.x, splashHeight, p.z});
+        Restart(gm->waterSplash);
+    }
+    PlayOneShot(splash);
+    if (gm && gm->waterRipplesPrefab)
+        scene().Instantiate(gm->waterRipplesPrefab, {p.x + 0.1f, kind_.ripplesHeight, p.z + 0.1f},
+                            gm->waterRipplesPrefab.rotation);
+}
+
+void Runner::KnockOutBody() {
+    if (rb) {
+        StopBody();
+        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::ContinuousSpeculative);
+        rb->SetIsKinematic(true);
+    }
+    if (anim) anim->Play("Upset", 0);
+    // Behind every runner still racing.
+    inWater = true;
+    distanceTravelled = 1.0f;
+    if (anim) {
+        anim->SetBool("IsRunning", false);
+        SetAnimPose(false, false);
+    }
+}
+
+// ---- Obstacles and powerups ----
+
+bool Runner::Stumble() {
+    if (superSpeed) return false;  // obstacles are harmless at super speed
+    if (anim) anim->SetTrigger("Stumble");
+    currentSpeed = 1;
+    PlayOneShot(stepHit);
+    return true;
+}
+
+void Runner::BeginSuperSpeed(platform::GameObject& powerup) {
+    if (superSpeed) StopRoutine(speedCoroutine);
+    PlayOneShot(speedup, 0.5f);
+    superSpeed = true;
+    speedCoroutine = StartRoutine("ActivateSuperSpeed", ActivateSuperSpeed(3.5f));
+    Restart(magicPoof);
+    Restart(electricParticles);
+    SetTrailEmitting(trailRend, true);
+    if (auto* pickup = powerup.GetComponentInParent<PowerupScript>()) pickup->Taken();
+}
+
+void Runner::EndSuperSpeed() {
+    topSpeed = maxSpeed;
+    SetActive(electricParticles, false);
+    SetTrailEmitting(trailRend, false);
+    SetActive(magicPoof, false);
+    superSpeed = false;
+}
+
+// ---- Finish ----
+
+Vector3 Runner::TakeFinishPlace() {
+    GameManager* gm = GameManager::instance;
+    finishedRace = true;
+    finishPosition = ++gm->finishedPosition;
+    track::Track* track = gm->CurrentTrack();
+    // The podium board shows the first three.
+    if (finishPosition <= 3) {
+        float* slots[] = {&gm->firstPosition, &gm->secondPosition, &gm->thirdPosition};
+        *slots[finishPosition - 1] = gm->totalDistance;
+        if (track) {
+            platform::Ref<platform::TextRenderer> names[] = {track->firstName, track->secondName, track->thirdName};
+            platform::Ref<platform::SpriteRenderer> flags[] = {track->flag1, track->flag2, track->flag3};
+            if (names[finishPosition - 1] && myName) names[finishPosition - 1]->text = myName->text;
+            if (flags[finishPosition - 1] && flag) flags[finishPosition - 1]->sprite = flag->sprite;
+        }
+    }
+    distanceTravelled = gm->totalDistance;
+
+    // Each place has its own standing spot; without one the runner stops where it is.
+    if (const platform::GameObject* spot = track ? track->FinishSpot(finishPosition) : nullptr)
+        return spot->transform().Position();
+    return transform().Position();
+}
+
+void Runner::FinishPose() {
+    if (inAir) {
+        inAir = false;
+        SetAnimPose(false, true);
+        if (rb) rb->SetUseGravity(false);
+    }
+    if (anim) anim->SetFloat("RunSpeed", 12.5f);
+    if (character) character->transform().SetLocalEulerAngles(uprightCharacter);
+}
