@@ -39,11 +39,25 @@ bool ParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+// A comma list of frame lengths: each above 0 and at most a minute (the engine cuts a frame at
+// 1/3 s, as it does a stall).
+bool ParseFrameDts(std::string_view text, std::vector<float>& out) {
+    out.clear();
+    while (true) {
+        size_t comma = text.find(',');
+        float dt = 0.0f;
+        if (!ParseFloat(text.substr(0, comma), dt) || !(dt > 0.0f) || dt > 60.0f || out.size() >= 10000) return false;
+        out.push_back(dt);
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--autoplay] [--races N]\n"
-           "                  [--report] [--dump-level] [--frames N] [--window WxH]\n"
+           "                  [--report] [--dump-level] [--frames N] [--frame-dt S,S,...] [--window WxH]\n"
            "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n";
 }
 
@@ -99,6 +113,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (a == "--frame-dt") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFrameDts(v, o.frameDts)) {
+                error = "--frame-dt takes frame lengths in seconds, above 0 and up to 60, separated by commas, not \"" +
+                        std::string(v) + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--bench-render") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, 1, 1000000, n)) {
@@ -137,6 +158,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option \"" + std::string(a) + "\"";
             return std::nullopt;
         }
+    }
+    if (!o.frameDts.empty() && !o.headless) {
+        error = "--frame-dt needs --headless (a window's frames are as long as the machine makes them)";
+        return std::nullopt;
     }
     return o;
 }

@@ -17,6 +17,7 @@ struct Options {
     bool report = false;
     bool dumpLevel = false;
     long frames = -1;         // -1: run until quit (headless: until the race count is reached)
+    std::vector<float> frameDts;  // headless frame lengths in seconds, cycled; empty: 1/60 s
     int windowWidth = 540;
     int windowHeight = 960;
     int benchRenderFrames = 0;

@@ -1,5 +1,5 @@
-// Splashdash: the game. The same game runs headless (fixed 1/60 s frames, silent audio, no
-// window) for tests, CI, benchmarks and designers' batch runs, or in a window on the desktop.
+// Splashdash: the game. The same game runs headless (fixed 1/60 s frames unless --frame-dt
+// asks for others, silent audio, no window) for tests, CI, benchmarks and designers' batch runs, or in a window on the desktop.
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -32,7 +32,7 @@
 namespace {
 
 constexpr long kDefaultHeadlessFrames = 600;
-constexpr float kBenchSkipSeconds = 20.0f;
+[[maybe_unused]] constexpr float kBenchSkipSeconds = 20.0f;
 
 // Counts end screens as they appear, so --races can stop after the last one.
 class RaceCounter {
@@ -126,8 +126,10 @@ int main(int argc, char** argv) {
         }
         long frames = options.frames >= 0 ? options.frames : (options.races > 0 ? -1 : kDefaultHeadlessFrames);
         for (long f = 0; frames < 0 || f < frames; ++f) {
-            scene.Frame(platform::Time::fixedDeltaTime);
-            if (capture) capture->Advance(platform::Time::fixedDeltaTime);
+            float dt = options.frameDts.empty() ? platform::Time::fixedDeltaTime
+                                                : options.frameDts[static_cast<size_t>(f) % options.frameDts.size()];
+            scene.Frame(dt);
+            if (capture) capture->Advance(dt);
             if (races.Step(options.races) || platform::Application::quitRequested) break;
         }
         if (game.saveStore) game.saveStore->Save();

@@ -286,8 +286,9 @@ void Scene::Compact() {
 // The frame, the same in every target:
 //   1. Start of components that have not started (Awake already ran at creation).
 //   2. Input: this frame's touches and back key are latched.
-//   3. Physics: fixed 1/60 s steps of scaled time from an accumulator (none at time scale 0,
-//      at most 4 per frame); trigger and collision enter events after each step.
+//   3. Physics: fixed 1/60 s steps of scaled time from an accumulator (none at time scale 0;
+//      a long frame catches up, up to the 1/3 s frame cap); trigger and collision enter events
+//      after each step.
 //   4. Update, in creation order.
 //   5. Scheduled calls whose time has come, then timed routines whose wait is over.
 //   6. Tweens advance; their callbacks run.

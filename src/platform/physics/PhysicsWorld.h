@@ -1,13 +1,16 @@
 #pragma once
 // The Bullet world of one scene. The scene makes it first and destroys it last, and calls
 // Simulate at frame step 3: fixed steps of Time::fixedDeltaTime of scaled time from an
-// accumulator (none at time scale 0, at most four a frame, the rest dropped). Before each step,
+// accumulator (none at time scale 0). A frame catches up on all the steps its time holds, up to
+// the longest frame the engine allows (Time::maxFrameTime, 20 steps); only time beyond that (a
+// time scale above 1 on a long frame) is dropped. Before each step,
 // transforms moved by code are written into the world; after it, dynamic bodies write their
 // poses back and trigger-enter and collision-enter events go out in collider creation order.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Time.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/Physics.h"
 
@@ -23,7 +26,8 @@ struct ColliderState;
 
 class PhysicsWorld {
 public:
-    static constexpr int maxStepsPerFrame = 4;
+    // Enough for a frame of Time::maxFrameTime at time scale 1.
+    static constexpr int maxStepsPerFrame = static_cast<int>(Time::maxFrameTime / Time::fixedDeltaTime + 0.5f);
     static constexpr int layerCount = 32;
 
     explicit PhysicsWorld(Scene& scene);

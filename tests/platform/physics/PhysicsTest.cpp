@@ -844,11 +844,32 @@ TEST_F(PhysicsTest, TimeScaleSetsTheNumberOfFixedSteps) {
     Time::SetTimeScale(1);
     Frames(30);
     EXPECT_EQ(world.stepCount(), 45);
-    // A long frame takes at most four steps and drops the rest.
+    // A long frame catches up on every step it holds; a stall is cut at the 1/3 s frame cap.
     scene.Frame(0.3f);
-    EXPECT_EQ(world.stepCount(), 49);
+    EXPECT_EQ(world.stepCount(), 63);
+    scene.Frame(5.0f);
+    EXPECT_EQ(world.stepCount(), 83);
     Frames(1);
-    EXPECT_EQ(world.stepCount(), 50);
+    EXPECT_EQ(world.stepCount(), 84);
+}
+
+TEST_F(PhysicsTest, LongFramesFallAsFarAsShortOnes) {
+    Scene other;
+    GameObject* balls[2];
+    Scene* scenes[2] = {&scene, &other};
+    for (int i = 0; i < 2; ++i) {
+        scenes[i]->MakeCurrent();
+        balls[i] = scenes[i]->CreateGameObject("ball");
+        balls[i]->transform().SetPosition({0, 100, 0});
+        balls[i]->AddComponent<Rigidbody>();
+        balls[i]->AddComponent<SphereCollider>();
+    }
+    for (int i = 0; i < 60; ++i) scene.Frame(Time::fixedDeltaTime);
+    for (float dt : {0.1f, 1.0f / 3.0f, 0.2f, 0.05f, 1.0f / 3.0f - 0.0166666f}) other.Frame(dt);
+    EXPECT_EQ(scene.physics().stepCount(), other.physics().stepCount());
+    EXPECT_NEAR(balls[0]->transform().Position().y, balls[1]->transform().Position().y, 1e-4f);
+    EXPECT_LT(balls[0]->transform().Position().y, 96.0f);
+    scene.MakeCurrent();
 }
 
 // Destroys or disables what it meets, from inside the handler.
