@@ -1,16 +1,55 @@
 // The race as the player hears it: through the real game scene, headless, with the recorder
 // noting the level every sound was played at.
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "runners/PlayerScript.h"
 #include "scene/GameSceneFixture.h"
 
 namespace {
+
+// The menu's music heard through the real mixer: switching the sound off fades it out over
+// a few milliseconds instead of cutting the wave.
+TEST_F(GameSceneFixture, SwitchingSoundOffFadesTheMusicOut) {
+    auto device = std::make_unique<platform::MixerAudioBackend>(44100, 2);
+    platform::AudioMixer& mixer = device->mixer();
+    platform::Audio::SetBackend(std::move(device));
+    std::vector<int16_t> out;
+    auto frame = [&] {
+        scene->Frame(platform::Time::fixedDeltaTime);
+        size_t at = out.size();
+        out.resize(at + 735 * 2);  // a 60th of a second
+        mixer.Render(out.data() + at, 735);
+    };
+    Build();
+    while (!gm->audioSourceLooping->isPlaying() && out.size() < 44100 * 2 * 30) frame();
+    ASSERT_TRUE(gm->audioSourceLooping->isPlaying());
+    for (int i = 0; i < 30; ++i) frame();
+    const size_t switchedAt = out.size() / 2;
+    gm->SwitchSound();
+    ASSERT_TRUE(gm->soundOff);
+    for (int i = 0; i < 6; ++i) frame();
+    platform::Audio::SetBackend(nullptr);
+
+    auto level = [&](float fromMs, float toMs) {  // the peak over a stretch after the switch
+        int peak = 0;
+        for (size_t f = switchedAt + size_t(fromMs * 44.1f); f < switchedAt + size_t(toMs * 44.1f); ++f)
+            peak = std::max({peak, std::abs(int(out[2 * f])), std::abs(int(out[2 * f + 1]))});
+        return peak;
+    };
+    const float lookAhead = 5.0f;  // the limiter's, in ms
+    EXPECT_GT(level(0, lookAhead), 300) << "the music was playing";
+    EXPECT_GT(level(lookAhead + 3, lookAhead + 4), 0) << "still fading 3 ms on";
+    EXPECT_EQ(level(lookAhead + 20, 100), 0) << "silent within 20 ms";
+}
 
 // Once the player is out and the camera stays with the swimmer, the runners racing on are heard
 // from there: a sound from far away is faint or silent, never at full level.

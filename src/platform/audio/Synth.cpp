@@ -90,10 +90,15 @@ void Tone(Track& tr, float start, float length, float f0, float f1, float amp, c
         float env = shape.percussive ? Percussive(t, shape.attack, length, shape.curve)
                                      : Note(t, shape.attack, length, shape.release);
         if (env <= 0.0f) continue;
-        float v = 0.0f;
-        for (int h = 0; h < timbre.count; ++h)
-            if (timbre.weights[h] != 0.0f && f * (h + 1) < nyquistGuard)
-                v += timbre.weights[h] * std::sin(2 * pi * phase * (h + 1));
+        // Harmonic h+1 from harmonic h by the angle-sum rule: one sine and cosine per sample.
+        const float s1 = std::sin(2 * pi * phase), c1 = std::cos(2 * pi * phase);
+        float sh = s1, ch = c1, v = 0.0f;
+        for (int h = 0; h < timbre.count && f * (h + 1) < nyquistGuard; ++h) {
+            v += timbre.weights[h] * sh;
+            const float next = sh * c1 + ch * s1;
+            ch = ch * c1 - sh * s1;
+            sh = next;
+        }
         tr.Add(s0 + i, v * env * amp);
     }
 }
