@@ -252,7 +252,7 @@ public:
     static constexpr size_t maxPlayerNameLength = 16;
     static constexpr int defaultFlag = 20;
     // The race's music sits under the effects and the crowd.
-    static constexpr float raceMusicVolume = 0.55f;
+    static constexpr float raceMusicVolume = 0.7f;
     static constexpr const char* cameraViewKey = "CameraView";
 
 private:

@@ -22,7 +22,7 @@ public:
     static constexpr int maxVoices = 32;
     static constexpr float fadeSeconds = 0.01f;
     // The mix is scaled by this before the limiter: room for a few loud sounds together.
-    static constexpr float defaultHeadroom = 0.5f;
+    static constexpr float defaultHeadroom = 0.6f;
 
     AudioMixer(int sampleRate, int channels, float headroom = defaultHeadroom);
 

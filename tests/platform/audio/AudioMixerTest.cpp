@@ -75,6 +75,7 @@ TEST(AudioMixer, ResumingFromPauseFadesBackInWhereItStopped) {
     AudioMixer mixer(kRate, 1);
     mixer.Play(1, SineClip(2.0f, 150, 0.9f), 1.0f, 0.0f, 1.0f, false);
     std::vector<float> s = Render(mixer, 0.2f);
+    const float ownStep = LargestStep(s, 1);
     mixer.SetPaused(true);
     std::vector<float> paused = Render(mixer, 0.3f);
     EXPECT_EQ(paused.back(), 0.0f);
@@ -82,7 +83,7 @@ TEST(AudioMixer, ResumingFromPauseFadesBackInWhereItStopped) {
     std::vector<float> resumed = Render(mixer, 0.2f);
     s.insert(s.end(), paused.begin(), paused.end());
     s.insert(s.end(), resumed.begin(), resumed.end());
-    EXPECT_LE(LargestStep(s, 1), 0.5f * 0.9f * 2 * 3.1416f * 150 / kRate * 1.2f);
+    EXPECT_LE(LargestStep(s, 1), ownStep * 1.2f);
     EXPECT_EQ(mixer.playingVoices(), 1) << "held while paused, not dropped";
 }
 
