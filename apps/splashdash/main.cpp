@@ -18,7 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SaveStore.h"
-#include "runners/AutoPilot.h"
+#include "game/AutoPilot.h"
 #include "scene/GameScene.h"
 
 #ifdef SPLASHDASH_HAS_APP

@@ -19,15 +19,14 @@
 #include "track/Track.h"
 
 GameManager* GameManager::instance = nullptr;
+RaceState* RaceState::current = nullptr;
 
 GameManager::GameManager() {
     RegisterCall("GetRunnerPositions", &GameManager::GetRunnerPositions);
     RegisterCall("AdjustRacerSpeeds", &GameManager::AdjustRacerSpeeds);
 }
 
-GameManager::~GameManager() {
-    if (instance == this) instance = nullptr;
-}
+GameManager::~GameManager() { Retire(); }
 
 void GameManager::Awake() {
     platform::Application::UnloadUnusedAssets();
@@ -36,6 +35,7 @@ void GameManager::Awake() {
 
     if (instance == nullptr) {
         instance = this;
+        RaceState::current = this;
     } else if (instance != this) {
         // A second controller leaves the first one in charge.
         scene().Destroy(gameObject());
@@ -56,8 +56,12 @@ void GameManager::Start() {
     waterPosDistance = 0.1f;
 }
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void GameManager::OnDestroy() { Retire(); }
+
+void GameManager::Retire() {
+    if (instance != this) return;
+    instance = nullptr;
+    if (RaceState::current == this) RaceState::current = nullptr;
 }
 
 // The progress bar during the race and the back key.

@@ -1,7 +1,7 @@
 #pragma once
 // The one controller of the running game. It lives on a scene object of the game scene; the
-// first one created becomes `instance`, through which runners, props and the menu reach the
-// shared race state. Split by concern over GameManager*.cpp (start-up, level, race start,
+// first one created becomes `instance` (for the game flow and the menu) and the race the
+// runners and props see (RaceState::current). Split by concern over GameManager*.cpp (start-up, level, race start,
 // standings, end screen, menu); the scene builder (scene/GameScene.cpp) sets every editor
 // field below before the first frame.
 #include <functional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/LevelLayout.h"
+#include "track/RaceState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -41,11 +42,8 @@ class GameReport;
 class LoadingScreen;
 class PlayerScript;
 
-class GameManager : public platform::Component {
+class GameManager : public platform::Component, public RaceState {
 public:
-    // The camera view choice; the numbers are what the menu's view buttons pass.
-    enum class camView { normal = 0, close = 1, far = 2, fps = 3 };
-
     // Every runner's scene object (the player's included), as the standings pass hands it to
     // the runners' GetRunnerPosition. Runners live as long as the scene.
     using RunnerList = std::vector<platform::GameObject*>;
@@ -53,25 +51,9 @@ public:
     // ---- Shared instance ----
     static GameManager* instance;
 
-    // ---- Race state, set at run time ----
-    bool raceStarted = false;
-    bool isPaused = false;
-    camView cameraView = camView::normal;
-    int finishedPosition = 0;      // runners that crossed the finish line this race
-    float totalDistance = 0.0f;    // length of the live track's path (set by CreateLevel)
-    float firstPosition = 0.0f;    // distance of the runner in place 1..4 (standings slots)
-    float secondPosition = 0.0f;
-    float thirdPosition = 0.0f;
-    float fourthPosition = 0.0f;
-    float waterPosDistance = 0.1f;  // distance given to the next runner falling into water
-
-    // ---- Progress and settings (persisted) ----
-    int trackLevel = 1;        // keeps growing past the number of track templates
-    int trackLevelActual = 1;  // the template in use (track wrap rule)
+    // ---- Progress and settings (persisted; the track levels and switches are in RaceState) ----
     int totalPlays = 0;
     int setFlag = 20;
-    bool vibrateOff = false;
-    bool soundOff = false;
 
     // ---- Editor overrides (never saved) ----
     bool overrideTrack = false;
@@ -82,10 +64,8 @@ public:
     // ---- Track and runners ----
     std::vector<platform::Template> Tracks;  // template i serves trackLevelActual i + 1
     platform::Ref<platform::GameObject> trackSpawn;
-    platform::Ref<track::TrackPath> pathway;  // the live track's path
     platform::Ref<platform::GameObject> Player;
     platform::Template RunnerPrefab;
-    platform::Ref<platform::GameObject> nameGenObject;
 
     // ---- Level building (CreateLevel, GameManagerLevel.cpp) ----
     platform::Template obstaclePrefab;
@@ -102,13 +82,6 @@ public:
     // ---- Effects used by the runners and props ----
     platform::MaterialPtr balloonMainMaterial;
     platform::MaterialPtr balloonTipMaterial;
-    platform::Ref<platform::GameObject> waterSplash;
-    platform::Template waterRipplesPrefab;
-    std::vector<platform::SpritePtr> emojisEvil;
-    std::vector<platform::SpritePtr> emojisHappy;
-    std::vector<platform::SpritePtr> emojisHit;
-    std::vector<platform::SpritePtr> emojisLaugh;
-    std::vector<platform::SpritePtr> emojisTease;
 
     // ---- User interface ----
     platform::Ref<platform::GameObject> theCanvas;
@@ -208,9 +181,10 @@ public:
     void AdjustRacerSpeeds();
 
     // End of race (GameManagerEnd.cpp)
-    void EndScreen(bool didWin);
-    void SwitchConfetti(bool state);
-    void PlayEndCheers();
+    void EndScreen(bool didWin) override;
+    void SwitchConfetti(bool state) override;
+    void PlayEndCheers() override;
+    void ShowPlayerPlace(const std::string& text) override;
 
     // Menu operations called by the UI controls (GameManagerMenu.cpp)
     void UpdatePlayerName(const std::string& name);
@@ -233,7 +207,7 @@ public:
     const std::string& PlayerName() const { return playerName; }
     const RunnerList& AllRunners() const { return Runners; }
     PlayerScript* GetPlayerScript() const;
-    track::Track* CurrentTrack() const;  // the Track of trackSpawn, or nullptr
+    track::Track* CurrentTrack() const override;  // the Track of trackSpawn, or nullptr
     bool IsMenuOpen() const;             // start control shown, no race
     bool IsEndScreenShown() const;       // continue or restart shown
     bool IsLoading() const;              // a start-up or reset is building the level
@@ -276,6 +250,7 @@ private:
     platform::Ref<platform::NameGenerator> namegen;
 
     // Helpers shared by the GameManager*.cpp files.
+    void Retire();                    // no longer the game's controller or race
     void LoadFlags();                 // the flag list, loaded once
     platform::SpritePtr FlagSprite(int index) const;  // default flag for an index outside the list
     void ShowTrackProgress();         // the menu's track progress bar and numbers

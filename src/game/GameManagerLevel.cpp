@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
+#include "props/Balloon.h"
 #include "track/Track.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
@@ -152,7 +153,7 @@ void GameManager::PlaceDecorations() {
         if (auto* m = t->finishLine->GetComponentInChildren<track::TrackMarker>(true))
             m->myPointIndex = pathway->VertexCount() - 1;
     }
-    t->ResetBalloons();
+    ResetBalloons(*t);
     float s = 0.0f;
     if (t->startPositions.size() > 8 && t->startPositions[8])
         s = pathway->GetClosestPointAndDistanceOnPath(t->startPositions[8]->transform().Position()).distance;

@@ -2,6 +2,7 @@
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Label.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 
@@ -47,4 +48,8 @@ void GameManager::AdjustRacerSpeeds() {
             player->UpdateSpeed();
         }
     }
+}
+
+void GameManager::ShowPlayerPlace(const std::string& text) {
+    if (playerPosition) playerPosition->SetText(text);
 }

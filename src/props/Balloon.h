@@ -8,6 +8,10 @@ class GameObject;
 class SphereCollider;
 }  // namespace platform
 
+namespace track {
+class Track;
+}  // namespace track
+
 class Balloon : public platform::Component {
 public:
     platform::Ref<platform::SphereCollider> sc;  // the trigger runners find on layer 17
@@ -20,3 +24,6 @@ public:
     void ResetBalloon();
     bool isWhole() const;
 };
+
+// Puts every finish balloon of a track back (whole, poppable), balloon1 to balloon8 in order.
+void ResetBalloons(const track::Track& track);

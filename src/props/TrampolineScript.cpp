@@ -1,6 +1,6 @@
 #include "props/TrampolineScript.h"
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
@@ -21,5 +21,5 @@ void TrampolineScript::Bounce() {
         .Append(Tween::LocalMoveY(disc, 0.17f, 0.2f).SetEase(Ease::OutBounce))
         .AppendInterval(1.0f)
         .Append(Tween::LocalMoveY(disc, 0.0f, 0.25f));
-    if (!GameManager::instance->soundOff && audioSource) audioSource->Play();
+    if (!RaceState::current->soundOff && audioSource) audioSource->Play();
 }

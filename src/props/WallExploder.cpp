@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -41,7 +41,7 @@ void WallExploder::ExplodeWall(Vector3 forceDir, float power) {
         body->AddForceAtPosition(force, point, ForceMode::Impulse);
         body->SetUseGravity(true);
     }
-    if (!GameManager::instance->soundOff) {
+    if (!RaceState::current->soundOff) {
         if (auto* source = GetComponent<AudioSource>()) source->Play();
     }
     Invoke("ResetWall", 6.0f);

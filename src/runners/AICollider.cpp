@@ -1,10 +1,10 @@
 #include "runners/AICollider.h"
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "runners/ComputerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 using namespace runners;
@@ -21,7 +21,7 @@ void AICollider::OnTriggerEnter(Collider& other) {
             break;
         case LayerSmallTrampoline: {
             // Near the end a trampoline is avoided like an obstacle.
-            const GameManager* gm = GameManager::instance;
+            const RaceState* gm = RaceState::current;
             if (gm && cpuScript->distanceTravelled > 0.9f * gm->totalDistance)
                 SetSide(true);
             else if (Random::Range(0, 9) < 5)

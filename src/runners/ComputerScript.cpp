@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Mathf.h"
@@ -20,7 +20,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
 
@@ -55,7 +55,7 @@ void ComputerScript::Update() {
     // the ramp, which counts frames, still runs.
     SpeedRamp();
 
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (gm && gm->raceStarted) {
         if (inAir || finishedRace) {
             // A finished runner is moved only by its finish tweens; a pushed one just flies.
@@ -70,7 +70,7 @@ void ComputerScript::Update() {
 }
 
 void ComputerScript::Setup(int textureIndex) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     Transform& t = transform();
 
     // 1. Nothing left running from the last race.

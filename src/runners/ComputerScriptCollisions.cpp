@@ -2,7 +2,7 @@
 // and the surfaces that put it out of the race. AI runners never play haptics.
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -12,7 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/ComputerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 
 using namespace platform;
@@ -25,7 +25,7 @@ constexpr int kBumpSpeed = 30;  // a bump needs at least this speed
 }  // namespace
 
 void ComputerScript::OnCollisionEnter(const Collision& collision) {
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (!gm || !gm->raceStarted) return;
     GameObject* other = collision.gameObject.get();
     if (!other) return;
@@ -65,7 +65,7 @@ void ComputerScript::Bump(GameObject& other) {
         Restart(hitParticles);
     }
     if (Random::Range(0, 1) == 1) {
-        const GameManager* gm = GameManager::instance;
+        const RaceState* gm = RaceState::current;
         const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
         if (gm && !gm->emojisEvil.empty() && !bubbleUp)
             ShowEmoji(gm->emojisEvil[static_cast<size_t>(Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);

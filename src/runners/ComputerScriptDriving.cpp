@@ -2,7 +2,7 @@
 // speed and the teleport that brings a laggard back into the race.
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -12,7 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/ComputerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 
 using namespace platform;

@@ -1,5 +1,5 @@
 // An AI runner's place in the standings, its finish celebration and its emoji bubble.
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -20,7 +20,7 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 }  // namespace
 
 void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunners) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     const int oldPosition = position;
     CountPlace(allRunners);
     if (!gm) return;
@@ -98,7 +98,7 @@ Routine ComputerScript::FinishEmojiDisplay(float /*delay*/) {
 
 void ComputerScript::DisplayLaughEmoji() {
     // The chance is the caller's.
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (!gm) return;
     if (const SpritePtr* laugh = RandomSprite(gm->emojisLaugh)) ShowEmoji(*laugh);
 }
@@ -107,7 +107,7 @@ void ComputerScript::DisplayTeaseEmoji() {
     if (emojiBubble && emojiBubble->activeSelf()) return;
     // The draw is made only when the bubble is down.
     if (Random::Range(0, 9) > 4) return;
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (!gm) return;
     if (const SpritePtr* tease = RandomSprite(gm->emojisTease)) ShowEmoji(*tease);
 }

@@ -3,7 +3,7 @@
 // no camera, no landing marker, no end screen; at a launch it chooses where to fly.
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -21,7 +21,7 @@
 #include "props/WallExploder.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/Track.h"
 #include "track/TrackPath.h"
 
@@ -44,7 +44,7 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 }  // namespace
 
 void ComputerScript::OnTriggerEnter(Collider& other) {
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (!gm || !gm->raceStarted) return;
     GameObject& what = *other.gameObject();
     // The AI has no response to the finish sensor box (layer 22).
@@ -75,13 +75,13 @@ void ComputerScript::Launch(GameObject& trampoline, bool big) {
         ChooseAirTargetSmall();
     } else {
         ChooseAirTargetBig();
-        const GameManager* gm = GameManager::instance;
+        const RaceState* gm = RaceState::current;
         if (gm && gm->emojisHappy.size() >= 2) ShowEmoji(gm->emojisHappy[static_cast<size_t>(Random::Range(0, 1))]);
     }
 }
 
 void ComputerScript::ChooseAirTargetSmall() {
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     const float total = gm ? gm->totalDistance : 0.0f;
     // Near the end of the race the AI just flies on.
     if (!smartAirAI || distanceTravelled > 0.85f * total) {
@@ -160,7 +160,7 @@ void ComputerScript::TakePowerup(GameObject& powerup) {
     if (justTeleported || justPushed) return;
     BeginSuperSpeed(powerup);
     SetTrailEmitting(trailRendPushed, false);
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (gm && gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
@@ -193,7 +193,7 @@ void ComputerScript::HitWall(GameObject& wall) {
     if (superSpeed || inAir) return;
     if (anim) anim->SetTrigger("KnockedBack");
     currentSpeed = -6;
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (gm) {
         if (const SpritePtr* hit = RandomSprite(gm->emojisHit)) ShowEmoji(*hit);
     }

@@ -1,6 +1,6 @@
 #include "runners/LandingTarget.h"
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/visual/SpriteRenderer.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using platform::Tween;
 using platform::Vector3;
@@ -41,7 +41,7 @@ void LandingTarget::Update() {
             }
         } else if (setRedColor) {
             setRedColor = false;
-            GameManager* gm = GameManager::instance;
+            RaceState* gm = RaceState::current;
             if (sr) sr->color = (gm && gm->trackLevelActual == 2) ? SecondTrackColor() : NormalColor();
         }
     }

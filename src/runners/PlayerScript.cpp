@@ -2,7 +2,7 @@
 // shadow, ground pin, label, camera follow), Setup, StartRace and pacing.
 #include "runners/PlayerScript.h"
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +22,7 @@
 #include "platform/visual/TrailRenderer.h"
 #include "runners/CameraOrbit.h"
 #include "runners/LandingTarget.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 
 using platform::Mathf;
@@ -73,7 +73,7 @@ LandingTarget* PlayerScript::Landing() const {
 // ---- The frame ----
 
 void PlayerScript::Update() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     if (!gm || gm->isPaused) return;
 
     SpeedRamp();
@@ -145,7 +145,7 @@ void PlayerScript::TouchSteering(bool airborne) {
 }
 
 bool PlayerScript::CameraFollow(float dt) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     CameraOrbit* orbit = Orbit();
     if (orbit && !orbit->rotateCamera && theCamera) {
         if (inAir) {
@@ -221,8 +221,8 @@ void PlayerScript::StartRace() {
     currentSpeed = 3;
     topSpeed = maxSpeed;
     if (anim) anim->SetBool("IsRunning", true);
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->cameraView == GameManager::camView::fps) {
+    RaceState* gm = RaceState::current;
+    if (gm && gm->cameraView == RaceState::camView::fps) {
         // In the first-person view the camera swings a little further than the model.
         camMoveFactor = 1.1f;
         SetNameShown(false);
@@ -246,7 +246,7 @@ void PlayerScript::AdjustSpeed(int newSpeed) {
 // ---- Small helpers ----
 
 void PlayerScript::PlayHaptic(platform::HapticType type) const {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     if (gm && gm->vibrateOff) return;
     platform::Haptics::Play(type);
 }

@@ -2,7 +2,7 @@
 // runner out of the race.
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -19,7 +19,7 @@
 #include "runners/CameraOrbit.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
 
@@ -36,7 +36,7 @@ constexpr int bumpSpeed = 30;
 }  // namespace
 
 void PlayerScript::OnCollisionEnter(const platform::Collision& collision) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     if (!gm || !gm->raceStarted || !collision.gameObject) return;
     platform::GameObject& other = *collision.gameObject;
     switch (other.layer) {
@@ -75,7 +75,7 @@ void PlayerScript::Bump(platform::GameObject& other) {
         hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
         Restart(hitParticles);
     }
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     if (platform::Random::Range(0, 1) == 1 && !gm->emojisEvil.empty())
         ShowEmoji(gm->emojisEvil[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
     PlayHaptic(HapticType::MediumImpact);

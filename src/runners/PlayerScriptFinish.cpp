@@ -1,7 +1,7 @@
 // The player's place in the standings, the finish celebration, the end screen and emojis.
 #include <string>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -10,7 +10,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Localization.h"
-#include "platform/ui/Label.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "runners/CameraOrbit.h"
@@ -29,11 +28,8 @@ void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& a
 }
 
 void PlayerScript::AfterPlaceCount(int oldPosition) {
-    GameManager* gm = GameManager::instance;
-    platform::Label* label = gm->playerPosition.get();
-    auto setLabel = [label](const std::string& text) {
-        if (label) label->SetText(text);
-    };
+    RaceState* gm = RaceState::current;
+    auto setLabel = [gm](const std::string& text) { gm->ShowPlayerPlace(text); };
 
     if (inWater) {
         setLabel(platform::Localization::Get("Eliminated!"));
@@ -72,7 +68,7 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
 
     const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
     if (position == 1 && !sharesLeadWithEarlier) {
-        if (crown && !crown->activeSelf() && gm->cameraView != GameManager::camView::fps && !bubbleUp)
+        if (crown && !crown->activeSelf() && gm->cameraView != RaceState::camView::fps && !bubbleUp)
             crown->SetActive(true);
     } else if (crown && crown->activeSelf()) {
         crown->SetActive(false);
@@ -82,7 +78,7 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
 // ---- Finish ----
 
 void PlayerScript::FinishSequence() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     platform::Time::SetTimeScale(1.0f);
     if (rb) {
         rb->SetVelocity(Vector3::zero());
@@ -107,7 +103,7 @@ void PlayerScript::PlayWinSound() {
 
 platform::Routine PlayerScript::ShowContinueButton(float delay, bool didWin) {
     co_await platform::Wait(delay);
-    if (GameManager* gm = GameManager::instance) gm->EndScreen(didWin);
+    if (RaceState* gm = RaceState::current) gm->EndScreen(didWin);
 }
 
 // ---- Emojis ----
@@ -133,7 +129,7 @@ platform::Routine PlayerScript::FinishEmojiDisplay(float /*delay*/) {
 }
 
 void PlayerScript::DisplayLaughEmoji() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     if (platform::Random::Range(0, 9) < 5 || !gm || gm->emojisLaugh.empty()) return;
     const int last = static_cast<int>(gm->emojisLaugh.size()) - 1;
     ShowEmoji(gm->emojisLaugh[static_cast<size_t>(platform::Random::Range(0, last))]);

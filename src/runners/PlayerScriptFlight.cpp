@@ -1,6 +1,6 @@
 // The player's flight: the frame step in the air, the landing marker's placement, the camera
 // views' routines and super speed.
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
@@ -11,7 +11,7 @@
 #include "runners/CameraOrbit.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using platform::Tween;
 using platform::Vector3;
@@ -79,7 +79,7 @@ platform::Routine PlayerScript::BackToTrackCamView(float delay, float time) {
     if (theCamera) {
         platform::Transform& rig = theCamera->transform();
         Tween::LocalRotate(rig, {0.0f, 25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
-        GameManager* gm = GameManager::instance;
+        RaceState* gm = RaceState::current;
         const int view = gm ? static_cast<int>(gm->cameraView) : 0;
         if (view >= 0 && view < 4) {
             Tween::LocalMoveX(rig, trackViews[view].x, time).SetEase(platform::Ease::Linear);

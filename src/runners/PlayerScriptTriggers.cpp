@@ -2,7 +2,7 @@
 // obstacle, a powerup, the finish line, a balloon, a wall or the finish sensor box.
 #include <vector>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -28,7 +28,7 @@
 #include "runners/ComputerScript.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/Track.h"
 
 using platform::HapticType;
@@ -68,7 +68,7 @@ const T& RandomEntry(const std::vector<T>& list) {
 }  // namespace
 
 void PlayerScript::OnTriggerEnter(platform::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     if (!gm || !gm->raceStarted) return;
     platform::GameObject& hit = *other.gameObject();
     switch (hit.layer) {
@@ -99,7 +99,7 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     LaunchBody(kind.launch);
     StartRoutine("BackToTrackCamView", BackToTrackCamView(kind.cameraReturnDelay, 0.35f));
 
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     const int view = static_cast<int>(gm->cameraView);
     if (view >= 0 && view < 4 && theCamera) {
         const FlightView& v = flightViews[view];
@@ -133,14 +133,14 @@ void PlayerScript::HitObstacle() {
 }
 
 void PlayerScript::TakePowerup(platform::GameObject& powerup) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     PlayHaptic(HapticType::Failure);
     BeginSuperSpeed(powerup);
     if (gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
 void PlayerScript::CrowdReveal() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     track::Track* trackDesc = gm->CurrentTrack();
     if (!trackDesc) return;
     for (const auto& crowd : {trackDesc->crowd1, trackDesc->crowd2}) {
@@ -157,7 +157,7 @@ void PlayerScript::CrossFinishLine() {
     SetActive(landingTarget, false);
     const Vector3 standing = TakeFinishPlace();
     if (finishPosition <= 3) {
-        if (track::Track* trackDesc = GameManager::instance->CurrentTrack()) Restart(trackDesc->finishLineConfetti);
+        if (track::Track* trackDesc = RaceState::current->CurrentTrack()) Restart(trackDesc->finishLineConfetti);
         PlayOneShot(confetti);
     }
     FinishPose();
@@ -176,7 +176,7 @@ void PlayerScript::PopBalloon(platform::GameObject& balloon) {
 }
 
 void PlayerScript::HitWall(platform::GameObject& wall) {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     PlayHaptic(HapticType::HeavyImpact);
     if (auto* exploder = wall.GetComponent<WallExploder>())
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
@@ -197,7 +197,7 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
 
 void PlayerScript::EnterFinishSensor() {
     if (finishSensorTriggered) return;
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     CrowdReveal();
     finishSensorTriggered = true;
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;

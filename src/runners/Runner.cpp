@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -17,7 +17,7 @@
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/LeaderCrown.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
 
@@ -212,7 +212,7 @@ void Runner::EnableName() {
 
 const track::TrackPath* Runner::Path() const {
     if (pathway) return pathway.get();
-    if (GameManager::instance && GameManager::instance->pathway) return GameManager::instance->pathway.get();
+    if (RaceState::current && RaceState::current->pathway) return RaceState::current->pathway.get();
     return nullptr;
 }
 
@@ -229,7 +229,7 @@ void Runner::SetAnimPose(bool falling, bool rolling) {
 }
 
 void Runner::PlayOneShot(const ClipPtr& clip, float volume) {
-    const GameManager* gm = GameManager::instance;
+    const RaceState* gm = RaceState::current;
     if (gm && gm->soundOff) return;
     if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
 }

@@ -3,7 +3,7 @@
 // and the finish line.
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -17,7 +17,7 @@
 #include "props/PowerupScript.h"
 #include "props/TrampolineScript.h"
 #include "runners/Runner.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/Track.h"
 #include "track/TrackPath.h"
 
@@ -122,7 +122,7 @@ bool Runner::LandOnPath(float markerRadius, float sideBias) {
 // ---- Out of the race ----
 
 void Runner::SinkInWater() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     inWater = true;
     // Runners in the water carry 0.1, 0.2, ... in the order they fell in.
     if (gm) {
@@ -141,7 +141,7 @@ void Runner::SinkInWater() {
 }
 
 void Runner::SplashInWater() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     const Vector3 p = transform().Position();
     if (gm && gm->waterSplash) {
         gm->waterSplash->transform().SetPosition({p.x, splashHeight, p.z});
@@ -201,7 +201,7 @@ void Runner::EndSuperSpeed() {
 // ---- Finish ----
 
 Vector3 Runner::TakeFinishPlace() {
-    GameManager* gm = GameManager::instance;
+    RaceState* gm = RaceState::current;
     finishedRace = true;
     finishPosition = ++gm->finishedPosition;
     track::Track* track = gm->CurrentTrack();

@@ -4,7 +4,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "scene/PropTemplates.h"
 
 namespace scene {

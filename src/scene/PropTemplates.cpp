@@ -11,7 +11,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/TextRenderer.h"
 #include "props/Balloon.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "props/Dolphin.h"
 #include "props/MovingObstacle.h"
 #include "props/PersonCrowd.h"

@@ -17,7 +17,7 @@ class Scene;
 namespace scene {
 
 // The boxes of a wall: they meet the road and each other, never a runner (the other prop
-// layers are the runners' own, in runners/RunnerLayers.h).
+// layers are the runners' own, in track/RunnerLayers.h).
 inline constexpr int LayerWallBox = 19;
 
 struct PropTemplates {

@@ -14,7 +14,7 @@
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/WorldLabel.h"
 #include "platform/visual/TrailRenderer.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 

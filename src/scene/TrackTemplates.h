@@ -16,7 +16,7 @@
 #include "platform/core/Template.h"
 #include "platform/path/EndOfPathMode.h"
 #include "platform/visual/Material.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 namespace platform {
 class GameObject;
@@ -83,7 +83,7 @@ std::optional<platform::Template> LoadTrackTemplate(const std::string& file, int
 std::optional<platform::Template> ParseTrackTemplate(const std::string& text, const std::string& name, int trackID,
                                                      const TrackTemplateOptions& options, std::string& error);
 
-// The objects a track builds sit on the runners' layers (runners/RunnerLayers.h).
+// The objects a track builds sit on the runners' layers (track/RunnerLayers.h).
 using runners::LayerWater;
 using runners::LayerRoad;
 using runners::LayerBigTrampoline;

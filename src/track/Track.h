@@ -73,10 +73,8 @@ public:
     platform::Ref<platform::GameObject> water;
     std::vector<DesignerItem> designerItems;
 
-    // Puts every finish balloon back (whole, poppable), balloon1 to balloon8 in order.
     // Where the runner finishing in `place` (1 = first) stands, or null past the last spot.
     platform::GameObject* FinishSpot(int place) const;
-    void ResetBalloons();
 };
 
 }  // namespace track

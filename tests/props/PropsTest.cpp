@@ -21,7 +21,7 @@
 #include "props/Seagul.h"
 #include "props/TrampolineScript.h"
 #include "props/WallExploder.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "scene/CollisionLayers.h"
 #include "scene/PropTemplates.h"
 #include "track/TrackPath.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/Quaternion.h"
 #include "PlayerFixture.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 using playertest::PlayerFixture;

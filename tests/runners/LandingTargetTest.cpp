@@ -5,7 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "PlayerFixture.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 using playertest::PlayerFixture;

@@ -8,7 +8,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "PlayerFixture.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/Track.h"
 
 using namespace platform;

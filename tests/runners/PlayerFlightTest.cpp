@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "PlayerFixture.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 using playertest::PlayerFixture;

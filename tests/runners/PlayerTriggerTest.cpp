@@ -7,7 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "PlayerFixture.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 using playertest::PlayerFixture;

@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
-#include "runners/AutoPilot.h"
+#include "game/AutoPilot.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 #include "scene/GameSceneFixture.h"

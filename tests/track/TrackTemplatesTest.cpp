@@ -262,7 +262,7 @@ TEST(TrackTemplates, HooksGivePropsTheirBehaviourAndBalloonsReset) {
     track->balloon2->GetComponent<Balloon>()->ExplodeBalloon();
     track->balloon8->GetComponent<Balloon>()->ExplodeBalloon();
     EXPECT_FALSE(track->balloon2->GetComponent<Balloon>()->isWhole());
-    track->ResetBalloons();
+    ResetBalloons(*track);
     for (auto* b : {&track->balloon1, &track->balloon2, &track->balloon8})
         EXPECT_TRUE((*b)->GetComponent<Balloon>()->isWhole());
 }

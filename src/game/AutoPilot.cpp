@@ -1,4 +1,4 @@
-#include "runners/AutoPilot.h"
+#include "game/AutoPilot.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "runners/PlayerScript.h"
-#include "runners/RunnerLayers.h"
+#include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 
 using platform::Input;

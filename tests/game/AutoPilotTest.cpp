@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/BoxCollider.h"
-#include "PlayerFixture.h"
-#include "runners/AutoPilot.h"
-#include "runners/RunnerLayers.h"
+#include "runners/PlayerFixture.h"
+#include "game/AutoPilot.h"
+#include "track/RunnerLayers.h"
 
 using namespace platform;
 using playertest::PlayerFixture;
