@@ -1,8 +1,9 @@
 #pragma once
-// Every sound the game plays, by name. The clips are made in code (ClipRecipes.cpp); their
+// Every sound the game plays, by name. The clips are made in code: the effects' recipes sit
+// beside the table in GameClips.cpp, the tunes in MenuMusic.cpp and RaceMusic.cpp. Their
 // samples are made on first use, or ahead of time on a worker once the game has a sound device
-// (MakeAhead), so nothing waits for them before the menu. A new sound is one row in the table
-// in GameClips.cpp.
+// (MakeAhead), so nothing waits for them before the menu. A new sound is its recipe and one row
+// in the table.
 #include <memory>
 #include <string_view>
 #include <vector>

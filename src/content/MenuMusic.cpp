@@ -1,7 +1,7 @@
 // The menu's tune: 16 bars at 112 beats a minute in C major, about 34 s before it repeats.
 // It opens sparse (pad and arpeggio), then a tune comes in, the chords turn to the minor for
 // a second tune, and a third leads back to the top with a fill.
-#include "content/ClipRecipes.h"
+#include "content/Music.h"
 #include "content/MusicKit.h"
 
 namespace content {

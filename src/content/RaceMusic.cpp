@@ -1,7 +1,7 @@
 // The race's track: 24 bars at 144 beats a minute in A minor, 40 s before it repeats. A driving
 // opening (four-to-the-floor, eighth-note bass), a plucked riff, a sung tune, and a lighter
 // stretch with a swell that runs back into the top.
-#include "content/ClipRecipes.h"
+#include "content/Music.h"
 #include "content/MusicKit.h"
 
 namespace content {
