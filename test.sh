@@ -14,7 +14,7 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLAS
 cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash splashdash-fuzzers >&2
 
 splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"
-"$root/scripts/arm64-race.sh" "$root"
+"$root/scripts/cross-race.sh" arm64 "$root"
 "$root/android/tools/check.sh" "$root"
 export MESA_SHADER_CACHE_DISABLE=true
 cd "$root/build"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the headless game for ARM Linux with Debian's cross compiler (the libraries of that
+# architecture through multiarch), plays seeded autoplayed races under qemu-user and checks the
+# report against the native game's (build/apps/splashdash must be built).
+#   scripts/cross-race.sh arm64|armhf [ROOT]
+# arm64 is the phone's 64-bit CPU (test.sh runs it); armhf stands in for 32-bit armeabi-v7a.
+# Prints a SKIP line and succeeds when the cross packages cannot be installed.
+set -euo pipefail
+arch="${1:-}"
+root="${2:-$(cd "$(dirname "$0")/.." && pwd)}"
+case "$arch" in
+  arm64) triple=aarch64-linux-gnu qemu=qemu-aarch64 ;;
+  armhf) triple=arm-linux-gnueabihf qemu=qemu-arm ;;
+  *) echo "usage: cross-race.sh arm64|armhf [ROOT]" >&2; exit 2 ;;
+esac
+races=2
+seed=3
+packages=("g++-$triple" qemu-user "libbullet-dev:$arch")
+
+skip() { echo "SKIP $arch race under qemu: $*"; exit 0; }
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+install_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || skip "missing ${missing[*]}, and neither root nor sudo to install them"
+    sudo=(sudo)
+  fi
+  echo "Installing the $arch cross packages: ${missing[*]}" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${sudo[@]}" dpkg --add-architecture "$arch" || skip "dpkg --add-architecture $arch failed"
+  fi
+  "${sudo[@]}" apt-get update -qq >&2 || skip "apt-get update failed"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 ||
+    skip "apt-get install ${missing[*]} failed"
+}
+
+install_packages
+native="$root/build/apps/splashdash"
+[ -x "$native" ] || { echo "$arch race: the native game $native is not built" >&2; exit 1; }
+
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+build="$root/build-$arch"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/cross-linux.cmake" -DSPLASHDASH_CROSS_TRIPLE="$triple" \
+  -DSPLASHDASH_APP=OFF -DSPLASHDASH_TESTS=OFF -DSPLASHDASH_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+cmake --build "$build" -j "$(nproc)" --target splashdash >&2
+
+out="$build/races"
+rm -rf "$out"
+mkdir -p "$out/native" "$out/$arch"
+flags=(--headless --autoplay --races "$races" --report --seed "$seed")
+"$native" "${flags[@]}" --save-dir "$out/native" >"$out/native/report.txt"
+"$qemu" -L "/usr/$triple" "$build/apps/splashdash" "${flags[@]}" --save-dir "$out/$arch" >"$out/$arch/report.txt"
+python3 "$root/tests/tools/check_races.py" "$races" "$out/native/save.json" <"$out/native/report.txt" >&2
+python3 "$root/tests/tools/check_races.py" "$races" "$out/$arch/save.json" <"$out/$arch/report.txt" >&2
+python3 "$root/tests/tools/compare_races.py" "$out/native/report.txt" "$out/$arch/report.txt"
+echo "$arch race under qemu: passed ($races races, seed $seed)"
