@@ -37,6 +37,9 @@ struct Window {
     bool Open(const AppOptions& o) {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
+#ifdef __ANDROID__
+        flags |= SDL_WINDOW_FULLSCREEN;  // the whole screen, system bars hidden
+#endif
         struct Attempt { int profile, major, minor; const char* name; };
         Attempt attempts[] = {
             {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
@@ -268,6 +271,8 @@ bool ParseScreenshotArgument(std::string_view argument, std::pair<float, std::st
 int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A phone keeps the game upright; without this SDL lets a resizable window turn freely.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
