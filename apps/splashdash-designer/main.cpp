@@ -1,6 +1,7 @@
 // The level designer's commands against a track file:
-//   splashdash-designer create-obstacles TRACK.json [--seed N]   "Create Obstacles"
-//   splashdash-designer clear-obstacles TRACK.json               "Clear Obstacles"
+//   splashdash-designer create-obstacles TRACK.json [--seed N] [--data-dir DIR]   "Create Obstacles"
+//   splashdash-designer clear-obstacles TRACK.json [--data-dir DIR]               "Clear Obstacles"
+// --data-dir names the data folder whose tuning.json spaces the obstacles (the game's own by default).
 // The placed items (tag "Obstacle") are stored in the file's "obstacles" list, which the game
 // shows when it loads the track. Every other field stays as it was; the file is rewritten
 // atomically, and left untouched when anything goes wrong.
@@ -39,8 +40,8 @@ int Fail(const std::string& message) {
 }
 
 const char* kUsage =
-    "usage: splashdash-designer create-obstacles TRACK.json [--seed N]\n"
-    "       splashdash-designer clear-obstacles TRACK.json\n";
+    "usage: splashdash-designer create-obstacles TRACK.json [--seed N] [--data-dir DIR]\n"
+    "       splashdash-designer clear-obstacles TRACK.json [--data-dir DIR]\n";
 
 // Writes next to the target, flushes to disk, then renames over it: a reader sees the old file
 // or the new one, never half of either.
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     }
     fs::path file = argv[2];
     uint64_t seed = std::random_device{}();
+    fs::path dataDir = SPLASHDASH_DATA_DIR;
     for (int i = 3; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--seed" && i + 1 < argc && command == "create-obstacles") {
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
             if (errno != 0 || *end != '\0' || argv[i][0] == '-' || end == argv[i])
                 return Fail(std::string("--seed takes a whole number, not \"") + argv[i] + "\"");
             seed = v;
+        } else if (a == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            dataDir = argv[++i];
         } else {
             std::fprintf(stderr, "splashdash-designer: unexpected argument \"%s\"\n%s", argv[i], kUsage);
             return 2;
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
 
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     if (command == "create-obstacles") {
-        scene::Tuning tuning = scene::Tuning::Load(fs::path(SPLASHDASH_DATA_DIR) / "tuning.json");
+        scene::Tuning tuning = scene::Tuning::Load(dataDir / "tuning.json");
         scene::GameManagerSettings spacing =
             scene::GameManagerSettingsFromJson(tuning.Section("gameManager"), tuning.Section("level"));
         platform::Random::InitState(seed);

@@ -56,7 +56,7 @@ bool ParseFrameDts(std::string_view text, std::vector<float>& out) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--autoplay] [--races N]\n"
+    return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--data-dir DIR] [--autoplay] [--races N]\n"
            "                  [--report] [--dump-level] [--frames N] [--frame-dt S,S,...] [--window WxH]\n"
            "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n";
 }
@@ -99,6 +99,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.saveDir = std::string(v);
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            o.dataDir = std::string(v);
         } else if (a == "--races") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, 1, 1000000, n)) {

@@ -12,6 +12,7 @@ struct Options {
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string saveDir;
+    std::string dataDir;  // tuning.json, tracks/ and strings/; empty: the game's own data folder
     bool autoplay = false;
     int races = 0;            // 0: no limit
     bool report = false;

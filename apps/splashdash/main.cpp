@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 #endif
 
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.dataDir = SPLASHDASH_DATA_DIR;
+    sceneOptions.dataDir = options.dataDir.empty() ? SPLASHDASH_DATA_DIR : options.dataDir;
     sceneOptions.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     if (sceneOptions.saveDir.empty()) {
         std::fprintf(stderr, "splashdash: no folder for the save file; pass --save-dir DIR\n");
