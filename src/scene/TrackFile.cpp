@@ -252,7 +252,7 @@ void ReadRoad(JsonReader& r, const json& root, TrackDef& t) {
     t.halfWidth = r.Number(*road, "halfWidth", t.halfWidth, "road", {4.5, 50.0});
     t.thickness = r.Number(*road, "thickness", t.thickness, "road", {0.05, 20.0});
     t.textureTiling = r.Number(*road, "textureTiling", t.textureTiling, "road", {0.01, 100.0});
-    t.ignoreLastPoints = r.Integer(*road, "ignoreLastPoints", 0, "road", {0, std::max(0, t.path.NumPoints() - 2)});
+    t.ignoreLastPoints = r.Integer(*road, "ignoreLastPoints", 0, "road", {0.0, static_cast<double>(std::max(0, t.path.NumPoints() - 2))});
 }
 
 void ReadWater(JsonReader& r, const json& root, TrackDef& t) {
