@@ -29,8 +29,6 @@ GameManager::GameManager() {
 GameManager::~GameManager() { Retire(); }
 
 void GameManager::Awake() {
-    platform::Application::UnloadUnusedAssets();
-    platform::Application::vSyncCount = 0;
     platform::Application::targetFrameRate = 60;
 
     if (instance == nullptr) {

@@ -18,6 +18,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/visual/TextRenderer.h"
+#include "props/PersonCrowd.h"
 #include "runners/CameraOrbit.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
@@ -25,12 +26,6 @@
 #include "track/Track.h"
 #include "track/TrackPath.h"
 
-// The spectators' props land separately; until they do, a reset has no crowd to calm down.
-#if __has_include("props/PersonCrowd.h")
-#include "platform/visual/ModelRenderer.h"
-#include "props/PersonCrowd.h"
-#define SPLASHDASH_HAS_PERSON_CROWD 1
-#endif
 
 using platform::GameObject;
 using platform::NextFrame;
@@ -244,14 +239,12 @@ Routine GameManager::ResetLevelRoutine() {
     }
 
     createLevelRoutine = StartRoutine("CreateLevel", CreateLevel());
-#ifdef SPLASHDASH_HAS_PERSON_CROWD
     if (track) {
         for (const auto* crowd : {&track->crowd1, &track->crowd2}) {
             if (!*crowd) continue;
             for (PersonCrowd* person : (*crowd)->GetComponentsInChildren<PersonCrowd>(true)) person->StopAnimations();
         }
     }
-#endif
     resetting = false;
 }
 

@@ -5,7 +5,6 @@
 namespace platform {
 
 int Application::targetFrameRate = -1;
-int Application::vSyncCount = 1;
 bool Application::quitRequested = false;
 
 float Time::deltaTime() { return Scene::Current().time().deltaTime; }

@@ -32,8 +32,6 @@ public:
 class Application {
 public:
     static int targetFrameRate;
-    static int vSyncCount;
-    static void UnloadUnusedAssets() {}  // assets here are shared and freed with their last user
     static void Quit() { quitRequested = true; }
     static bool quitRequested;
 };
