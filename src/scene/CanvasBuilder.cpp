@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/visual/ScreenCover.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -407,6 +408,7 @@ void BuildLoadingOverlay(Ui& ui, Scene& scene, GameManager& gm, CanvasObjects& o
 
     GameObject* overlay = ui.Fill("loadingOverlay", root);
     ui.AddImage(overlay, platform::Resources::LoadSprite("Textures/ui/white"), Color(0.05f, 0.33f, 0.62f, 1.0f), true);
+    overlay->AddComponent<platform::ScreenCover>();  // nothing of the 3D view shows through it
     loading->loadingOverlay = overlay;
 
     GameObject* circle = ui.Element("circle", root, {0.5f, 0.5f}, {0, 80}, {240, 240});

@@ -21,7 +21,9 @@
 #include "platform/visual/Camera.h"
 #include "platform/visual/Environment.h"
 #include "platform/visual/Light.h"
+#include "platform/visual/ScreenCover.h"
 #include "platform/visual/ScreenEffects.h"
+#include "platform/ui/Image.h"
 
 namespace platform::render {
 namespace {
@@ -258,7 +260,7 @@ void Renderer::Render(Scene& scene) {
     Camera* camera = Camera::main();
     if (!camera && !scene.Registry<Camera>().empty()) camera = scene.Registry<Camera>().front();
 
-    if (camera) {
+    if (camera && !ScreenCovered(scene)) {
         EnsureTargets();
         SetupView(scene, camera);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -318,6 +320,14 @@ void Renderer::Render(Scene& scene) {
             else ++it;
         }
     }
+}
+
+bool Renderer::ScreenCovered(Scene& scene) {
+    for (ScreenCover* cover : scene.Registry<ScreenCover>()) {
+        const Image* image = cover->gameObject()->GetComponent<Image>();
+        if (image && image->enabled() && image->color.a >= 0.999f) return true;
+    }
+    return false;
 }
 
 void Renderer::DrawScreenEffects(Scene& scene) {

@@ -105,6 +105,7 @@ private:
     void AddBlobShadow(Transform& t, const glm::mat4& m, float alpha);
     void DrawWater(Scene& scene);
     void DrawScreenEffects(Scene& scene);
+    bool ScreenCovered(Scene& scene);
     void DrawStatsOverlay();
     void SetSceneUniforms(const Shader& s);
     void BindMaterial(const Material* m, bool lit);

@@ -1,0 +1,10 @@
+#pragma once
+// Marks a UI backdrop that hides the whole 3D view while it is up and opaque (the loading
+// overlay): the renderer then draws only the UI, so frames under it cost next to nothing.
+#include "platform/visual/Registered.h"
+
+namespace platform {
+
+class ScreenCover : public Registered<ScreenCover> {};
+
+}  // namespace platform
