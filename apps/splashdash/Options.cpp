@@ -134,6 +134,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.benchRenderFrames = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            if (!value(v)) return std::nullopt;
+            float f = 0;
+            if (!ParseFloat(v, f) || f < 0.25f || f > 1.0f) {
+                error = "--render-scale takes a fraction of the screen from 0.25 to 1, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.renderScale = f;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');

@@ -22,6 +22,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     int benchRenderFrames = 0;
+    float renderScale = 0.0f;  // 0: the saved scale, or chosen from the first frames
     std::vector<std::pair<float, std::string>> screenshots;
     std::string audioCapture;  // headless: the mixed sound, written to this WAV file
     bool help = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Options.h"
+#include "StartupReport.h"
 #include "content/GameClips.h"
 #include "game/GameManager.h"
 #include "game/GameReport.h"
@@ -24,6 +25,7 @@
 #ifdef SPLASHDASH_HAS_APP
 #include "content/GameModels.h"
 #include "platform/app/App.h"
+#include "platform/app/RenderScaleChooser.h"
 #endif
 #ifdef __ANDROID__
 #include <SDL_main.h>  // the phone's Java side starts the game through SDL_main
@@ -66,6 +68,7 @@ std::string DefaultSaveDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupReport startup;
     std::string error;
     auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
@@ -109,9 +112,12 @@ int main(int argc, char** argv) {
 
     GameReport report(std::cout);
     if (options.report) gm.report = &report;
-    if (options.dumpLevel) {
-        gm.onLevelBuilt = [](const LevelLayout& layout) { std::cout << layout.ToJsonLine() << std::endl; };
-    }
+    const bool dumpLevel = options.dumpLevel;
+    gm.onLevelBuilt = [&startup, dumpLevel](const LevelLayout& layout) {
+        startup.LevelBuilt();
+        if (dumpLevel) std::cout << layout.ToJsonLine() << std::endl;
+    };
+    std::ostream* startupOut = options.report ? &std::cout : nullptr;
     if (options.autoplay && gm.Player) gm.Player->AddComponent<AutoPilot>();
 
     RaceCounter races(gm);
@@ -130,6 +136,7 @@ int main(int argc, char** argv) {
                                                 : options.frameDts[static_cast<size_t>(f) % options.frameDts.size()];
             scene.Frame(dt);
             if (capture) capture->Advance(dt);
+            startup.FrameDone(gm, f + 1, startupOut);
             if (races.Step(options.races) || platform::Application::quitRequested) break;
         }
         if (game.saveStore) game.saveStore->Save();
@@ -149,13 +156,34 @@ int main(int argc, char** argv) {
     // Measure race frames: with the bot the race is under way by then.
     app.benchSkipSeconds = kBenchSkipSeconds;
     app.maxFrames = options.frames > 0 ? options.frames : 0;
+    // The 3D scene's resolution: the flag's, else the one this device chose on its first start,
+    // else chosen from the first seconds of frames (the bench chooses afresh at each size).
+    constexpr const char* kRenderScaleKey = "renderScale";
+    const bool bench = options.benchRenderFrames > 0;
+    float savedScale = game.saveStore && game.saveStore->HasKey(kRenderScaleKey) ? game.saveStore->GetFloat(kRenderScaleKey, 0.0f) : 0.0f;
+    if (options.renderScale > 0.0f) {
+        app.renderScale = options.renderScale;
+    } else if (!bench && savedScale >= platform::RenderScaleChooser::kMinScale && savedScale <= platform::RenderScaleChooser::kMaxScale) {
+        app.renderScale = savedScale;
+    } else {
+        app.autoRenderScale = bench || options.screenshots.empty();
+    }
     platform::AppHooks hooks;
+    if (!bench) {
+        hooks.onRenderScaleChosen = [&](float scale) {
+            if (!game.saveStore) return;
+            game.saveStore->SetFloat(kRenderScaleKey, scale);
+            game.saveStore->Save();
+        };
+    }
     hooks.onEnterBackground = [&] { gm.OnApplicationPause(true); };
     hooks.onEnterForeground = [&] { gm.OnApplicationPause(false); };
     hooks.onQuit = [&] {
         if (game.saveStore) game.saveStore->Save();
     };
+    long framesDrawn = 0;
     hooks.onFrameRendered = [&](platform::Scene&) {
+        startup.FrameDone(gm, ++framesDrawn, startupOut);
         if (races.Step(options.races)) platform::Application::Quit();
     };
     return platform::RunApp(scene, app, hooks);

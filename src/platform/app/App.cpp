@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "platform/app/RenderScaleChooser.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/SdlAudioBackend.h"
 #include "platform/app/SdlHaptics.h"
@@ -322,6 +323,27 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         benchScene.reserve(benchTimes.capacity());
         benchRender.reserve(benchTimes.capacity());
         long long benchDraws = 0, benchTriangles = 0;
+        // The bench measures at the window's size, then (when asked) at a phone's resolution.
+        const int kPhoneWidth = 1080, kPhoneHeight = 1920;
+        bool benchSecondPass = options.benchPhoneSize && !(state.width == kPhoneWidth && state.height == kPhoneHeight);
+        RenderScaleChooser chooser;
+        bool choosing = options.autoRenderScale;
+        int benchesPrinted = 0;
+        auto printBench = [&] {
+            if (benchTimes.empty()) return false;
+            double n = static_cast<double>(benchTimes.size());
+            // medianMs is the whole frame (game step, drawing, GL finishing); sceneMs and
+            // renderCpuMs are the medians of the game step and of building the frame's draws.
+            std::printf("{\"event\":\"render_bench\",\"frames\":%zu,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"sceneMs\":%.3f,"
+                        "\"renderCpuMs\":%.3f,\"drawCalls\":%lld,\"triangles\":%lld,\"width\":%d,\"height\":%d,"
+                        "\"renderScale\":%.2f}\n",
+                        benchTimes.size(), Percentile(benchTimes, 0.5), Percentile(benchTimes, 0.95), Percentile(benchScene, 0.5),
+                        Percentile(benchRender, 0.5),
+                        static_cast<long long>(static_cast<double>(benchDraws) / n), static_cast<long long>(static_cast<double>(benchTriangles) / n),
+                        state.width, state.height, renderer.renderScale);
+            std::fflush(stdout);
+            return true;
+        };
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -349,7 +371,8 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             scene.Frame(dt);
             auto sceneDone = Clock::now();
             ++frames;
-            bool measuring = options.benchRenderFrames > 0 && scene.time().unscaledTime >= options.benchSkipSeconds;
+            bool benchRunning = options.benchRenderFrames > 0 && scene.time().unscaledTime >= options.benchSkipSeconds;
+            bool measuring = benchRunning && !choosing;
             if (!state.background || fixedStep) {
                 renderer.Render(scene);
                 if (hooks.onFrameRendered) hooks.onFrameRendered(scene);
@@ -359,14 +382,41 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 }
                 SDL_GL_SwapWindow(window.window);
             }
+            if (benchRunning) glFinish();  // software GL finishes its work here: count it in the frame
+            if (choosing && (options.benchRenderFrames <= 0 || benchRunning) && !state.background) {
+                float ms = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();
+                if (chooser.Feed(ms, renderer.renderScale)) {
+                    choosing = false;
+                    renderer.renderScale = chooser.chosen();
+                    Log::Info("render scale " + std::to_string(renderer.renderScale) + " from the first frames");
+                    if (hooks.onRenderScaleChosen) hooks.onRenderScaleChosen(renderer.renderScale);
+                }
+            }
             if (measuring) {
-                glFinish();  // software GL finishes its work here: count it in the frame
                 benchTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
                 benchScene.push_back(std::chrono::duration<double, std::milli>(sceneDone - frameStart).count());
                 benchRender.push_back(renderer.stats().cpuMs);
                 benchDraws += renderer.stats().drawCalls;
                 benchTriangles += static_cast<long long>(renderer.stats().triangles);
-                if (static_cast<int>(benchTimes.size()) >= options.benchRenderFrames) break;
+                if (static_cast<int>(benchTimes.size()) >= options.benchRenderFrames) {
+                    benchesPrinted += printBench() ? 1 : 0;
+                    if (!benchSecondPass) break;
+                    // Again at a phone's resolution, choosing its own scale when the first did.
+                    benchSecondPass = false;
+                    benchTimes.clear();
+                    benchScene.clear();
+                    benchRender.clear();
+                    benchDraws = benchTriangles = 0;
+                    SDL_SetWindowSize(window.window, kPhoneWidth, kPhoneHeight);
+                    SDL_GL_GetDrawableSize(window.window, &state.width, &state.height);
+                    renderer.Resize(state.width, state.height);
+                    Screen::SetSize(state.width, state.height);
+                    if (options.autoRenderScale) {
+                        chooser = RenderScaleChooser();
+                        choosing = true;
+                        renderer.renderScale = options.renderScale;
+                    }
+                }
             }
             if (!shots.empty() && nextShot >= shots.size() && options.quitAfterScreenshots && options.benchRenderFrames <= 0) break;
             if (options.maxFrames > 0 && frames >= options.maxFrames) break;
@@ -383,22 +433,9 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         }
         if (hooks.onQuit) hooks.onQuit();
 
-        if (options.benchRenderFrames > 0) {
-            if (benchTimes.empty()) {
-                Log::Error("render bench measured no frames");
-                exitCode = 1;
-            } else {
-                double n = static_cast<double>(benchTimes.size());
-                // medianMs is the whole frame (game step, drawing, GL finishing); sceneMs and
-                // renderCpuMs are the medians of the game step and of building the frame's draws.
-                std::printf("{\"event\":\"render_bench\",\"frames\":%zu,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"sceneMs\":%.3f,"
-                            "\"renderCpuMs\":%.3f,\"drawCalls\":%lld,\"triangles\":%lld,\"width\":%d,\"height\":%d}\n",
-                            benchTimes.size(), Percentile(benchTimes, 0.5), Percentile(benchTimes, 0.95), Percentile(benchScene, 0.5),
-                            Percentile(benchRender, 0.5),
-                            static_cast<long long>(static_cast<double>(benchDraws) / n), static_cast<long long>(static_cast<double>(benchTriangles) / n),
-                            state.width, state.height);
-                std::fflush(stdout);
-            }
+        if (options.benchRenderFrames > 0 && benchesPrinted == 0) {
+            Log::Error("render bench measured no frames");
+            exitCode = 1;
         }
         if (nextShot < shots.size()) {
             Log::Error("the app stopped before every screenshot was taken");

@@ -29,6 +29,11 @@ struct AppOptions {
     bool hiddenWindow = false;
     bool audio = true;  // false: the silent backend stays in place
     float renderScale = 1.0f;  // the 3D scene's resolution as a fraction of the window's
+    // Measure the first seconds of frames and lower renderScale if they run over the budget
+    // (the bench does this at each of its sizes).
+    bool autoRenderScale = false;
+    // After the bench at the window's size, measure again at a phone's 1080x1920.
+    bool benchPhoneSize = true;
 };
 
 struct AppHooks {
@@ -42,6 +47,8 @@ struct AppHooks {
     std::function<void()> onQuit;
     // Called after every frame's render, before the swap (tests read pixels here).
     std::function<void(Scene&)> onFrameRendered;
+    // The render scale the first seconds of frames chose (to keep it for the next start).
+    std::function<void(float)> onRenderScaleChosen;
 };
 
 // Runs until the window closes, Application::Quit() is called, the screenshots are written or
