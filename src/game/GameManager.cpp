@@ -57,8 +57,7 @@ void GameManager::Start() {
 void GameManager::OnDestroy() { Retire(); }
 
 void GameManager::Retire() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (instance == this) instance = nullptr;
     if (RaceState::current == this) RaceState::current = nullptr;
 }
 

@@ -1,9 +1,9 @@
 #include "props/TrampolineScript.h"
 
-#include "track/RaceState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "track/RaceState.h"
 
 using namespace platform;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "props/SlidingMotion.h"
+#include "track/RaceState.h"
 
 using namespace platform;
 

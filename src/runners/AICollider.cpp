@@ -1,9 +1,9 @@
 #include "runners/AICollider.h"
 
-#include "track/RaceState.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "runners/ComputerScript.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 
 using namespace platform;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Mathf.h"
@@ -20,6 +19,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
@@ -52,17 +52,19 @@ void ComputerScript::Start() {
 void ComputerScript::Update() {
     const float dt = Time::deltaTime();
     // No pause test here: a paused game has time scale 0, so the motion stands still while
-    // the ramp, which counts frames, still runs.
+    // the ramp, which runs on real time, goes on.
     SpeedRamp();
 
     const RaceState* gm = RaceState::current;
     if (gm && gm->raceStarted) {
+        const Vector3 from = SweepOrigin();
         if (inAir || finishedRace) {
             // A finished runner is moved only by its finish tweens; a pushed one just flies.
             if (!inWater && !finishedRace && !justPushed) FlightStep(dt);
         } else if (!inWater) {
             GroundStep(dt);
         }
+        SweepThinTriggers(from);
     }
     UpdateShadow();
     GroundPin();

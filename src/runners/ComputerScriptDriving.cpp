@@ -2,7 +2,6 @@
 // speed and the teleport that brings a laggard back into the race.
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -12,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/ComputerScript.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 

@@ -1,5 +1,4 @@
 // An AI runner's place in the standings, its finish celebration and its emoji bubble.
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -9,6 +8,7 @@
 #include "runners/ComputerScript.h"
 #include "runners/LeaderCrown.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceState.h"
 
 using namespace platform;
 

@@ -3,7 +3,6 @@
 // no camera, no landing marker, no end screen; at a launch it chooses where to fly.
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -21,6 +20,7 @@
 #include "props/WallExploder.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/Track.h"
 #include "track/TrackPath.h"

@@ -1,13 +1,13 @@
 #include "runners/LandingTarget.h"
 
-#include "track/RaceState.h"
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "platform/visual/SpriteRenderer.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 
 using platform::Tween;

@@ -2,7 +2,6 @@
 // shadow, ground pin, label, camera follow), Setup, StartRace and pacing.
 #include "runners/PlayerScript.h"
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +21,7 @@
 #include "platform/visual/TrailRenderer.h"
 #include "runners/CameraOrbit.h"
 #include "runners/LandingTarget.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 
@@ -80,6 +80,7 @@ void PlayerScript::Update() {
     const float dt = Time::deltaTime();
     if (countTime) timer += dt;
 
+    const Vector3 from = SweepOrigin();
     if (!gm->raceStarted) {
         SnapToPath();
     } else if (inAir || finishedRace) {
@@ -88,6 +89,7 @@ void PlayerScript::Update() {
     } else {
         GroundStep(dt);
     }
+    SweepThinTriggers(from);
 
     UpdateShadow();
     GroundPin();

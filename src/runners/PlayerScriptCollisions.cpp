@@ -2,7 +2,6 @@
 // runner out of the race.
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -19,6 +18,7 @@
 #include "runners/CameraOrbit.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"

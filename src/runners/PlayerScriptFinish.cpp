@@ -1,7 +1,6 @@
 // The player's place in the standings, the finish celebration, the end screen and emojis.
 #include <string>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "runners/ComputerScript.h"
 #include "runners/LeaderCrown.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceState.h"
 
 using platform::Vector3;
 

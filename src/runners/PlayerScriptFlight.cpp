@@ -1,6 +1,5 @@
 // The player's flight: the frame step in the air, the landing marker's placement, the camera
 // views' routines and super speed.
-#include "track/RaceState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
@@ -11,6 +10,7 @@
 #include "runners/CameraOrbit.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 
 using platform::Tween;

@@ -2,7 +2,6 @@
 // obstacle, a powerup, the finish line, a balloon, a wall or the finish sensor box.
 #include <vector>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -15,10 +14,10 @@
 #include "platform/services/Haptics.h"
 #include "platform/tween/Tween.h"
 #include "platform/visual/Camera.h"
+#include "platform/visual/ModelRenderer.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
-#include "platform/visual/ModelRenderer.h"
 #include "props/Balloon.h"
 #include "props/PersonCrowd.h"
 #include "props/PowerupScript.h"
@@ -28,6 +27,7 @@
 #include "runners/ComputerScript.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/Track.h"
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -17,6 +17,7 @@
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/LeaderCrown.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr float followFactor = 10.0f;  // ground motion: the fraction dt x 10 of the way a frame
 constexpr float leanFactor = 5.0f;
 constexpr int queryCapacity = 64;
+constexpr float rampTicksPerSecond = 60.0f;
 // The upright stance of the model inside the rolled runner frame.
 constexpr Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 
@@ -49,7 +51,17 @@ float Runner::DistanceOf(const platform::GameObject* runner) {
 // ---- Frame steps ----
 
 void Runner::SpeedRamp() {
-    // Counted in frames: with speedTick 1 the speed moves one unit every second frame.
+    // The ramp moves in ticks of 1/60 s of real time (a frame of 1/60 s is one tick, a frame of
+    // 1/3 s twenty), so it climbs at the same rate at any frame rate and goes on in a pause.
+    // With speedTick 1 the speed moves one unit every second tick.
+    rampClock_ += platform::Time::unscaledDeltaTime() * rampTicksPerSecond;
+    const int ticks = static_cast<int>(rampClock_ + 1e-3f);
+    rampClock_ -= static_cast<float>(ticks);
+    for (int i = 0; i < ticks && currentSpeed != topSpeed; ++i) RampTick();
+    if (!finishedRace && anim) anim->SetFloat("RunSpeed", static_cast<float>(currentSpeed));
+}
+
+void Runner::RampTick() {
     if (currentSpeed < topSpeed) {
         if (speedTickCount < speedTick) {
             ++speedTickCount;
@@ -66,7 +78,6 @@ void Runner::SpeedRamp() {
             speedTickCount = 0;
         }
     }
-    if (!finishedRace && anim) anim->SetFloat("RunSpeed", static_cast<float>(currentSpeed));
 }
 
 void Runner::GroundStep(float dt) {
@@ -173,6 +184,7 @@ void Runner::ResetMotion() {
     }
     speedTick = 1;
     speedTickCount = 0;
+    rampClock_ = 0.0f;
     previousXPos = 0.0f;
     rotationClick = 0;
     changeX = 0.0f;

@@ -21,7 +21,9 @@ namespace platform {
 class Animator;
 class AudioClip;
 class AudioSource;
+class BoxCollider;
 class Camera;
+class CapsuleCollider;
 class Collider;
 class ModelRenderer;
 class Rigidbody;
@@ -31,6 +33,7 @@ class TrailRenderer;
 }  // namespace platform
 
 namespace track {
+class Track;
 class TrackPath;
 }  // namespace track
 
@@ -131,7 +134,7 @@ protected:
     explicit Runner(const Kind& kind);
 
     // ---- Frame steps ----
-    // One unit toward topSpeed every (speedTick + 1) frames.
+    // One unit toward topSpeed every (speedTick + 1) sixtieths of a second.
     void SpeedRamp();
     // Along the path at the current speed, the runner's own sideways move, upright, lean.
     void GroundStep(float dt);
@@ -141,6 +144,12 @@ protected:
     void GroundPin();
     // The name label turned to face the camera, `up` its up.
     void FaceLabel(platform::Vector3 up);
+
+    // Where the runner's body is at the start of a frame, and the thin triggers its motion in
+    // the frame carried it through without a touch, handed to OnTriggerEnter as a touch would
+    // be (the handlers act once: a second crossing finds the runner finished).
+    platform::Vector3 SweepOrigin() const;
+    void SweepThinTriggers(platform::Vector3 from);
 
     // The kind's own part of the ground step, after the path moved the runner.
     virtual void FollowPath(float follow) { (void)follow; }
@@ -203,5 +212,13 @@ protected:
     std::vector<int> markerIndices_;
 
 private:
+    void RampTick();
+    void FindThinTriggers(const track::Track& track);
+
     Kind kind_;
+    float rampClock_ = 0.0f;  // ramp ticks due, carried between frames
+    // The live track's thin triggers (the finish line and the finish sensor), found once a track.
+    platform::Ref<track::Track> sweptTrack_;
+    platform::Ref<platform::BoxCollider> thinTriggers_[2];
+    platform::Ref<platform::CapsuleCollider> body_;
 };

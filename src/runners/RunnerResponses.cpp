@@ -3,12 +3,13 @@
 // and the finish line.
 #include <algorithm>
 
-#include "track/RaceState.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
@@ -17,6 +18,8 @@
 #include "props/PowerupScript.h"
 #include "props/TrampolineScript.h"
 #include "runners/Runner.h"
+#include "runners/TriggerSweep.h"
+#include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/Track.h"
 #include "track/TrackPath.h"
@@ -196,6 +199,40 @@ void Runner::EndSuperSpeed() {
     SetTrailEmitting(trailRend, false);
     SetActive(magicPoof, false);
     superSpeed = false;
+}
+
+// ---- Thin triggers ----
+
+Vector3 Runner::SweepOrigin() const { return character ? character->transform().Position() : transform().Position(); }
+
+void Runner::FindThinTriggers(const track::Track& track) {
+    thinTriggers_[0] = nullptr;
+    thinTriggers_[1] = nullptr;
+    if (track.finishLine) {
+        for (platform::BoxCollider* box : track.finishLine->GetComponentsInChildren<platform::BoxCollider>(true)) {
+            if (box->isTrigger() && box->gameObject()->layer == runners::LayerFinishLine) thinTriggers_[0] = box;
+        }
+    }
+    if (track.finishSensorBox) thinTriggers_[1] = track.finishSensorBox->GetComponent<platform::BoxCollider>();
+    body_ = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr;
+}
+
+void Runner::SweepThinTriggers(Vector3 from) {
+    RaceState* race = RaceState::current;
+    if (!race || !race->raceStarted || finishedRace) return;
+    track::Track* track = race->CurrentTrack();
+    if (!track) return;
+    if (sweptTrack_.get() != track) {
+        sweptTrack_ = track;
+        FindThinTriggers(*track);
+    }
+    const float radius = body_ ? body_->radius() : 0.5f;
+    const float halfHeight = body_ ? body_->height() * 0.5f : 1.0f;
+    const Vector3 to = SweepOrigin();
+    for (const platform::Ref<platform::BoxCollider>& box : thinTriggers_) {
+        if (box && box->enabled() && runners::SweptThrough(*box, from, to, {radius, halfHeight, radius}))
+            OnTriggerEnter(*box);
+    }
 }
 
 // ---- Finish ----

@@ -57,14 +57,14 @@ TEST_F(ComputerFixture, SetupPaintsTheBodyTextureAndAFlag) {
     EXPECT_TRUE(a->flag->sprite);
 }
 
-TEST_F(ComputerFixture, RampIsCountedInFrames) {
+TEST_F(ComputerFixture, RampMovesOneUnitEverySecondSixtiethOfASecond) {
     struct Case {
         int from;
         int top;
         int frames;  // until the speed first reaches `reach`
         int reach;
     };
-    // One unit every second frame: 0 to 15 in 30 frames; -6 (a wall) back above 0 in 14.
+    // At 60 frames a second, one unit every second frame: 0 to 15 in 30 frames; -6 (a wall) back above 0 in 14.
     const Case cases[] = {{0, 15, 30, 15}, {-6, 15, 14, 1}, {20, 15, 10, 15}};
     for (const Case& c : cases) {
         ComputerScript* cpu = Spawn({0, 0, 20});

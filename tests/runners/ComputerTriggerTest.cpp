@@ -342,5 +342,53 @@ TEST_F(TriggerFixture, FinishSensorIsNothingToAnAIRunner) {
     EXPECT_EQ(cpu->currentSpeed, 20);
 }
 
+TEST_F(TriggerFixture, ALongFrameThroughTheFinishLineStillFinishesOnce) {
+    // The finish line as a track has it: a trigger 1 m deep across the road, on a child.
+    GameObject* trackObject = scene.CreateGameObject("track");
+    auto* track = trackObject->AddComponent<track::Track>();
+    GameObject* line = scene.CreateGameObject("finish line");
+    line->transform().SetPosition({0, 0, 400});
+    GameObject* trigger = Volume(14, {0, 3, 400}, {13, 10, 1});
+    trigger->transform().SetParent(&line->transform(), true);
+    track->finishLine = line;
+    gm->trackSpawn = trackObject;
+
+    struct Case {
+        const char* what;
+        float frame;
+        bool finishes;
+    };
+    // 45 m/s: 15 m in a third of a second, clean over the line; 0.75 m at 60 frames a second.
+    const Case cases[] = {{"a frame of 1/3 s", 1.0f / 3.0f, true}, {"frames of 1/60 s", kFrame, true}};
+    for (const Case& c : cases) {
+        gm->finishedPosition = 0;
+        ComputerScript* cpu = Place(392);
+        cpu->smartAI = true;  // keeps its line
+        StartRace({cpu});
+        cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = 45;
+        for (float t = 0; t < 1.0f; t += c.frame) scene.Frame(c.frame);
+        EXPECT_EQ(cpu->finishedRace, c.finishes) << c.what;
+        EXPECT_EQ(cpu->finishPosition, 1) << c.what;
+        EXPECT_EQ(gm->finishedPosition, 1) << c.what << ": crossed once";
+        scene.DestroyImmediate(cpu->gameObject());
+    }
+}
+
+TEST_F(TriggerFixture, BackingOffAWallEndsAtTheSameTimeAtAnyFrameRate) {
+    // -6 after a wall, one unit every second sixtieth of a second: above 0 after 14/60 s.
+    for (float frame : {1.0f / 20.0f, kFrame, 1.0f / 240.0f}) {
+        ComputerScript* cpu = Runner(100, 20);
+        cpu->currentSpeed = -6;
+        cpu->speedTickCount = 0;
+        float t = 0.0f;
+        while (cpu->currentSpeed <= 0 && t < 2.0f) {
+            scene.Frame(frame);
+            t += frame;
+        }
+        EXPECT_NEAR(t, 14.0f / 60.0f, frame) << "frames of " << frame << " s";
+        scene.DestroyImmediate(cpu->gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace computer_test
