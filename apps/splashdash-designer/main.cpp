@@ -137,12 +137,11 @@ int main(int argc, char** argv) {
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     if (command == "create-obstacles") {
         scene::Tuning tuning = scene::Tuning::Load(dataDir / "tuning.json");
-        scene::GameManagerSettings spacing =
-            scene::GameManagerSettingsFromJson(tuning.Section("gameManager"), tuning.Section("level"));
+        scene::GameManagerSettings spacing = scene::ReadGameManagerSettings(tuning);
         platform::Random::InitState(seed);
         platform::Scene world;
         world.Instantiate(*track);
-        auto props = scene::MakePropTemplates(content::GameClips::Shared());
+        auto props = scene::MakePropTemplates(content::GameClips::Shared(), scene::ReadPropSettings(tuning));
         auto* placer = world.CreateGameObject("ObstacleScript")->AddComponent<track::ObstacleScript>();
         placer->obstaclePrefab = Tagged(props.obstacle, "obstacle");
         placer->trampolinePrefab = Tagged(props.trampoline, "trampoline");

@@ -12,8 +12,9 @@ class SphereCollider;
 
 class PowerupScript : public platform::Component {
 public:
-    float rotateTime = 1.5f;     // seconds per full turn of the bolt; above 0
-    float disappearTime = 3.0f;  // seconds hidden after being taken
+    // Set by the scene from its prop settings (scene/PropTemplates.h).
+    float rotateTime = 0.0f;     // seconds per full turn of the bolt; above 0
+    float disappearTime = 0.0f;  // seconds hidden after being taken
     platform::Ref<platform::ModelRenderer> mesh;
     platform::Ref<platform::SphereCollider> sCollider;
     platform::Ref<platform::GameObject> ps;

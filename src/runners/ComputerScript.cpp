@@ -165,14 +165,14 @@ void ComputerScript::Setup(int textureIndex) {
 
     // 13. Skills for this race, by track level.
     const int trackLevel = gm ? gm->trackLevel : 0;
-    smartAI = trackLevel >= 1 && Random::Range(0, 9) <= 7;
-    if (trackLevel <= 0 || Random::Range(0, 9) > 4) {
+    smartAI = trackLevel >= 1 && Random::Range(0, 9) < skills.smartChance;
+    if (trackLevel <= 0 || Random::Range(0, 9) >= skills.airChance) {
         smartAirAI = false;
         smartSuperAirAI = false;
     } else {
         smartAirAI = true;
         // Aiming at big trampolines comes from the fourth track on.
-        if (trackLevel > 3) smartSuperAirAI = Random::Range(0, 9) < 5;
+        if (trackLevel > 3) smartSuperAirAI = Random::Range(0, 9) < skills.superAirChance;
     }
 }
 
@@ -186,7 +186,7 @@ void ComputerScript::ResetBody() {
 
 void ComputerScript::StartRace() {
     topSpeed = maxSpeed;
-    currentSpeed = Random::Range(3, 10);
+    currentSpeed = Random::Range(skills.startSpeedMin, skills.startSpeedMax);
     if (anim) anim->SetBool("IsRunning", true);
     // Until then an AI runner can be pushed but cannot bump anyone.
     Invoke("SwitchOffJustBumped", 10.0f);

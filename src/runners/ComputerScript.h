@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/visual/Texture.h"
+#include "runners/ComputerSkills.h"
 #include "runners/Runner.h"
 
 namespace platform {
@@ -43,6 +44,7 @@ public:
     float rotateBy = 0.0f;  // heading change per flight step, degrees
     bool justTeleported = false;
     GameObjectRef detectionColliders;  // holder of the three AICollider detectors
+    ComputerSkills skills;
     float detectionDistance = 9.0f;
     float jumpDetectionDistance = 135.0f;
     float jumpThresholdDistance = 175.0f;

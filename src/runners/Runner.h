@@ -45,7 +45,7 @@ public:
     // ---- Path and speeds ----
     platform::Ref<track::TrackPath> pathway;  // the live track's path
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
-    int speedFactor = 15;  // pacing: top speed = speedFactor + place
+    int speedFactor = 0;  // m/s; pacing: top speed = speedFactor + place (set by the scene from its settings)
     int maxSpeed = 15;
     int topSpeed = 0;      // what the ramp climbs or falls toward
     int speedTick = 1;     // frames the ramp waits between steps

@@ -99,7 +99,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->raceMusic = clips.Get("raceMusic");
     gm->button = clips.Get("button");
 
-    GameManagerSettings settings = GameManagerSettingsFromJson(tuning.Section("gameManager"), tuning.Section("level"));
+    GameManagerSettings settings = ReadGameManagerSettings(tuning);
     gm->overrideTrack = settings.overrideTrack;
     gm->overrideTrackNumber = settings.overrideTrackNumber;
     gm->overrideRace = settings.overrideRace;
@@ -116,7 +116,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     BuildWorld(scene);
 
     // Templates of the level and the effects runners use.
-    PropTemplates props = MakePropTemplates(clips);
+    PropTemplates props = MakePropTemplates(clips, ReadPropSettings(tuning));
     ConfigureCollisionLayers();
     gm->obstaclePrefab = props.obstacle;
     gm->obstacleMovingPrefab = props.obstacleMoving;
@@ -151,9 +151,11 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
 
     // The runners.
     auto rig = std::make_shared<PlayerRig>(
-        BuildPlayerRig(scene, PlayerRigSettingsFromJson(tuning.Section("player"), tuning.Section("camera")), clips));
+        BuildPlayerRig(scene, ReadPlayerRigSettings(tuning), clips));
     gm->Player = rig->root;
-    gm->RunnerPrefab = MakeRunnerPrefab(RunnerPrefabSettingsFromJson(tuning.Section("computer")), clips);
+    gm->RunnerPrefab = MakeRunnerPrefab(ReadRunnerPrefabSettings(tuning), clips);
+    for (const std::string& key : tuning.Unread())
+        platform::Log::Warning("tuning.json: \"" + key + "\" is read by nothing (misspelt or no longer used)");
     GameObject* names = scene.CreateGameObject("NameGenerator");
     names->AddComponent<platform::NameGenerator>();
     gm->nameGenObject = names;

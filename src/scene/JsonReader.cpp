@@ -55,6 +55,12 @@ float JsonReader::NumberValue(const json& v, const std::string& field, Range ran
     return static_cast<float>(d);
 }
 
+const nlohmann::json* JsonReader::Find(const json& j, const char* key, const std::string& parent) {
+    Asked(Field(parent, key));
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 float JsonReader::Number(const json& j, const char* key, float fallback, const std::string& parent, Range range) {
     std::string field = Field(parent, key);
     Asked(field);

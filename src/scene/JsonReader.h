@@ -41,6 +41,7 @@ public:
     static std::string Index(const std::string& field, size_t i);
 
     // Optional values: `key` of the object `j`, whose own field name is `parent`.
+    const json* Find(const json& j, const char* key, const std::string& parent);  // nullptr when missing
     float Number(const json& j, const char* key, float fallback, const std::string& parent, Range range);
     int Integer(const json& j, const char* key, int fallback, const std::string& parent, Range range);
     bool Bool(const json& j, const char* key, bool fallback, const std::string& parent);

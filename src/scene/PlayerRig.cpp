@@ -29,46 +29,27 @@ namespace {
 using nlohmann::json;
 using platform::Vector3;
 
-void Warn(const std::string& section, const std::string& key, const char* expected) {
-    platform::Log::Warning("tuning: \"" + section + "." + key + "\" should be " + expected + "; keeping the default");
-}
-
-void Read(const json& j, const std::string& section, const std::string& key, Vector3& out) {
-    if (!j.is_object() || !j.contains(key)) return;
-    const json& v = j[key];
-    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    else Warn(section, key, "an array of three numbers");
-}
-
-void ReadEnd(const json& j, const std::string& section, platform::EndOfPathMode& out) {
-    if (!j.is_object() || !j.contains("end")) return;
-    const json& v = j["end"];
-    if (v == "Loop") out = platform::EndOfPathMode::Loop;
-    else if (v == "Reverse") out = platform::EndOfPathMode::Reverse;
-    else if (v == "Stop") out = platform::EndOfPathMode::Stop;
-    else Warn(section, "end", "\"Loop\", \"Reverse\" or \"Stop\"");
-}
-
 }  // namespace
 
-PlayerRigSettings PlayerRigSettingsFromJson(const nlohmann::json& player, const nlohmann::json& camera) {
+PlayerRigSettings ReadPlayerRigSettings(Tuning& tuning) {
     PlayerRigSettings s;
-    ReadEnd(player, "player", s.end);
-    ReadInt(player, "player", "speedFactor", s.speedFactor);
-    ReadFloat(player, "player", "jumpForce", s.jumpForce);
-    ReadFloat(player, "player", "shadowScaleFactor", s.shadowScaleFactor);
-    ReadFloat(player, "player", "shadowOffset", s.shadowOffset);
-    ReadFloat(player, "player", "advancedTargetDistance", s.advancedTargetDistance);
-    ReadFloat(player, "player", "landingYOffset", s.landingYOffset);
-    ReadFloat(player, "player", "landingSize", s.landingSize);
-    ReadFloat(camera, "camera", "FOVTrack", s.FOVTrack);
-    ReadFloat(camera, "camera", "FOVAir", s.FOVAir);
-    Read(camera, "camera", "rigPosition", s.rigPosition);
-    Read(camera, "camera", "rigEuler", s.rigEuler);
-    Read(camera, "camera", "cameraEuler", s.cameraEuler);
-    ReadFloat(camera, "camera", "nearClipPlane", s.nearClipPlane);
-    ReadFloat(camera, "camera", "farClipPlane", s.farClipPlane);
+    constexpr Range metres{0.0, 1000.0};
+    constexpr Range place{-1000.0, 1000.0};
+    tuning.Read("player", "end", s.end);
+    tuning.Read("player", "speedFactor", s.speedFactor, {1, 100});
+    tuning.Read("player", "jumpForce", s.jumpForce, {0, 200});
+    tuning.Read("player", "shadowScaleFactor", s.shadowScaleFactor, {0, 1});
+    tuning.Read("player", "shadowOffset", s.shadowOffset, {0, 1});
+    tuning.Read("player", "advancedTargetDistance", s.advancedTargetDistance, metres);
+    tuning.Read("player", "landingYOffset", s.landingYOffset, {0, 10});
+    tuning.Read("player", "landingSize", s.landingSize, {0.1, 20});
+    tuning.Read("camera", "FOVTrack", s.FOVTrack, {10, 120});
+    tuning.Read("camera", "FOVAir", s.FOVAir, {10, 120});
+    tuning.Read("camera", "rigPosition", s.rigPosition, place);
+    tuning.Read("camera", "rigEuler", s.rigEuler, {-360, 360});
+    tuning.Read("camera", "cameraEuler", s.cameraEuler, {-360, 360});
+    tuning.Read("camera", "nearClipPlane", s.nearClipPlane, {0.01, 10});
+    tuning.Read("camera", "farClipPlane", s.farClipPlane, {10, 100000});
     return s;
 }
 

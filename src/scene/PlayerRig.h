@@ -13,7 +13,6 @@
 //   +- advancedTarget      moved along the path ahead of the runner
 //   LandingTarget          LandingTarget + SpriteRenderer lying flat (inactive)
 //   +- arrows              the arrows bobbing down onto the marker
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Vector3.h"
 #include "platform/path/EndOfPathMode.h"
@@ -34,30 +33,32 @@ class PlayerScript;
 
 namespace scene {
 
+class Tuning;
+
 // The editor values of the player's runner; data/tuning.json "player" and "camera" override them.
 struct PlayerRigSettings {
     // "player"
     platform::EndOfPathMode end = platform::EndOfPathMode::Stop;
-    int speedFactor = 16;
-    float jumpForce = 2.1f * 9.81f;  // with mass 1 and gravity 9.81: a 4.2 s small-trampoline flight
-    float shadowScaleFactor = 0.04f;
-    float shadowOffset = 0.05f;
-    float advancedTargetDistance = 25.0f;
-    float landingYOffset = 0.15f;
-    float landingSize = 2.0f;  // metres across the marker's picture at scale 1
+    int speedFactor = 16;                  // m/s: top speed = speedFactor + place
+    float jumpForce = 2.1f * 9.81f;        // N s: with mass 1 and gravity 9.81, a 4.2 s small-trampoline flight
+    float shadowScaleFactor = 0.04f;       // blob growth per metre of height
+    float shadowOffset = 0.05f;            // m above the road
+    float advancedTargetDistance = 25.0f;  // m ahead the camera aims halfway to
+    float landingYOffset = 0.15f;          // m above the landing point
+    float landingSize = 2.0f;              // m across the marker's picture at scale 1
     // "camera"
-    float FOVTrack = 60.0f;
-    float FOVAir = 68.0f;
-    platform::Vector3 rigPosition{-5.0f, 0.0f, -14.0f};
-    platform::Vector3 rigEuler{0.0f, 25.0f, 90.0f};
-    platform::Vector3 cameraEuler{-15.0f, 0.0f, 0.0f};
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1200.0f;
+    float FOVTrack = 60.0f;  // degrees, vertical
+    float FOVAir = 68.0f;    // degrees
+    platform::Vector3 rigPosition{-5.0f, 0.0f, -14.0f};  // m, in the runner's frame
+    platform::Vector3 rigEuler{0.0f, 25.0f, 90.0f};      // degrees
+    platform::Vector3 cameraEuler{-15.0f, 0.0f, 0.0f};   // degrees, inside the rig
+    float nearClipPlane = 0.3f;                          // m
+    float farClipPlane = 1200.0f;                        // m
 };
 
-// Reads the two sections; missing keys keep their defaults, a value of the wrong type is
+// Reads the "player" and "camera" sections; missing keys keep their defaults, a wrong value is
 // logged and ignored.
-PlayerRigSettings PlayerRigSettingsFromJson(const nlohmann::json& player, const nlohmann::json& camera);
+PlayerRigSettings ReadPlayerRigSettings(Tuning& tuning);
 
 // Everything BuildPlayerRig made.
 struct PlayerRig {

@@ -1,3 +1,4 @@
+#include "scene/Tuning.h"
 #include "scene/PropTemplates.h"
 
 #include "platform/anim/Animator.h"
@@ -128,15 +129,15 @@ GameObject* BuildTrampoline(Scene& s, const content::GameClips& clips) {
     return root;
 }
 
-GameObject* BuildPowerup(Scene& s, const PropTuning& tuning) {
+GameObject* BuildPowerup(Scene& s, const PropSettings& settings) {
     GameObject* root = s.CreateGameObject("Powerup");
     root->layer = LayerPowerup;
     auto* trigger = root->AddComponent<SphereCollider>();
     trigger->SetRadius(1.2f);
     trigger->SetIsTrigger(true);
     auto* script = root->AddComponent<PowerupScript>();
-    script->rotateTime = tuning.powerupRotateTime;
-    script->disappearTime = tuning.powerupDisappearTime;
+    script->rotateTime = settings.powerupRotateTime;
+    script->disappearTime = settings.powerupDisappearTime;
     script->sCollider = trigger;
     GameObject* bolt = Child(s, root, "bolt");
     script->bolt = bolt;
@@ -220,14 +221,21 @@ std::vector<Template> WithDesignerItems(std::vector<Template> tracks, const Prop
     return tracks;
 }
 
-PropTemplates MakePropTemplates(const content::GameClips& clips, const PropTuning& tuning) {
+PropSettings ReadPropSettings(Tuning& tuning) {
+    PropSettings s;
+    tuning.Read("props", "powerupRotateTime", s.powerupRotateTime, {0.05, 60});
+    tuning.Read("props", "powerupDisappearTime", s.powerupDisappearTime, {0, 60});
+    return s;
+}
+
+PropTemplates MakePropTemplates(const content::GameClips& clips, const PropSettings& settings) {
     PropTemplates t;
     t.obstacle = {"obstaclePrefab", [](Scene& s) { return BuildObstacle(s, false); }};
     t.obstacleMoving = {"obstacleMovingPrefab", [](Scene& s) { return BuildObstacle(s, true); }};
     t.wall = {"wallPrefab", [clips](Scene& s) { return BuildWall(s, clips, false); }};
     t.wallMoving = {"wallMovingPrefab", [clips](Scene& s) { return BuildWall(s, clips, true); }};
     t.trampoline = {"trampolinePrefab", [clips](Scene& s) { return BuildTrampoline(s, clips); }};
-    t.powerup = {"powerupPrefab", [tuning](Scene& s) { return BuildPowerup(s, tuning); }};
+    t.powerup = {"powerupPrefab", [settings](Scene& s) { return BuildPowerup(s, settings); }};
     t.trackMarker = {"trackMarkersPrefab", [](Scene& s) { return BuildTrackMarker(s); }};
     t.waterRipples = {"waterRipplesPrefab", [](Scene& s) { return BuildWaterRipples(s); }};
     t.waterRipples.rotation = Quaternion::Euler(-90, 0, 0);

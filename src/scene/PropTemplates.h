@@ -31,12 +31,17 @@ struct PropTemplates {
     platform::Template waterRipples;
 };
 
-struct PropTuning {
-    float powerupRotateTime = 1.2f;
-    float powerupDisappearTime = 4.0f;
+class Tuning;
+
+// The props' editor values; data/tuning.json "props" overrides them.
+struct PropSettings {
+    float powerupRotateTime = 1.2f;     // s per turn of a pickup
+    float powerupDisappearTime = 4.0f;  // s a taken pickup stays hidden
 };
 
-PropTemplates MakePropTemplates(const content::GameClips& clips, const PropTuning& tuning = {});
+PropSettings ReadPropSettings(Tuning& tuning);
+
+PropTemplates MakePropTemplates(const content::GameClips& clips, const PropSettings& settings = {});
 // The track templates with the items a designer stored in each track file (tag "Obstacle")
 // placed under every copy, so the game shows them when it loads the track.
 std::vector<platform::Template> WithDesignerItems(std::vector<platform::Template> tracks, const PropTemplates& props);

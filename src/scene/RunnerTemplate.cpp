@@ -24,30 +24,29 @@ using namespace platform;
 
 namespace scene {
 
-namespace {
 
-void ReadEnd(const nlohmann::json& section, EndOfPathMode& end) {
-    if (!section.is_object() || !section.contains("end")) return;
-    const nlohmann::json& v = section["end"];
-    // Stop: the track is an open road; past the finish a runner stays at its end.
-    if (v == "Loop") end = EndOfPathMode::Loop;
-    else if (v == "Reverse") end = EndOfPathMode::Reverse;
-    else if (v == "Stop") end = EndOfPathMode::Stop;
-    else Log::Warning("tuning.json: computer.end must be \"Loop\", \"Reverse\" or \"Stop\"; keeping the default");
-}
-
-}  // namespace
-
-RunnerPrefabSettings RunnerPrefabSettingsFromJson(const nlohmann::json& computer) {
+RunnerPrefabSettings ReadRunnerPrefabSettings(Tuning& tuning) {
     RunnerPrefabSettings s;
-    ReadEnd(computer, s.end);
-    ReadInt(computer, "computer", "speedFactor", s.speedFactor);
-    ReadFloat(computer, "computer", "jumpForce", s.jumpForce);
-    ReadFloat(computer, "computer", "shadowScaleFactor", s.shadowScaleFactor);
-    ReadFloat(computer, "computer", "shadowOffset", s.shadowOffset);
-    ReadFloat(computer, "computer", "detectorWidth", s.detectorWidth);
-    ReadFloat(computer, "computer", "detectorLength", s.detectorLength);
-    ReadFloat(computer, "computer", "detectorHeight", s.detectorHeight);
+    constexpr Range chance{0, 10};
+    tuning.Read("computer", "end", s.end);
+    tuning.Read("computer", "speedFactor", s.speedFactor, {1, 100});
+    tuning.Read("computer", "jumpForce", s.jumpForce, {0, 200});
+    tuning.Read("computer", "shadowScaleFactor", s.shadowScaleFactor, {0, 1});
+    tuning.Read("computer", "shadowOffset", s.shadowOffset, {0, 1});
+    tuning.Read("computer", "detectorWidth", s.detectorWidth, {0.1, 50});
+    tuning.Read("computer", "detectorLength", s.detectorLength, {0.1, 50});
+    tuning.Read("computer", "detectorHeight", s.detectorHeight, {0.1, 50});
+    tuning.Read("computer", "startSpeedMin", s.skills.startSpeedMin, {0, 60});
+    tuning.Read("computer", "startSpeedMax", s.skills.startSpeedMax, {0, 60});
+    tuning.Read("computer", "smartChance", s.skills.smartChance, chance);
+    tuning.Read("computer", "airChance", s.skills.airChance, chance);
+    tuning.Read("computer", "superAirChance", s.skills.superAirChance, chance);
+    if (s.skills.startSpeedMax < s.skills.startSpeedMin) {
+        platform::Log::Warning("tuning.json: computer.startSpeedMin must not exceed startSpeedMax; using the built-in start speeds");
+        ComputerSkills defaults;
+        s.skills.startSpeedMin = defaults.startSpeedMin;
+        s.skills.startSpeedMax = defaults.startSpeedMax;
+    }
     return s;
 }
 
@@ -67,6 +66,7 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
         cpu->trailRendPushed = body.trailRendPushed;
         cpu->end = settings.end;
         cpu->speedFactor = settings.speedFactor;
+        cpu->skills = settings.skills;
         cpu->jumpForce = settings.jumpForce;
         cpu->shadowScaleFactor = settings.shadowScaleFactor;
         cpu->shadowOffset = settings.shadowOffset;

@@ -13,11 +13,6 @@ const nlohmann::json& EmptyObject() {
     return empty;
 }
 
-void WrongType(std::string_view sectionName, const char* key, const char* wanted) {
-    platform::Log::Warning("tuning.json: \"" + std::string(sectionName) + "." + key + "\" is not " + wanted +
-                           "; keeping the default");
-}
-
 }  // namespace
 
 Tuning Tuning::Load(const std::filesystem::path& file) {
@@ -46,73 +41,68 @@ const nlohmann::json& Tuning::Section(std::string_view name) const {
     return *it;
 }
 
-bool ReadInt(const nlohmann::json& section, std::string_view sectionName, const char* key, int& value) {
-    auto it = section.find(key);
-    if (it == section.end()) return false;
-    if (!it->is_number_integer()) {
-        WrongType(sectionName, key, "a whole number");
-        return false;
-    }
-    value = it->get<int>();
-    return true;
+void Tuning::LogNew() {
+    const auto& problems = reader_.problems();
+    for (; logged_ < problems.size(); ++logged_) platform::Log::Warning(problems[logged_] + "; keeping the default");
 }
 
-bool ReadFloat(const nlohmann::json& section, std::string_view sectionName, const char* key, float& value) {
-    auto it = section.find(key);
-    if (it == section.end()) return false;
-    if (!it->is_number()) {
-        WrongType(sectionName, key, "a number");
-        return false;
-    }
-    value = it->get<float>();
-    return true;
+void Tuning::Read(const char* section, const char* key, int& value, Range range) {
+    if (const auto* s = reader_.Object(root_, section, "", false)) value = reader_.Integer(*s, key, value, section, range);
+    LogNew();
 }
 
-bool ReadBool(const nlohmann::json& section, std::string_view sectionName, const char* key, bool& value) {
-    auto it = section.find(key);
-    if (it == section.end()) return false;
-    if (!it->is_boolean()) {
-        WrongType(sectionName, key, "true or false");
-        return false;
-    }
-    value = it->get<bool>();
-    return true;
+void Tuning::Read(const char* section, const char* key, float& value, Range range) {
+    if (const auto* s = reader_.Object(root_, section, "", false)) value = reader_.Number(*s, key, value, section, range);
+    LogNew();
 }
 
-bool ReadStrings(const nlohmann::json& section, std::string_view sectionName, const char* key,
-                 std::vector<std::string>& value) {
-    auto it = section.find(key);
-    if (it == section.end()) return false;
-    bool ok = it->is_array() && !it->empty();
-    if (ok)
-        for (const auto& e : *it) ok = ok && e.is_string();
-    if (!ok) {
-        WrongType(sectionName, key, "a non-empty list of strings");
-        return false;
-    }
-    value = it->get<std::vector<std::string>>();
-    return true;
+void Tuning::Read(const char* section, const char* key, bool& value) {
+    if (const auto* s = reader_.Object(root_, section, "", false)) value = reader_.Bool(*s, key, value, section);
+    LogNew();
 }
 
-GameManagerSettings GameManagerSettingsFromJson(const nlohmann::json& gameManager, const nlohmann::json& level) {
+void Tuning::Read(const char* section, const char* key, std::vector<std::string>& value) {
+    if (const auto* s = reader_.Object(root_, section, "", false)) value = reader_.Strings(*s, key, value, section);
+    LogNew();
+}
+
+void Tuning::Read(const char* section, const char* key, platform::Vector3& value, Range range) {
+    const auto* s = reader_.Object(root_, section, "", false);
+    if (const auto* v = s ? reader_.Find(*s, key, section) : nullptr) {
+        size_t before = reader_.problems().size();
+        platform::Vector3 read = reader_.Vec3(*v, JsonReader::Field(section, key), range);
+        if (reader_.problems().size() == before) value = read;
+    }
+    LogNew();
+}
+
+void Tuning::Read(const char* section, const char* key, platform::EndOfPathMode& value) {
+    const auto* s = reader_.Object(root_, section, "", false);
+    if (const auto* v = s ? reader_.Find(*s, key, section) : nullptr) {
+        if (*v == "Loop") value = platform::EndOfPathMode::Loop;
+        else if (*v == "Reverse") value = platform::EndOfPathMode::Reverse;
+        else if (*v == "Stop") value = platform::EndOfPathMode::Stop;
+        else reader_.Fail(JsonReader::Field(section, key), "expected \"Loop\", \"Reverse\" or \"Stop\"");
+    }
+    LogNew();
+}
+
+GameManagerSettings ReadGameManagerSettings(Tuning& tuning) {
     GameManagerSettings s;
-    ReadBool(gameManager, "gameManager", "overrideTrack", s.overrideTrack);
-    ReadInt(gameManager, "gameManager", "overrideTrackNumber", s.overrideTrackNumber);
-    ReadBool(gameManager, "gameManager", "overrideRace", s.overrideRace);
-    ReadInt(gameManager, "gameManager", "overrideRaceNumber", s.overrideRaceNumber);
-    if (ReadInt(gameManager, "gameManager", "cameraView", s.cameraView) && (s.cameraView < 0 || s.cameraView > 3)) {
-        platform::Log::Warning("tuning.json: \"gameManager.cameraView\" must be 0 to 3; using 0 (normal)");
-        s.cameraView = 0;
-    }
-    ReadStrings(gameManager, "gameManager", "winWords", s.winWords);
+    tuning.Read("gameManager", "overrideTrack", s.overrideTrack);
+    tuning.Read("gameManager", "overrideTrackNumber", s.overrideTrackNumber, {-1000000, 1000000});
+    tuning.Read("gameManager", "overrideRace", s.overrideRace);
+    tuning.Read("gameManager", "overrideRaceNumber", s.overrideRaceNumber, {-1000000, 1000000});
+    tuning.Read("gameManager", "cameraView", s.cameraView, {0, 3});
+    tuning.Read("gameManager", "winWords", s.winWords);
 
     GameManagerSettings defaults;
-    ReadFloat(level, "level", "obstacleSpacingMin", s.obstacleSpacingMin);
-    ReadFloat(level, "level", "obstacleSpacingMax", s.obstacleSpacingMax);
-    ReadFloat(level, "level", "startDistance", s.startDistance);
-    // The spawn walk needs a positive gap, the smaller bound first.
-    if (!(s.obstacleSpacingMin > 0.0f) || !(s.obstacleSpacingMax >= s.obstacleSpacingMin)) {
-        platform::Log::Warning("tuning.json: \"level.obstacleSpacingMin/Max\" must be positive with min <= max; "
+    tuning.Read("level", "obstacleSpacingMin", s.obstacleSpacingMin, {1, 1000});
+    tuning.Read("level", "obstacleSpacingMax", s.obstacleSpacingMax, {1, 1000});
+    tuning.Read("level", "startDistance", s.startDistance, {0, 10000});
+    // The spawn walk needs the smaller bound first.
+    if (!(s.obstacleSpacingMax >= s.obstacleSpacingMin)) {
+        platform::Log::Warning("tuning.json: \"level.obstacleSpacingMin/Max\" must have min <= max; "
                                "using the built-in spacing");
         s.obstacleSpacingMin = defaults.obstacleSpacingMin;
         s.obstacleSpacingMax = defaults.obstacleSpacingMax;

@@ -19,6 +19,7 @@
 #include "runners/AICollider.h"
 #include "runners/ComputerScript.h"
 #include "scene/RunnerTemplate.h"
+#include "scene/Tuning.h"
 
 using namespace platform;
 
@@ -57,7 +58,8 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
     });
     const auto good = nlohmann::json::parse(R"({"end": "Loop", "speedFactor": 13, "jumpForce": 19.5,
         "shadowScaleFactor": 0.03, "detectorWidth": 2.5})");
-    const scene::RunnerPrefabSettings s = scene::RunnerPrefabSettingsFromJson(good);
+    scene::Tuning goodFile = scene::Tuning::FromJson({{"computer", good}});
+    const scene::RunnerPrefabSettings s = scene::ReadRunnerPrefabSettings(goodFile);
     EXPECT_EQ(s.end, EndOfPathMode::Loop);
     EXPECT_EQ(s.speedFactor, 13);
     EXPECT_FLOAT_EQ(s.jumpForce, 19.5f);
@@ -66,7 +68,8 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
     EXPECT_TRUE(warnings.empty());
 
     const auto bad = nlohmann::json::parse(R"({"end": "Sideways", "speedFactor": "fast", "jumpForce": [1]})");
-    const scene::RunnerPrefabSettings d = scene::RunnerPrefabSettingsFromJson(bad);
+    scene::Tuning badFile = scene::Tuning::FromJson({{"computer", bad}});
+    const scene::RunnerPrefabSettings d = scene::ReadRunnerPrefabSettings(badFile);
     const scene::RunnerPrefabSettings defaults;
     EXPECT_EQ(d.end, defaults.end);
     EXPECT_EQ(d.speedFactor, defaults.speedFactor);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "scene/PlayerRig.h"
+#include "scene/PropTemplates.h"
+#include "scene/RunnerTemplate.h"
 #include "scene/Tuning.h"
 
 namespace {
@@ -57,7 +60,7 @@ TEST_F(TuningTest, GameManagerSectionWithWrongValues) {
         "level": {"obstacleSpacingMin": 90, "obstacleSpacingMax": 40, "startDistance": 150}
     })"));
     scene::GameManagerSettings defaults;
-    scene::GameManagerSettings s = scene::GameManagerSettingsFromJson(t.Section("gameManager"), t.Section("level"));
+    scene::GameManagerSettings s = scene::ReadGameManagerSettings(t);
     EXPECT_EQ(s.overrideTrack, defaults.overrideTrack);
     EXPECT_TRUE(Logged("gameManager.overrideTrack"));
     EXPECT_EQ(s.overrideTrackNumber, 3);
@@ -69,13 +72,29 @@ TEST_F(TuningTest, GameManagerSectionWithWrongValues) {
     EXPECT_FLOAT_EQ(s.startDistance, 150.0f);
 }
 
-TEST_F(TuningTest, TheGamesOwnFileReadsCleanly) {
+TEST_F(TuningTest, TheGamesOwnFileIsReadWholeAndCleanly) {
     scene::Tuning t = scene::Tuning::Load(std::filesystem::path(SPLASHDASH_TEST_DATA_DIR) / "tuning.json");
-    scene::GameManagerSettings s = scene::GameManagerSettingsFromJson(t.Section("gameManager"), t.Section("level"));
+    scene::GameManagerSettings s = scene::ReadGameManagerSettings(t);
+    scene::ReadPlayerRigSettings(t);
+    scene::ReadRunnerPrefabSettings(t);
+    scene::ReadPropSettings(t);
     EXPECT_TRUE(lines.empty()) << lines.front();
+    // Every section and key of the shipped file is a setting something reads.
+    EXPECT_EQ(t.Unread(), std::vector<std::string>{});
     EXPECT_FALSE(s.overrideTrack);
     EXPECT_FALSE(s.overrideRace);
-    EXPECT_FALSE(s.winWords.empty());
-    EXPECT_GT(s.obstacleSpacingMin, 0.0f);
-    EXPECT_LE(s.obstacleSpacingMin, s.obstacleSpacingMax);
+}
+
+TEST_F(TuningTest, MisspeltAndStaleKeysAreNamed) {
+    scene::Tuning t = scene::Tuning::FromJson(nlohmann::json::parse(R"({
+        "gameManager": {"overideTrack": true, "cameraView": 2},
+        "player": {"speedFactor": 1e9},
+        "scenery": {}
+    })"));
+    scene::GameManagerSettings s = scene::ReadGameManagerSettings(t);
+    scene::PlayerRigSettings player = scene::ReadPlayerRigSettings(t);
+    EXPECT_EQ(s.cameraView, 2);
+    EXPECT_EQ(player.speedFactor, scene::PlayerRigSettings{}.speedFactor);
+    EXPECT_TRUE(Logged("player.speedFactor"));
+    EXPECT_EQ(t.Unread(), (std::vector<std::string>{"gameManager.overideTrack", "scenery"}));
 }
