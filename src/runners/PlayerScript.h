@@ -25,9 +25,10 @@ class PlayerScript : public Runner {
 public:
     PlayerScript();
 
-    // The player's own fields.
-    float FOVTrack = 60.0f;
-    float FOVAir = 70.0f;
+    // The player's own fields. Tuning values are set by the scene from its settings
+    // (scene/PlayerRig.h), where their defaults live.
+    float FOVTrack = 0.0f;  // degrees
+    float FOVAir = 0.0f;    // degrees
     GameObjectRef theCamera;
     GameObjectRef advancedTarget;
     float startTouchX = 0.0f;
@@ -38,7 +39,7 @@ public:
     float timer = 0.0f;
     bool countTime = false;
     float camMoveFactor = 1.0f;
-    float advancedTargetDistance = 20.0f;
+    float advancedTargetDistance = 0.0f;  // m; a tuning value
     GameObjectRef speedStreaks;
     ClipPtr confetti;
     ClipPtr win;

@@ -79,8 +79,8 @@ public:
 
     // ---- Effects, label and sounds ----
     GameObjectRef shadow;
-    float shadowScaleFactor = 0.05f;
-    float shadowOffset = 0.05f;
+    float shadowScaleFactor = 0.0f;  // per metre of height; a tuning value, set by the scene
+    float shadowOffset = 0.0f;       // m; a tuning value, set by the scene
     GameObjectRef magicPoof;
     GameObjectRef electricParticles;
     GameObjectRef trampolineSplash;
