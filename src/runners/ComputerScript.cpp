@@ -44,6 +44,13 @@ ComputerScript::ComputerScript() : Runner(computerKind) {
     RegisterCall("DisplayTeaseEmoji", &ComputerScript::DisplayTeaseEmoji);
 }
 
+std::string_view ComputerScript::MissingPart() const {
+    if (std::string_view part = Runner::MissingPart(); !part.empty()) return part;
+    if (!trailRendPushed) return "trailRendPushed";
+    if (!detectionColliders) return "detectionColliders";
+    return {};
+}
+
 void ComputerScript::Start() {
     mainCam = Camera::main();
     audioSource = GetComponent<AudioSource>();
@@ -81,10 +88,8 @@ void ComputerScript::Setup(int textureIndex) {
     CancelInvoke("SwitchOffJustBumped");
     SetActive(emojiBubble, false);
     justPushed = false;
-    if (myName) {
-        myName->transform().SetLocalEulerAngles(Vector3::zero());
-        myName->gameObject()->SetActive(false);
-    }
+    myName->transform().SetLocalEulerAngles(Vector3::zero());
+    myName->gameObject()->SetActive(false);
     SetActive(crown, false);
 
     // 2.-4. Body, speeds and effects.
@@ -104,19 +109,15 @@ void ComputerScript::Setup(int textureIndex) {
         Vector3 onPath = path->PointAtDistance(closest.distance, end);
         onPath.y = 0.0f;
         t.SetPosition(onPath);
-        if (character) {
-            Transform& ct = character->transform();
-            const Vector3 lp = ct.LocalPosition();
-            const float s = dR < dL ? -1.0f : 1.0f;
-            ct.SetLocalPosition({0.01f, s * d0 + lp.y, lp.z});
-        }
+        Transform& ct = character->transform();
+        const Vector3 lp = ct.LocalPosition();
+        const float s = dR < dL ? -1.0f : 1.0f;
+        ct.SetLocalPosition({0.01f, s * d0 + lp.y, lp.z});
     }
 
     // 6. A different idle for everyone.
-    if (anim) {
-        anim->SetFloat("IdleSpeed", Random::Range(0.5f, 2.5f));
-        anim->SetInteger("IdleRandom", Random::Range(0, 3));
-    }
+    anim->SetFloat("IdleSpeed", Random::Range(0.5f, 2.5f));
+    anim->SetInteger("IdleRandom", Random::Range(0, 3));
 
     // 7. Flags; AI runners can't bump during the first ten seconds (StartRace clears the lock).
     justBumped = true;
@@ -125,13 +126,11 @@ void ComputerScript::Setup(int textureIndex) {
     BackOnTheRoad("Idle");
 
     // 9. A new name, shown at the start.
-    if (myName) {
-        if (gm && gm->nameGenObject) {
-            if (auto* names = gm->nameGenObject->GetComponent<NameGenerator>()) myName->text = names->Next();
-        }
-        myName->SetEnabled(false);
-        myName->transform().SetLocalPosition({0, 2.25f, 0});
+    if (gm && gm->nameGenObject) {
+        if (auto* names = gm->nameGenObject->GetComponent<NameGenerator>()) myName->text = names->Next();
     }
+    myName->SetEnabled(false);
+    myName->transform().SetLocalPosition({0, 2.25f, 0});
 
     // 10. Half of the field carries the default flag.
     const int flagDraw = Random::Range(0, 9);
@@ -181,13 +180,13 @@ void ComputerScript::ResetBody() {
     rotateBy = 0.0f;
     isMoving = false;
     SetTrailEmitting(trailRendPushed, false);
-    if (character) character->transform().SetLocalEulerAngles(kCharacterUpright);
+    character->transform().SetLocalEulerAngles(kCharacterUpright);
 }
 
 void ComputerScript::StartRace() {
     topSpeed = maxSpeed;
     currentSpeed = Random::Range(skills.startSpeedMin, skills.startSpeedMax);
-    if (anim) anim->SetBool("IsRunning", true);
+    anim->SetBool("IsRunning", true);
     // Until then an AI runner can be pushed but cannot bump anyone.
     Invoke("SwitchOffJustBumped", 10.0f);
 }

@@ -51,6 +51,8 @@ public:
     float reachedPointThreshold = 27.5f;
     std::vector<platform::TexturePtr> textures;  // body textures, picked by Setup
 
+    std::string_view MissingPart() const override;
+
     // Engine hooks.
     void Start() override;
     void Update() override;

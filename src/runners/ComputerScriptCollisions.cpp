@@ -60,13 +60,11 @@ void ComputerScript::Bump(GameObject& other) {
     // Two characters at one point give the zero vector: the victim goes straight up.
     victim->GetPushed((theirs - mine).normalized());
 
-    if (hitParticles) {
-        hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
-        Restart(hitParticles);
-    }
+    hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
+    Restart(hitParticles);
     if (Random::Range(0, 1) == 1) {
         const RaceState* gm = RaceState::current;
-        const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+        const bool bubbleUp = emojiBubble->activeSelf();
         if (gm && !gm->emojisEvil.empty() && !bubbleUp)
             ShowEmoji(gm->emojisEvil[static_cast<size_t>(Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
     }
@@ -83,22 +81,16 @@ void ComputerScript::GetPushed(Vector3 direction) {
     const float a = Random::Range(45.0f, 65.0f);
     const float b = Random::Range(15.0f, 25.0f);
     const float c = Random::Range(45.0f, 65.0f);
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-        rb->AddForce({direction.x * a, b, direction.z * c}, ForceMode::Impulse);
-    }
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+    rb->AddForce({direction.x * a, b, direction.z * c}, ForceMode::Impulse);
     StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
-    if (anim) {
-        anim->SetBool("IsFalling", true);
-        anim->SetBool("IsRolling", false);
-    }
-    if (rb) rb->SetUseGravity(true);
-    if (character) {
-        character->transform().SetLocalEulerAngles({0, -30, 90});
-        // It drifts to the middle of the road while it flies.
-        Tween::LocalMoveY(character->transform(), 0.0f, 2.0f);
-    }
+    anim->SetBool("IsFalling", true);
+    anim->SetBool("IsRolling", false);
+    rb->SetUseGravity(true);
+    character->transform().SetLocalEulerAngles({0, -30, 90});
+    // It drifts to the middle of the road while it flies.
+    Tween::LocalMoveY(character->transform(), 0.0f, 2.0f);
     SetActive(electricParticles, false);
     SetTrailEmitting(trailRend, false);
     SetActive(magicPoof, false);

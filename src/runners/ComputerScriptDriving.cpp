@@ -25,7 +25,6 @@ constexpr float kRoadSearchRadii[] = {110.0f, 160.0f, 210.0f};
 }  // namespace
 
 void ComputerScript::SidewaysDecision() {
-    if (!character) return;
     Transform& ct = character->transform();
     bool chosen = false;
     float target = 0.0f;

@@ -25,7 +25,7 @@ void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunner
     CountPlace(allRunners);
     if (!gm) return;
 
-    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    const bool bubbleUp = emojiBubble->activeSelf();
     // The slots are written whether or not this runner has finished or is out.
     switch (position) {
         case 1:
@@ -42,8 +42,7 @@ void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunner
     }
 
     // The crown marks the leader; once anyone has finished no AI runner gets it anew.
-    if (!crown) return;
-    const bool bubbleNowUp = emojiBubble && emojiBubble->activeSelf();
+    const bool bubbleNowUp = emojiBubble->activeSelf();
     if (finishedRace) {
         if (crown->activeSelf()) crown->SetActive(false);
     } else if (position == 1 && !sharesLeadWithEarlier) {
@@ -54,22 +53,16 @@ void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunner
 }
 
 void ComputerScript::FinishSequence() {
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-    if (anim) {
-        anim->SetBool("IsRunning", false);
-        if (finishPosition <= 3)
-            anim->SetBool("IsDancing", true);
-        else
-            anim->Play(Random::Range(0, 1) == 0 ? "Upset" : "Idle", 0);
-    }
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-    if (character) character->transform().SetLocalEulerAngles({0, 0, 90});
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+    anim->SetBool("IsRunning", false);
+    if (finishPosition <= 3)
+        anim->SetBool("IsDancing", true);
+    else
+        anim->Play(Random::Range(0, 1) == 0 ? "Upset" : "Idle", 0);
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+    character->transform().SetLocalEulerAngles({0, 0, 90});
     Transform& t = transform();
     t.SetEulerAngles({0, t.EulerAngles().y, -90});
     const Vector3 p = t.Position();
@@ -79,10 +72,10 @@ void ComputerScript::FinishSequence() {
 void ComputerScript::ShowEmoji(const SpritePtr& sprite) {
     // An emoji that is showing stays and runs out its own time.
     if (!emojiBubble || emojiBubble->activeSelf()) return;
-    if (myName) myName->SetEnabled(false);
+    myName->SetEnabled(false);
     SetActive(crown, false);
-    if (flag) flag->SetEnabled(false);
-    if (emojiIcon) emojiIcon->sprite = sprite;
+    flag->SetEnabled(false);
+    emojiIcon->sprite = sprite;
     emojiBubble->SetActive(true);
     StartRoutine("FinishEmojiDisplay", FinishEmojiDisplay(2.0f));
 }
@@ -90,9 +83,9 @@ void ComputerScript::ShowEmoji(const SpritePtr& sprite) {
 Routine ComputerScript::FinishEmojiDisplay(float /*delay*/) {
     // Always two seconds, whatever the caller passes.
     co_await Wait(2.0f);
-    if (myName) myName->SetEnabled(true);
+    myName->SetEnabled(true);
     SetActive(emojiBubble, false);
-    if (flag) flag->SetEnabled(true);
+    flag->SetEnabled(true);
     if (position == 1 && !sharesLeadWithEarlier) SetActive(crown, true);
 }
 
@@ -104,7 +97,7 @@ void ComputerScript::DisplayLaughEmoji() {
 }
 
 void ComputerScript::DisplayTeaseEmoji() {
-    if (emojiBubble && emojiBubble->activeSelf()) return;
+    if (emojiBubble->activeSelf()) return;
     // The draw is made only when the bubble is down.
     if (Random::Range(0, 9) > 4) return;
     const RaceState* gm = RaceState::current;

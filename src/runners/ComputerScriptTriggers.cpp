@@ -150,7 +150,7 @@ void ComputerScript::ChooseAirTargetBig() {
 void ComputerScript::EnterWater() {
     StopEffects();
     SinkInWater();
-    if (character) character->transform().SetLocalEulerAngles(kCharacterUpright);
+    character->transform().SetLocalEulerAngles(kCharacterUpright);
     SplashInWater();
 }
 
@@ -177,7 +177,7 @@ void ComputerScript::CrossFinishLine() {
 
     // Two seconds of game time, whatever the time scale.
     TweenSequence sequence = Tween::Sequence();
-    if (character) sequence.Append(Tween::LocalMoveY(character->transform(), 0.0f, 2.0f));
+    sequence.Append(Tween::LocalMoveY(character->transform(), 0.0f, 2.0f));
     sequence.Join(Tween::Move(t, {standing.x, 0, standing.z}, 2.0f))
         .AppendCallback([this] { FinishSequence(); })
         .SetLink(gameObject());
@@ -191,7 +191,7 @@ void ComputerScript::HitWall(GameObject& wall) {
     if (auto* exploder = wall.GetComponentInParent<WallExploder>())
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
     if (superSpeed || inAir) return;
-    if (anim) anim->SetTrigger("KnockedBack");
+    anim->SetTrigger("KnockedBack");
     currentSpeed = -6;
     const RaceState* gm = RaceState::current;
     if (gm) {

@@ -56,8 +56,18 @@ PlayerScript::PlayerScript() : Runner(playerKind) {
 void PlayerScript::Start() {
     if (auto* model = GetComponentInChildren<platform::ModelRenderer>(true)) smr = model;
     if (auto* source = GetComponent<platform::AudioSource>()) audioSource = source;
-    if (theCamera) orbit_ = theCamera->GetComponent<CameraOrbit>();
-    if (landingTarget) landing_ = landingTarget->GetComponent<LandingTarget>();
+    orbit_ = theCamera->GetComponent<CameraOrbit>();
+    landing_ = landingTarget->GetComponent<LandingTarget>();
+}
+
+std::string_view PlayerScript::MissingPart() const {
+    if (std::string_view part = Runner::MissingPart(); !part.empty()) return part;
+    if (!theCamera) return "theCamera";
+    if (!mainCam) return "mainCam";
+    if (!advancedTarget) return "advancedTarget";
+    if (!landingTarget) return "landingTarget";
+    if (!speedStreaks) return "speedStreaks";
+    return {};
 }
 
 CameraOrbit* PlayerScript::Orbit() const {
@@ -105,7 +115,6 @@ void PlayerScript::SnapToPath() {
 }
 
 void PlayerScript::FollowPath(float follow) {
-    if (!advancedTarget) return;
     platform::Transform& ahead = advancedTarget->transform();
     const float d = distanceTravelled + advancedTargetDistance;
     ahead.SetPosition(Vector3::Slerp(ahead.Position(), pathway->PointAtDistance(d, end), follow));
@@ -151,7 +160,7 @@ bool PlayerScript::CameraFollow(float dt) {
     CameraOrbit* orbit = Orbit();
     if (orbit && !orbit->rotateCamera && theCamera) {
         if (inAir) {
-            if (speedStreaks && speedStreaks->activeSelf()) speedStreaks->SetActive(false);
+            if (speedStreaks->activeSelf()) speedStreaks->SetActive(false);
             return false;
         }
         if (!inWater && gm->raceStarted && character) {
@@ -165,7 +174,6 @@ bool PlayerScript::CameraFollow(float dt) {
 }
 
 void PlayerScript::SpeedStreaks() {
-    if (!speedStreaks) return;
     if (inAir || finishedRace) {
         if (speedStreaks->activeSelf()) speedStreaks->SetActive(false);
         return;
@@ -180,10 +188,8 @@ void PlayerScript::Setup() {
     SetActive(emojiBubble, false);
     SetActive(crown, false);
     SetActive(speedStreaks, false);
-    if (mainCam) {
-        Tween::LocalMove(mainCam->transform(), Vector3::zero(), 0.0f);
-        Tween::LocalRotate(mainCam->transform(), {-15.0f, 0.0f, 0.0f}, 0.0f);
-    }
+    Tween::LocalMove(mainCam->transform(), Vector3::zero(), 0.0f);
+    Tween::LocalRotate(mainCam->transform(), {-15.0f, 0.0f, 0.0f}, 0.0f);
     StopAllRoutines();
     finishSensorTriggered = false;
 
@@ -192,20 +198,18 @@ void PlayerScript::Setup() {
     const Vector3 p = self.Position();
     self.SetPosition({p.x, 0.0f, p.z});
     ResetMotion();
-    if (character) character->transform().SetLocalEulerAngles(uprightCharacter);
+    character->transform().SetLocalEulerAngles(uprightCharacter);
     currentSpeed = 0;
     topSpeed = 0;
     if (pathway) self.SetRotation(pathway->RotationAtDistance(distanceTravelled, end));
     maxSpeed = 15;
 
-    if (anim) {
-        anim->SetFloat("IdleSpeed", platform::Random::Range(0.5f, 2.5f));
-        anim->SetInteger("IdleRandom", platform::Random::Range(0, 3));
-    }
+    anim->SetFloat("IdleSpeed", platform::Random::Range(0.5f, 2.5f));
+    anim->SetInteger("IdleRandom", platform::Random::Range(0, 3));
     justBumped = false;
     BackOnTheRoad("Idle");
 
-    if (mainCam) Tween::FieldOfView(*mainCam, FOVTrack, 0.0f);
+    Tween::FieldOfView(*mainCam, FOVTrack, 0.0f);
     SetNameShown(false);
     SetFlagShown(false);
 
@@ -213,16 +217,14 @@ void PlayerScript::Setup() {
     StopLandingTarget();
     countTime = false;
 
-    if (advancedTarget) {
-        advancedTarget->transform().SetLocalPosition(Vector3::zero());
-        advancedTarget->transform().SetLocalEulerAngles(Vector3::zero());
-    }
+    advancedTarget->transform().SetLocalPosition(Vector3::zero());
+    advancedTarget->transform().SetLocalEulerAngles(Vector3::zero());
 }
 
 void PlayerScript::StartRace() {
     currentSpeed = 3;
     topSpeed = maxSpeed;
-    if (anim) anim->SetBool("IsRunning", true);
+    anim->SetBool("IsRunning", true);
     RaceState* gm = RaceState::current;
     if (gm && gm->cameraView == RaceState::camView::fps) {
         // In the first-person view the camera swings a little further than the model.
@@ -254,11 +256,11 @@ void PlayerScript::PlayHaptic(platform::HapticType type) const {
 }
 
 void PlayerScript::SetNameShown(bool shown) {
-    if (myName) myName->SetEnabled(shown);
+    myName->SetEnabled(shown);
 }
 
 void PlayerScript::SetFlagShown(bool shown) {
-    if (flag) flag->SetEnabled(shown);
+    flag->SetEnabled(shown);
 }
 
 void PlayerScript::StopLandingTarget() {
@@ -267,7 +269,6 @@ void PlayerScript::StopLandingTarget() {
 }
 
 void PlayerScript::TweenCameraTo(Vector3 euler, Vector3 position, float time) {
-    if (!theCamera) return;
     Tween::LocalRotate(theCamera->transform(), euler, time);
     Tween::LocalMove(theCamera->transform(), position, time);
 }

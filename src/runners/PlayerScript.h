@@ -44,6 +44,8 @@ public:
     ClipPtr confetti;
     ClipPtr win;
 
+    std::string_view MissingPart() const override;
+
     // Engine hooks.
     void Start() override;
     void Update() override;

@@ -71,10 +71,8 @@ void PlayerScript::Bump(platform::GameObject& other) {
     const Vector3 ours = character ? character->transform().Position() : transform().Position();
     runner->GetPushed((theirs - ours).normalized());
 
-    if (hitParticles) {
-        hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
-        Restart(hitParticles);
-    }
+    hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
+    Restart(hitParticles);
     RaceState* gm = RaceState::current;
     if (platform::Random::Range(0, 1) == 1 && !gm->emojisEvil.empty())
         ShowEmoji(gm->emojisEvil[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
@@ -96,6 +94,6 @@ void PlayerScript::KnockedOut() {
     KnockOutBody();
     TweenCameraTo({0.0f, 25.0f, 90.0f}, {-6.0f, 0.0f, -20.0f}, 1.0f);
     StartRoutine("ActivateOrbitCam", ActivateOrbitCam(1.0f, 10.0f));
-    if (mainCam) Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
+    Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
     StartRoutine("ShowContinueButton", ShowContinueButton(2.0f, false));
 }

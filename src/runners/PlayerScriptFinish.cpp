@@ -35,12 +35,12 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
         setLabel(platform::Localization::Get("Eliminated!"));
         // Out of the race is no longer leading it: the crown goes to whoever leads now.
         sharesLeadWithEarlier = false;
-        if (crown && crown->activeSelf()) crown->SetActive(false);
+        if (crown->activeSelf()) crown->SetActive(false);
         return;
     }
     if (finishedRace) {
         setLabel(std::to_string(finishPosition));
-        if (crown && crown->activeSelf()) crown->SetActive(false);
+        if (crown->activeSelf()) crown->SetActive(false);
         return;
     }
     switch (position) {
@@ -66,11 +66,11 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
         ShowEmoji(gm->emojisTease[static_cast<size_t>(platform::Random::Range(0, last))]);
     }
 
-    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    const bool bubbleUp = emojiBubble->activeSelf();
     if (position == 1 && !sharesLeadWithEarlier) {
         if (crown && !crown->activeSelf() && gm->cameraView != RaceState::camView::fps && !bubbleUp)
             crown->SetActive(true);
-    } else if (crown && crown->activeSelf()) {
+    } else if (crown->activeSelf()) {
         crown->SetActive(false);
     }
 }
@@ -80,13 +80,11 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
 void PlayerScript::FinishSequence() {
     RaceState* gm = RaceState::current;
     platform::Time::SetTimeScale(1.0f);
-    if (rb) {
-        rb->SetVelocity(Vector3::zero());
-        rb->SetAngularVelocity(Vector3::zero());
-    }
-    if (anim) anim->SetBool("IsRunning", false);
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+    anim->SetBool("IsRunning", false);
     if (finishPosition <= 3) {
-        if (anim) anim->SetBool("IsDancing", true);
+        anim->SetBool("IsDancing", true);
         if (gm) gm->SwitchConfetti(true);
         Invoke("PlayWinSound", 1.0f);
     } else if (anim) {
@@ -110,11 +108,11 @@ platform::Routine PlayerScript::ShowContinueButton(float delay, bool didWin) {
 
 void PlayerScript::ShowEmoji(const platform::SpritePtr& sprite) {
     // A newer pop-up replaces the one showing; the bubble stays 2 s from the newest.
-    if (emojiBubble && emojiBubble->activeSelf()) StopRoutine(emojiCoroutine);
+    if (emojiBubble->activeSelf()) StopRoutine(emojiCoroutine);
     SetNameShown(false);
     SetActive(crown, false);
     SetFlagShown(false);
-    if (emojiIcon) emojiIcon->sprite = sprite;
+    emojiIcon->sprite = sprite;
     SetActive(emojiBubble, true);
     emojiCoroutine = StartRoutine("FinishEmojiDisplay", FinishEmojiDisplay(2.0f));
 }

@@ -35,7 +35,7 @@ void PlayerScript::FlightStep(float dt) {
     // Forward by the runner's own speed; the body adds gravity and the launch impulse.
     self.SetPosition(self.Position() + self.Forward() * (static_cast<float>(currentSpeed) * dt));
 
-    if (landingTarget && landingTarget->activeSelf()) {
+    if (landingTarget->activeSelf()) {
         const float remaining = totalJumpTime - timer;
         const Vector3 landing = self.Position() + self.Forward() * (remaining * static_cast<float>(currentSpeed));
         platform::Transform& marker = landingTarget->transform();
@@ -57,7 +57,7 @@ void PlayerScript::ShowTarget() {
 platform::Routine PlayerScript::ActivateSuperSpeed(float delay) {
     topSpeed = superSpeedTop;
     speedTick = 1;
-    if (mainCam) Tween::FieldOfView(*mainCam, superSpeedFOV, 1.5f);
+    Tween::FieldOfView(*mainCam, superSpeedFOV, 1.5f);
     co_await platform::Wait(delay);
     EndSuperSpeed();
     if (!inAir && mainCam) Tween::FieldOfView(*mainCam, FOVTrack, 1.5f);
@@ -76,15 +76,13 @@ platform::Routine PlayerScript::ActivateOrbitCam(float delay, float speed) {
 
 platform::Routine PlayerScript::BackToTrackCamView(float delay, float time) {
     co_await platform::Wait(delay);
-    if (theCamera) {
-        platform::Transform& rig = theCamera->transform();
-        Tween::LocalRotate(rig, {0.0f, 25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
-        RaceState* gm = RaceState::current;
-        const int view = gm ? static_cast<int>(gm->cameraView) : 0;
-        if (view >= 0 && view < 4) {
-            Tween::LocalMoveX(rig, trackViews[view].x, time).SetEase(platform::Ease::Linear);
-            Tween::LocalMoveZ(rig, trackViews[view].z, time).SetEase(platform::Ease::Linear);
-        }
+    platform::Transform& rig = theCamera->transform();
+    Tween::LocalRotate(rig, {0.0f, 25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
+    RaceState* gm = RaceState::current;
+    const int view = gm ? static_cast<int>(gm->cameraView) : 0;
+    if (view >= 0 && view < 4) {
+        Tween::LocalMoveX(rig, trackViews[view].x, time).SetEase(platform::Ease::Linear);
+        Tween::LocalMoveZ(rig, trackViews[view].z, time).SetEase(platform::Ease::Linear);
     }
-    if (mainCam) Tween::FieldOfView(*mainCam, FOVTrack, time).SetEase(platform::Ease::Linear);
+    Tween::FieldOfView(*mainCam, FOVTrack, time).SetEase(platform::Ease::Linear);
 }

@@ -105,7 +105,7 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
         const FlightView& v = flightViews[view];
         TweenCameraTo(v.rotation, big ? v.big : v.small, kind.tweenTime);
     }
-    if (mainCam) Tween::FieldOfView(*mainCam, FOVAir, kind.tweenTime);
+    Tween::FieldOfView(*mainCam, FOVAir, kind.tweenTime);
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
     LeaveTrampoline(trampoline, big, kind.tweenTime);
     if (big && gm->emojisHappy.size() >= 2)
@@ -121,7 +121,7 @@ void PlayerScript::EnterWater() {
     SinkInWater();
     TweenCameraTo({0.0f, 25.0f, 90.0f}, {-6.0f, 0.0f, -20.0f}, 1.0f);
     StartRoutine("ActivateOrbitCam", ActivateOrbitCam(1.0f, 10.0f));
-    if (mainCam) Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
+    Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
     SplashInWater();
 
     // The player's race ends in the water.
@@ -164,7 +164,7 @@ void PlayerScript::CrossFinishLine() {
 
     const float scale = platform::Time::timeScale();
     auto sequence = Tween::Sequence();
-    if (character) sequence.Append(Tween::LocalMoveY(character->transform(), 0.0f, 2.0f * scale));
+    sequence.Append(Tween::LocalMoveY(character->transform(), 0.0f, 2.0f * scale));
     sequence.Join(Tween::Move(transform(), {standing.x, 0.0f, standing.z}, 2.0f * scale));
     sequence.AppendCallback([this] { FinishSequence(); }).SetLink(gameObject());
 
@@ -182,7 +182,7 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
     if (superSpeed || inAir) return;
 
-    if (anim) anim->SetTrigger("KnockedBack");
+    anim->SetTrigger("KnockedBack");
     currentSpeed = -6;  // backwards until the ramp has climbed above zero again
     if (!gm->emojisHit.empty()) ShowEmoji(RandomEntry(gm->emojisHit));
 
@@ -201,10 +201,8 @@ void PlayerScript::EnterFinishSensor() {
     CrowdReveal();
     finishSensorTriggered = true;
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
-    if (theCamera) {
-        const float scale = platform::Time::timeScale();
-        Tween::LocalMoveX(theCamera->transform(), -5.0f, scale).SetEase(platform::Ease::Linear);
-        Tween::LocalMoveZ(theCamera->transform(), -30.0f, scale).SetEase(platform::Ease::Linear);
-    }
+    const float scale = platform::Time::timeScale();
+    Tween::LocalMoveX(theCamera->transform(), -5.0f, scale).SetEase(platform::Ease::Linear);
+    Tween::LocalMoveZ(theCamera->transform(), -30.0f, scale).SetEase(platform::Ease::Linear);
     gm->PlayEndCheers();
 }

@@ -3,6 +3,7 @@
 #include "runners/Runner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -14,6 +15,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/visual/Camera.h"
+#include "platform/visual/ModelRenderer.h"
+#include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/LeaderCrown.h"
@@ -46,6 +49,20 @@ Runner::Runner(const Kind& kind) : kind_(kind) {
 float Runner::DistanceOf(const platform::GameObject* runner) {
     const Runner* r = runner ? runner->GetComponent<Runner>() : nullptr;
     return r ? r->distanceTravelled : 0.0f;
+}
+
+std::string_view Runner::MissingPart() const {
+    const std::pair<std::string_view, bool> parts[] = {
+        {"rb", bool(rb)}, {"anim", bool(anim)}, {"character", bool(character)}, {"smr", bool(smr)},
+        {"rightTest", bool(rightTest)}, {"leftTest", bool(leftTest)}, {"shadow", bool(shadow)},
+        {"magicPoof", bool(magicPoof)}, {"electricParticles", bool(electricParticles)},
+        {"trampolineSplash", bool(trampolineSplash)}, {"hitParticles", bool(hitParticles)}, {"crown", bool(crown)},
+        {"emojiBubble", bool(emojiBubble)}, {"emojiIcon", bool(emojiIcon)}, {"flag", bool(flag)},
+        {"myName", bool(myName)}, {"trailRend", bool(trailRend)}, {"audioSource", bool(audioSource)},
+    };
+    for (const auto& [name, set] : parts)
+        if (!set) return name;
+    return {};
 }
 
 // ---- Frame steps ----
@@ -98,7 +115,6 @@ void Runner::GroundStep(float dt) {
 }
 
 void Runner::Lean(float dt) {
-    if (!character) return;
     Transform& model = character->transform();
     // The sideways offset is sampled every fifth frame; the tilt is recomputed from upright
     // every frame, so it never accumulates.
@@ -113,7 +129,6 @@ void Runner::Lean(float dt) {
 }
 
 void Runner::UpdateShadow() {
-    if (!shadow) return;
     Transform& blob = shadow->transform();
     if (inWater) {
         shadow->SetActive(false);
@@ -125,7 +140,6 @@ void Runner::UpdateShadow() {
         return;
     }
     if (!shadow->activeSelf()) shadow->SetActive(true);
-    if (!character) return;
     const Transform& model = character->transform();
     const float radius = Mathf::Clamp(blob.LocalScale().x, kind_.shadowMinRadius, 1.0f);
     auto hit = platform::Physics::SphereCast(model.Position() + Vector3::up(), radius, -model.Up(), 100.0f,
@@ -151,7 +165,7 @@ void Runner::GroundPin() {
 
 void Runner::FaceLabel(Vector3 up) {
     if (!myName || !mainCam) return;
-    const bool bubbleUp = emojiBubble && emojiBubble->activeSelf();
+    const bool bubbleUp = emojiBubble->activeSelf();
     if (!myName->enabled() && !bubbleUp) return;
     Transform& label = myName->transform();
     const Vector3 away = label.Position() - mainCam->transform().Position();
@@ -171,17 +185,13 @@ void Runner::CountPlace(const std::vector<platform::GameObject*>& allRunners) {
 // ---- Set-up ----
 
 void Runner::ResetMotion() {
-    if (character) {
-        Transform& model = character->transform();
-        const Vector3 lp = model.LocalPosition();
-        model.SetLocalPosition({lp.x, 0.0f, lp.z});
-    }
+    Transform& model = character->transform();
+    const Vector3 lp = model.LocalPosition();
+    model.SetLocalPosition({lp.x, 0.0f, lp.z});
     rb = GetComponent<platform::Rigidbody>();
     anim = GetComponentInChildren<platform::Animator>(true);
-    if (rb) {
-        rb->SetUseGravity(false);
-        StopBody();
-    }
+    rb->SetUseGravity(false);
+    StopBody();
     speedTick = 1;
     speedTickCount = 0;
     rampClock_ = 0.0f;
@@ -197,25 +207,20 @@ void Runner::ResetMotion() {
 void Runner::BackOnTheRoad(std::string_view pose) {
     finishedRace = false;
     inWater = false;
-    if (rb) {
-        rb->SetIsKinematic(false);
-        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::Continuous);
-    }
+    rb->SetIsKinematic(false);
+    rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::Continuous);
     inAir = false;
     justLaunched = false;
-    if (anim) {
-        anim->SetBool("IsRunning", pose == "Run");
-        anim->SetBool("IsFalling", false);
-        anim->SetBool("IsRolling", false);
-        anim->SetBool("IsSwimming", false);
-        anim->SetBool("IsDancing", false);
-        anim->Play(pose, 0);
-    }
+    anim->SetBool("IsRunning", pose == "Run");
+    anim->SetBool("IsFalling", false);
+    anim->SetBool("IsRolling", false);
+    anim->SetBool("IsSwimming", false);
+    anim->SetBool("IsDancing", false);
+    anim->Play(pose, 0);
     SetActive(shadow, true);
 }
 
 void Runner::EnableName() {
-    if (!myName) return;
     myName->SetEnabled(true);
     myName->gameObject()->SetActive(true);
 }
@@ -229,13 +234,11 @@ const track::TrackPath* Runner::Path() const {
 }
 
 void Runner::StopBody() {
-    if (!rb) return;
     rb->SetVelocity(Vector3::zero());
     rb->SetAngularVelocity(Vector3::zero());
 }
 
 void Runner::SetAnimPose(bool falling, bool rolling) {
-    if (!anim) return;
     anim->SetBool("IsFalling", falling);
     anim->SetBool("IsRolling", rolling);
 }

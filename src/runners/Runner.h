@@ -127,6 +127,11 @@ public:
     };
     static VertexWindow LandingWindow(int lo, int hi, int vertexCount);
 
+    // The first part the scene left unset, by its field's name; empty when the runner is fully
+    // wired. The scene builder checks every runner once and fails loudly, so the frame steps
+    // trust these references.
+    virtual std::string_view MissingPart() const;
+
     // The distance along the track of a runner's object; 0 for an object without a runner.
     static float DistanceOf(const platform::GameObject* runner);
 

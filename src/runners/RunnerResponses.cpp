@@ -42,7 +42,6 @@ constexpr Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 // ---- Launch and landing ----
 
 void Runner::ShowTrampolineSplash(const TrampolineLaunch& launch) {
-    if (!trampolineSplash) return;
     trampolineSplash->SetActive(false);
     trampolineSplash->transform().SetLocalScale(launch.splashScale);
     trampolineSplash->transform().SetLocalPosition(launch.splashPosition);
@@ -52,19 +51,17 @@ void Runner::ShowTrampolineSplash(const TrampolineLaunch& launch) {
 void Runner::LaunchBody(const TrampolineLaunch& launch) {
     inAir = true;
     justLaunched = true;
-    if (rb) {
-        StopBody();
-        // Local -X of the runner frame is the model's up.
-        rb->AddRelativeForce(Vector3{-1.0f, 0.0f, 0.0f} * (jumpForce * launch.forceFactor), platform::ForceMode::Impulse);
-    }
+    StopBody();
+    // Local -X of the runner frame is the model's up.
+    rb->AddRelativeForce(Vector3{-1.0f, 0.0f, 0.0f} * (jumpForce * launch.forceFactor), platform::ForceMode::Impulse);
     StartRoutine("SwitchJustLaunched", SwitchJustLaunched());
     SetAnimPose(true, false);
 }
 
 void Runner::LeaveTrampoline(platform::GameObject& trampoline, bool big, float centreTime) {
-    if (character) Tween::LocalMoveY(character->transform(), 0.0f, centreTime);
+    Tween::LocalMoveY(character->transform(), 0.0f, centreTime);
     if (auto* pad = trampoline.GetComponentInParent<TrampolineScript>()) pad->Bounce();
-    if (rb) rb->SetUseGravity(true);
+    rb->SetUseGravity(true);
     if (!big && character) character->transform().SetLocalEulerAngles(uprightCharacter);
 }
 
@@ -107,18 +104,14 @@ bool Runner::LandOnPath(float markerRadius, float sideBias) {
         Vector3::Distance(rightTest->transform().Position(), closest.point) <
             Vector3::Distance(leftTest->transform().Position(), closest.point))
         side = -side;
-    if (character) {
-        Transform& model = character->transform();
-        const Vector3 lp = model.LocalPosition();
-        model.SetLocalPosition({lp.x, Mathf::Clamp(side + lp.y, -roadHalfWidth, roadHalfWidth), lp.z});
-    }
+    Transform& model = character->transform();
+    const Vector3 lp = model.LocalPosition();
+    model.SetLocalPosition({lp.x, Mathf::Clamp(side + lp.y, -roadHalfWidth, roadHalfWidth), lp.z});
 
     inAir = false;
     SetAnimPose(false, true);
-    if (rb) {
-        rb->SetUseGravity(false);
-        StopBody();
-    }
+    rb->SetUseGravity(false);
+    StopBody();
     return true;
 }
 
@@ -132,14 +125,10 @@ void Runner::SinkInWater() {
         distanceTravelled = gm->waterPosDistance;
         gm->waterPosDistance += 0.1f;
     }
-    if (anim) {
-        anim->SetBool("IsSwimming", true);
-        SetAnimPose(false, false);
-    }
-    if (rb) {
-        rb->SetUseGravity(false);
-        StopBody();
-    }
+    anim->SetBool("IsSwimming", true);
+    SetAnimPose(false, false);
+    rb->SetUseGravity(false);
+    StopBody();
     Tween::LocalMoveY(transform(), waterDepth, 2.0f);
 }
 
@@ -157,26 +146,22 @@ void Runner::SplashInWater() {
 }
 
 void Runner::KnockOutBody() {
-    if (rb) {
-        StopBody();
-        rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::ContinuousSpeculative);
-        rb->SetIsKinematic(true);
-    }
-    if (anim) anim->Play("Upset", 0);
+    StopBody();
+    rb->SetCollisionDetectionMode(platform::CollisionDetectionMode::ContinuousSpeculative);
+    rb->SetIsKinematic(true);
+    anim->Play("Upset", 0);
     // Behind every runner still racing.
     inWater = true;
     distanceTravelled = 1.0f;
-    if (anim) {
-        anim->SetBool("IsRunning", false);
-        SetAnimPose(false, false);
-    }
+    anim->SetBool("IsRunning", false);
+    SetAnimPose(false, false);
 }
 
 // ---- Obstacles and powerups ----
 
 bool Runner::Stumble() {
     if (superSpeed) return false;  // obstacles are harmless at super speed
-    if (anim) anim->SetTrigger("Stumble");
+    anim->SetTrigger("Stumble");
     currentSpeed = 1;
     PlayOneShot(stepHit);
     return true;
@@ -265,8 +250,8 @@ void Runner::FinishPose() {
     if (inAir) {
         inAir = false;
         SetAnimPose(false, true);
-        if (rb) rb->SetUseGravity(false);
+        rb->SetUseGravity(false);
     }
-    if (anim) anim->SetFloat("RunSpeed", 12.5f);
-    if (character) character->transform().SetLocalEulerAngles(uprightCharacter);
+    anim->SetFloat("RunSpeed", 12.5f);
+    character->transform().SetLocalEulerAngles(uprightCharacter);
 }

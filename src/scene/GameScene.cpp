@@ -156,6 +156,14 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->RunnerPrefab = MakeRunnerPrefab(ReadRunnerPrefabSettings(tuning), clips);
     for (const std::string& key : tuning.Unread())
         platform::Log::Warning("tuning.json: \"" + key + "\" is read by nothing (misspelt or no longer used)");
+    // The runners trust their parts from here on: a part left unset stops the game here.
+    if (const std::string missing = MissingRunnerPart(scene, *rig->player, gm->RunnerPrefab); !missing.empty()) {
+        out.error = missing;
+        platform::Log::Error("Game scene: " + out.error);
+        scene.DestroyImmediate(rig->root);
+        scene.DestroyImmediate(gmObject);
+        return out;
+    }
     GameObject* names = scene.CreateGameObject("NameGenerator");
     names->AddComponent<platform::NameGenerator>();
     gm->nameGenObject = names;

@@ -16,6 +16,7 @@
 #include "platform/visual/TrailRenderer.h"
 #include "runners/AICollider.h"
 #include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
 #include "scene/CollisionLayers.h"
 #include "scene/RunnerBody.h"
 #include "scene/Tuning.h"
@@ -109,6 +110,20 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
         return body.root;
     };
     return t;
+}
+
+std::string MissingRunnerPart(Scene& scene, const PlayerScript& player, const Template& computer) {
+    if (const std::string_view part = player.MissingPart(); !part.empty())
+        return "the player's runner has no " + std::string(part);
+    GameObject* copy = scene.Instantiate(computer, {}, Quaternion::identity());
+    const auto* cpu = copy ? copy->GetComponent<ComputerScript>() : nullptr;
+    std::string missing;
+    if (!cpu)
+        missing = "the AI runner template " + computer.name + " makes no AI runner";
+    else if (const std::string_view part = cpu->MissingPart(); !part.empty())
+        missing = "the AI runner template " + computer.name + " has no " + std::string(part);
+    if (copy) scene.DestroyImmediate(copy);
+    return missing;
 }
 
 }  // namespace scene

@@ -3,6 +3,8 @@
 // ComputerScript, its body textures and its three look-ahead detectors (AICollider) under
 // `detectionColliders`. The detectors ride on their own kinematic body, so what they touch
 // reaches them and not the runner. GameManager copies it once per start position.
+#include <string>
+
 #include "platform/core/Template.h"
 #include "platform/path/EndOfPathMode.h"
 #include "runners/ComputerSkills.h"
@@ -10,6 +12,10 @@
 namespace content {
 class GameClips;
 }
+namespace platform {
+class Scene;
+}
+class PlayerScript;
 
 namespace scene {
 
@@ -35,5 +41,10 @@ RunnerPrefabSettings ReadRunnerPrefabSettings(Tuning& tuning);
 
 // The template. The runner's clips are taken from `clips` (an empty set: a silent runner).
 platform::Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips);
+
+// What the game's runners lack: the player's runner and a copy of the AI template (made in
+// `scene` and removed again) are checked part by part. Empty when both are fully wired, else
+// a message naming the runner and its first missing part.
+std::string MissingRunnerPart(platform::Scene& scene, const PlayerScript& player, const platform::Template& computer);
 
 }  // namespace scene

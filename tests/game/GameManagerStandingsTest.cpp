@@ -56,7 +56,7 @@ TEST_F(StandingsTest, PlayerComesFirstInTheRunnerList) {
 }
 
 TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
-    if (ai.size() < 13) GTEST_SKIP() << "the catch-up needs runners in places 14 to 16";
+    ASSERT_GE(ai.size(), 13u) << "the catch-up needs runners in places 14 to 16";
     for (float lead : {75.0f, 74.9f}) {
         SCOPED_TRACE(lead);
         Place(1000.0f, {1000.0f - lead, 800.0f, 700.0f});
@@ -82,7 +82,7 @@ TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
 }
 
 TEST_F(StandingsTest, CatchUpInSecondPlaceUsesTheSecondSlot) {
-    if (ai.size() < 13) GTEST_SKIP() << "the catch-up needs runners in places 14 to 16";
+    ASSERT_GE(ai.size(), 13u) << "the catch-up needs runners in places 14 to 16";
     Place(900.0f, {1200.0f, 700.0f, 600.0f});
     ComputerScript* last = ai.back();
     last->distanceTravelled = 5.0f;

@@ -206,7 +206,7 @@ TEST_F(GameSceneFixture, ResetKeepsTheTrackWhenItIsTheSame) {
 
 TEST_F(GameSceneFixture, ResetReplacesTheTrackWhenTheLevelMovesOn) {
     Build();
-    if (gm->Tracks.size() < 2) GTEST_SKIP() << "needs two track templates";
+    ASSERT_GE(gm->Tracks.size(), 2u) << "needs two track templates";
     ASSERT_TRUE(StepToMenu());
     platform::Ref<platform::GameObject> before = gm->trackSpawn;
     gm->trackLevel = 2;

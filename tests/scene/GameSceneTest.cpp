@@ -9,6 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
+#include "runners/Runner.h"
 #include "scene/CanvasBuilder.h"
 #include "track/Track.h"
 
@@ -22,6 +23,9 @@ TEST_F(GameSceneFixture, BuildsAndOpensTheMenu) {
     ASSERT_NE(gm->CurrentTrack(), nullptr);
     // One runner per start position, the player's included.
     EXPECT_EQ(gm->AllRunners().size(), gm->CurrentTrack()->startPositions.size());
+    // Every runner is fully wired: the runners trust their parts.
+    for (platform::GameObject* runner : gm->AllRunners())
+        EXPECT_EQ(runner->GetComponent<Runner>()->MissingPart(), "") << runner->name;
     EXPECT_GT(gm->totalDistance, 0.0f);
 }
 

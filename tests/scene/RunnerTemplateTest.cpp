@@ -18,6 +18,8 @@
 #include "platform/visual/TrailRenderer.h"
 #include "runners/AICollider.h"
 #include "runners/ComputerScript.h"
+#include "runners/PlayerScript.h"
+#include "scene/PlayerRig.h"
 #include "scene/RunnerTemplate.h"
 #include "scene/Tuning.h"
 
@@ -84,6 +86,31 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
     EXPECT_EQ(cpu->end, EndOfPathMode::Loop);
     EXPECT_EQ(cpu->speedFactor, 13);
     EXPECT_FLOAT_EQ(cpu->jumpForce, 19.5f);
+}
+
+TEST(RunnerTemplate, AMissingPartStopsTheSceneNamingRunnerAndPart) {
+    Scene scene;
+    const content::GameClips& clips = content::GameClips::Shared();
+    scene::PlayerRig rig = scene::BuildPlayerRig(scene, {}, clips);
+    const Template computer = scene::MakeRunnerPrefab({}, clips);
+    EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "");
+    EXPECT_TRUE(scene.FindObjectsOfType<ComputerScript>().empty()) << "the checked copy is gone again";
+
+    rig.player->anim = nullptr;
+    EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "the player's runner has no anim");
+    rig.player->anim = rig.root->GetComponentInChildren<Animator>(true);
+    rig.player->landingTarget = nullptr;
+    EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "the player's runner has no landingTarget");
+    rig.player->landingTarget = rig.landingTarget;
+
+    Template unwired = computer;
+    unwired.build = [inner = computer.build](Scene& s) {
+        GameObject* o = inner(s);
+        o->GetComponent<ComputerScript>()->detectionColliders = nullptr;
+        return o;
+    };
+    EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, unwired),
+              "the AI runner template RunnerPrefab has no detectionColliders");
 }
 
 }  // namespace
