@@ -17,9 +17,17 @@ using platform::SaveStore;
 
 namespace {
 
+// Rules like the game's, so the repair paths are fuzzed too.
+platform::SaveSchema Schema() {
+    using Rule = platform::SaveKeyRule;
+    return {{"TrackLevel", Rule::Int(1, 1000000)}, {"RaceLevel", Rule::Int(1, 5)},
+            {"TotalPlays", Rule::Int(0, 1000000000)}, {"PlayerName", Rule::String()},
+            {"VibrateOff", Rule::Bool()}, {"Volume", Rule::Float(0.0f, 1.0f)}};
+}
+
 // The keys the game reads, and one it never writes.
 const char* const keys[] = {"TrackLevel", "RaceLevel", "TotalPlays", "SetFlag", "PlayerName",
-                            "VibrateOff", "SoundOff",   "Unknown"};
+                            "VibrateOff", "SoundOff",   "Volume",     "Unknown"};
 
 struct Reading {
     int ints[std::size(keys)];
@@ -73,12 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Reading before;
     {
-        SaveStore store(dir);
+        SaveStore store(dir, Schema());
         before = Read(store);
+        Check((before.ints[1] >= 1 && before.ints[1] <= 5) || before.ints[1] == -7, "RaceLevel left its range");
+        Check(before.ints[0] >= 1 || before.ints[0] == -7, "TrackLevel left its range");
+        Check((before.floats[7] >= 0.0f && before.floats[7] <= 1.0f) || before.floats[7] == -7.0f, "Volume left its range");
+        SaveStore::Transaction one(store);
         store.SetInt("FuzzMarker", 1);  // forces a write of everything it kept
-        Check(store.Save(), "a save into a writable folder failed");
+        Check(one.Commit(), "a save into a writable folder failed");
     }
-    SaveStore reloaded(dir);
+    SaveStore reloaded(dir, Schema());
     Reading after = Read(reloaded);
     Check(reloaded.GetInt("FuzzMarker") == 1, "the marker did not survive a reload");
     for (size_t i = 0; i < std::size(keys); ++i) {

@@ -58,6 +58,8 @@ void GameManager::EndScreen(bool didWin) {
         endScreenResults->Show();
     }
 
+    // The end screen's progress is one write: a kill in between never leaves half of it.
+    platform::SaveStore::Transaction endOfRace(*saveStore);
     totalPlays += 1;
     saveStore->SetInt("TotalPlays", totalPlays);
 
@@ -71,7 +73,7 @@ void GameManager::EndScreen(bool didWin) {
         saveStore->SetInt("RaceLevel", raceLevel);
         saveStore->SetInt("TrackLevel", trackLevel);
     }
-    saveStore->Save();
+    endOfRace.Commit();
 
     if (report) report->RaceEnd(*this, didWin);
 }

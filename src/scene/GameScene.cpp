@@ -6,6 +6,7 @@
 #include "content/ProceduralArt.h"
 #include "game/GameManager.h"
 #include "game/LoadingScreen.h"
+#include "game/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "content/GameClips.h"
 #include "platform/core/Log.h"
@@ -110,7 +111,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->obstacleSpacingMax = settings.obstacleSpacingMax;
     gm->startDistance = settings.startDistance;
 
-    out.saveStore = std::make_shared<platform::SaveStore>(fs::path(options.saveDir));
+    out.saveStore = std::make_shared<platform::SaveStore>(fs::path(options.saveDir), GameSaveSchema());
     gm->saveStore = out.saveStore;
 
     BuildWorld(scene);

@@ -2,18 +2,29 @@
 // The player's saved progress and settings: typed values by key in one JSON file (save.json)
 // in a directory given by the app (its per-user data folder, or --save-dir).
 //
-// - Loading never fails: a missing file gives defaults; an empty, truncated, non-JSON file or
-//   one whose top level is not an object is moved aside as save.json.corrupt (logged) and
-//   defaults are used. A single value of a kind the store does not keep (null, a list, an
-//   object) is dropped with a log line and the rest is kept; the original file is copied aside
-//   as save.json.corrupt first.
-// - Saving writes save.json.tmp in the same directory, flushes it to the disk and renames it
-//   over save.json, so an interrupted save leaves the previous file intact.
-// - A Get whose stored value has another type returns the default (an int is read as a float,
-//   a whole float as an int); HasKey still says the key exists.
-// - With autoSave on (the default) every Set/Delete writes the file at once; turn it off to
-//   batch several changes and call Save().
+// - Loading never fails and never loses what was readable. A missing file gives defaults.
+//   A file that cannot be used as a whole (not a regular file, over maxFileBytes, nested
+//   deeper than any save, empty, truncated, not JSON, not an object) is moved aside as
+//   save.json.corrupt (logged) and defaults are used. A file that cannot be opened or read
+//   (its permissions, an I/O error) is not corrupt: it is logged, left alone, defaults are
+//   used and nothing is written over it this session.
+// - Single bad values are dropped or repaired, the rest is kept, the original is copied aside
+//   as save.json.corrupt and one line lists what changed: a value of a kind the store does not
+//   keep (null, a list, an object), a key the schema declares with another type or a number out
+//   of its range (clamped), invalid UTF-8 or a lone surrogate in a string (replaced by U+FFFD),
+//   and what goes beyond maxKeys or maxStringBytes.
+// - Saving writes a new, uniquely named temporary file (created exclusively, never through a
+//   link) in the same directory, flushes it to the disk and renames it over save.json, so an
+//   interrupted save leaves the previous file intact. Temporary files left by a killed save are
+//   removed at load.
+// - A Get of an undeclared key whose stored value has another type returns the default (an int
+//   is read as a float, a whole float as an int); HasKey still says the key exists.
+// - With autoSave on (the default) every Set/Delete writes the file at once, except inside a
+//   Transaction: the changes that belong together (an end screen's progress) go out in one write.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -21,11 +32,30 @@
 
 namespace platform {
 
+// What a key the game keeps must hold. Numbers outside [min, max] are clamped, both on load and
+// on Set, so a counter saturates at its top instead of overflowing.
+struct SaveKeyRule {
+    enum class Kind { Int, Float, String, Bool };
+    Kind kind = Kind::Int;
+    double min = 0.0;
+    double max = 0.0;
+
+    static SaveKeyRule Int(int lo, int hi) { return {Kind::Int, double(lo), double(hi)}; }
+    static SaveKeyRule Float(float lo, float hi) { return {Kind::Float, lo, hi}; }
+    static SaveKeyRule String() { return {Kind::String, 0.0, 0.0}; }
+    static SaveKeyRule Bool() { return {Kind::Bool, 0.0, 0.0}; }
+};
+using SaveSchema = std::map<std::string, SaveKeyRule, std::less<>>;
+
 class SaveStore {
 public:
     static constexpr const char* fileName = "save.json";
+    static constexpr size_t maxFileBytes = 256 * 1024;  // a real save is a few hundred bytes
+    static constexpr size_t maxKeys = 256;
+    static constexpr size_t maxKeyBytes = 128;
+    static constexpr size_t maxStringBytes = 4096;
 
-    explicit SaveStore(std::filesystem::path directory);
+    explicit SaveStore(std::filesystem::path directory, SaveSchema schema = {});
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -41,24 +71,53 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the file if anything changed since the last save. False (logged) when the file
-    // could not be written; the previous file is then still there.
+    // Writes the file if anything changed since the last save (inside a Transaction: at its
+    // end). False (logged) when the file could not be written; the previous file is then still
+    // there and the changes go out with the next save.
     bool Save();
 
+    // Holds the writes of the changes made while it lives and writes them at once at its end
+    // (or at Commit); transactions nest, the outermost one writes.
+    class Transaction {
+    public:
+        explicit Transaction(SaveStore& store);
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+        bool Commit();
+
+    private:
+        SaveStore* store_;
+    };
+
     bool autoSave = true;
+    // Runs after each successful write of the file (the browser build syncs its storage).
+    std::function<void()> afterWrite;
+
+    // False when the file was there but unreadable: the store then never writes over it.
+    bool writable() const { return !writeBlocked_; }
     const std::filesystem::path& path() const { return path_; }
     const std::filesystem::path& directory() const { return directory_; }
 
 private:
     void Load();
-    void MoveAside(const char* why);
+    void RemoveStaleTemporaries();
+    void MoveAside(const std::string& why);
+    void KeepCopyAside(const std::string& text);
+    bool WriteFile(const std::filesystem::path& target, const std::string& text, std::string& error);
     void Changed();
+    void Put(std::string_view key, nlohmann::json value);
     const nlohmann::json* Find(std::string_view key) const;
+    const SaveKeyRule* Rule(std::string_view key) const;
 
     std::filesystem::path directory_;
     std::filesystem::path path_;
+    SaveSchema schema_;
     nlohmann::json values_ = nlohmann::json::object();
     bool dirty_ = false;
+    bool writeBlocked_ = false;
+    int transactions_ = 0;
+    unsigned temporaryCount_ = 0;
 };
 
 }  // namespace platform
