@@ -501,8 +501,10 @@ void SaveStore::Changed() {
 bool SaveStore::Save() {
     if (!dirty_ || transactions_ > 0) return true;
     if (writeBlocked_) {
-        Log::Warning("save: not writing over " + path_.string() + ", which could not be read at start");
-        dirty_ = false;  // said once per change, not again at every frame's save
+        if (!blockedSaid_)
+            Log::Warning("save: progress of this session is not saved: " + path_.string() +
+                         " could not be read at start and is not written over");
+        blockedSaid_ = true;
         return false;
     }
     // Strings typed by the player may hold invalid UTF-8; replace it rather than fail the save.

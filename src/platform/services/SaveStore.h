@@ -116,6 +116,7 @@ private:
     nlohmann::json values_ = nlohmann::json::object();
     bool dirty_ = false;
     bool writeBlocked_ = false;
+    bool blockedSaid_ = false;
     int transactions_ = 0;
     unsigned temporaryCount_ = 0;
 };
