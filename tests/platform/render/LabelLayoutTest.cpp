@@ -15,7 +15,9 @@ TEST(LabelLayout, OnScreenHeightStaysWithinItsBounds) {
         EXPECT_GE(pixels, minPx - 1e-3f) << depth;
         EXPECT_LE(pixels, maxPx + 1e-3f) << depth;
         // Never larger on screen as the runner comes nearer.
-        if (previous > 0.0f) EXPECT_LE(pixels, previous + 1e-3f) << depth;
+        if (previous > 0.0f) {
+            EXPECT_LE(pixels, previous + 1e-3f) << depth;
+        }
         previous = pixels;
     }
     // In between the bounds a label keeps its world size.
