@@ -349,9 +349,9 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     gm.pauseScreen = pause;
 }
 
-// The end screen, top to bottom: the win word or the loss text, the medal, the result (the
-// player's place and the top three with their flags) and the continue or retry control. The
-// middle of the screen stays clear for the player's runner.
+// The end screen, top to bottom: the win word or the loss text, the medal, then low on the
+// screen the result (the player's place and the top three with their flags) and the continue
+// or retry control. The middle of the screen stays clear for the player's runner.
 void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
     const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
     gm.winText = ui.LabelElement("winText", root, top, {0, -560}, {1000, 200}, "", 150, kGold, false);
@@ -366,34 +366,33 @@ void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
     gm.silverMedal = medal("silverMedal", kSilver, "2");
     gm.bronzeMedal = medal("bronzeMedal", kBronze, "3");
 
-    GameObject* results = ui.Element("results", root, bottom, {0, 560}, {900, 360}, false);
+    GameObject* results = ui.Element("results", root, bottom, {0, 455}, {900, 250}, false);
     ui.AddImage(results, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.94f));
     auto* panel = results->AddComponent<EndScreenResults>();
     panel->gameManager = &gm;
-    ui.LabelElement("yourPlaceCaption", results, top, {-150, -60}, {520, 80}, "YourPlace", 46, kWhite);
-    panel->placeNumber = ui.LabelElement("yourPlace", results, top, {270, -60}, {300, 90}, "", 72, kGold);
-    ui.LabelElement("topThreeCaption", results, top, {0, -128}, {700, 50}, "TopThree", 34, Color(1, 1, 1, 0.7f));
+    ui.LabelElement("yourPlaceCaption", results, top, {-140, -42}, {520, 60}, "YourPlace", 42, kWhite);
+    panel->placeNumber = ui.LabelElement("yourPlace", results, top, {270, -42}, {300, 70}, "", 62, kGold);
     const Color podiumColors[3] = {kGold, kSilver, kBronze};
     for (int i = 0; i < 3; ++i) {
         EndScreenResults::Row& row = panel->podium[static_cast<size_t>(i)];
-        GameObject* line = ui.Element("podium" + std::to_string(i + 1), results, top, {0, -190.0f - 68.0f * i}, {820, 62});
+        GameObject* line = ui.Element("podium" + std::to_string(i + 1), results, top, {0, -105.0f - 52.0f * i}, {840, 48});
         row.root = line;
         row.highlight = ui.AddImage(line, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(1, 1, 1, 0.18f));
-        GameObject* badge = ui.Element("place", line, {0.0f, 0.5f}, {40, 0}, {54, 54});
+        GameObject* badge = ui.Element("place", line, {0.0f, 0.5f}, {40, 0}, {44, 44});
         ui.AddImage(badge, platform::Resources::LoadSprite("Textures/ui/circle"), podiumColors[i]);
-        ui.AddLabel(ui.Fill("placeNumber", badge), "", 34, kWhite)->SetText(std::to_string(i + 1));
-        GameObject* flag = ui.Element("flag", line, {0.0f, 0.5f}, {130, 0}, {46 * kFlagAspect, 46});
+        ui.AddLabel(ui.Fill("placeNumber", badge), "", 28, kWhite)->SetText(std::to_string(i + 1));
+        GameObject* flag = ui.Element("flag", line, {0.0f, 0.5f}, {125, 0}, {38 * kFlagAspect, 38});
         row.flag = ui.FramedFlag(flag, nullptr, 3);
-        row.name = ui.LabelElement("name", line, {0.0f, 0.5f}, {460, 0}, {560, 60}, "", 44, kWhite);
+        row.name = ui.LabelElement("name", line, {0.0f, 0.5f}, {470, 0}, {580, 48}, "", 38, kWhite);
         row.name->alignment = TextAlignment::MiddleLeft;
         row.name->richText = false;
     }
     gm.endScreenResults = panel;
 
     auto next = Call(gm, [](GameManager& g) { g.ResetLevel(); });
-    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 240}, {640, 170}, kGreen, "Continue", 88, next, false)
+    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 165}, {620, 150}, kGreen, "Continue", 80, next, false)
                             ->gameObject();
-    gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 240}, {640, 170}, kOrange, "Restart", 88, next, false)
+    gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 165}, {620, 150}, kOrange, "Restart", 80, next, false)
                            ->gameObject();
 }
 
