@@ -385,7 +385,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             if (benchRunning) glFinish();  // software GL finishes its work here: count it in the frame
             if (choosing && (options.benchRenderFrames <= 0 || benchRunning) && !state.background) {
                 float ms = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();
-                if (chooser.Feed(ms, renderer.renderScale)) {
+                if (chooser.Feed(ms, renderer.renderScale, state.height)) {
                     choosing = false;
                     renderer.renderScale = chooser.chosen();
                     Log::Info("render scale " + std::to_string(renderer.renderScale) + " from the first frames");

@@ -9,18 +9,24 @@ namespace platform {
 
 class RenderScaleChooser {
 public:
-    static constexpr float kMinScale = 0.5f;
+    static constexpr float kMinScale = 0.25f;
     static constexpr float kMaxScale = 1.0f;
+    // The scene is never drawn fewer than this many pixels high, however slow the frames.
+    static constexpr float kMinDrawnHeight = 480.0f;
 
     explicit RenderScaleChooser(float budgetMs = 1000.0f / 60.0f, int warmupFrames = 20, int sampleFrames = 90);
 
-    // One frame's work in milliseconds at scale `current`. True once the choice is made.
-    bool Feed(float frameMs, float current);
+    // The lowest scale for a screen `screenHeight` pixels high.
+    static float FloorFor(int screenHeight);
+
+    // One frame's work in milliseconds at scale `current` on a screen `screenHeight` pixels
+    // high. True once the choice is made.
+    bool Feed(float frameMs, float current, int screenHeight);
     bool done() const { return done_; }
     float chosen() const { return chosen_; }
     // The scale that brings a median of `medianMs` at `current` within `budgetMs`, snapped
-    // down to steps of 0.05 inside [kMinScale, kMaxScale]; `current` when it already fits.
-    static float Choose(float medianMs, float current, float budgetMs);
+    // down to steps of 0.05 inside [floor, kMaxScale]; `current` when it already fits.
+    static float Choose(float medianMs, float current, float budgetMs, float floor);
 
 private:
     float budgetMs_;
