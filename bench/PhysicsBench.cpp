@@ -92,14 +92,17 @@ void BM_PhysicsStep16Runners(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep16Runners);
 
+// One measured step of the dynamic world, out of line for an instruction profile
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredDynamicStep*').
+[[gnu::noinline]] void MeasuredDynamicStep(RaceWorld& w) {
+    w.Place();
+    w.scene.physics().Simulate(Time::fixedDeltaTime);
+}
+
 // The game's runners are dynamic bodies without gravity, put on the road by code each frame.
 void BM_PhysicsStep16DynamicRunners(benchmark::State& state) {
     RaceWorld w(false);
-    PhysicsWorld& physics = w.scene.physics();
-    for (auto _ : state) {
-        w.Place();
-        physics.Simulate(Time::fixedDeltaTime);
-    }
+    for (auto _ : state) MeasuredDynamicStep(w);
 }
 BENCHMARK(BM_PhysicsStep16DynamicRunners);
 

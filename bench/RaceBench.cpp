@@ -46,6 +46,10 @@ struct Race {
     ~Race() { std::filesystem::remove_all(saveDir); }
 };
 
+// One measured frame, kept out of line so that an instruction profile can collect exactly the
+// measured frames: valgrind --tool=callgrind --toggle-collect='*MeasuredRaceFrame*'.
+[[gnu::noinline]] void MeasuredRaceFrame(platform::Scene& scene) { scene.Frame(platform::Time::fixedDeltaTime); }
+
 void BM_RaceFrame(benchmark::State& state) {
     auto race = std::make_unique<Race>();
     if (!race->game.ok) {
@@ -56,7 +60,7 @@ void BM_RaceFrame(benchmark::State& state) {
     const uint64_t bulletBefore = bench::BulletAllocationCount();
     race->scene.ResetProfile();
     race->scene.SetProfiling(true);
-    for (auto _ : state) race->scene.Frame(platform::Time::fixedDeltaTime);
+    for (auto _ : state) MeasuredRaceFrame(race->scene);
     race->scene.SetProfiling(false);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;

@@ -18,6 +18,8 @@ namespace {
 constexpr float longestCast = 100000.0f;
 // Up to this many colliders on a cast's layers are swept without the broadphase.
 constexpr size_t directSweepLimit = 16;
+// A mesh cast keeps up to this many triangles' edge tests for after its face tests.
+constexpr size_t deferredEdgeLimit = 64;
 
 bool IsTriangleMesh(const btCollisionObject* o) {
     return o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
@@ -139,6 +141,8 @@ struct SphereSweep : btTriangleCallback {
     btScalar best;        // nearest hit distance so far
     btVector3 contact;
     bool hit = false;
+    const btVector3* startsOnTriangle = nullptr;  // the triangle `startsOn` was asked of
+    bool startsOn = false;
 
     void processTriangle(btVector3* t, int, int) override {
         btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
@@ -146,32 +150,38 @@ struct SphereSweep : btTriangleCallback {
         Sweep(t, n.normalized());
     }
     // The triangle t with its unit normal n.
+    // Callers that pass each triangle once, in a buffer they may reuse, come through here.
     void Sweep(const btVector3* t, const btVector3& normal) {
-        // Whether the sphere starts on this triangle is asked only of a triangle it would hit,
-        // with the normal of the triangle's own winding (`n` below may be turned to face it).
-        int startsOn = -1;
-        auto take = [&](btScalar d, const btVector3& at) {
-            if (startsOn < 0) startsOn = DistanceToTriangle2(from, t[0], t[1], t[2], normal) < radius * radius ? 1 : 0;
-            if (startsOn == 0) Take(d, at);
-        };
+        startsOnTriangle = nullptr;
+        btScalar earliest;
+        if (Face(t, normal, earliest)) Edges(t, normal);
+    }
+    // The first touch of t's face. Returns whether its edges and corners may still be met
+    // first, and then `earliest`, the distance before which nothing of t can be touched.
+    bool Face(const btVector3* t, const btVector3& normal, btScalar& earliest) {
         btVector3 n = normal;
         btScalar height = (from - t[0]).dot(n);
         if (height < 0) {
             n = -n;
             height = -height;
         }
+        earliest = 0;
+        if (height < radius) return true;
         btScalar approach = dir.dot(n);
-        if (height >= radius) {
-            if (approach >= 0) return;  // never comes closer to the plane
-            btScalar d = (height - radius) / -approach;
-            if (d >= best) return;  // a tie with the best hit so far changes nothing
-            btVector3 q = from + dir * d - n * radius;
-            if ((t[1] - t[0]).cross(q - t[0]).dot(n) >= 0 && (t[2] - t[1]).cross(q - t[1]).dot(n) >= 0 &&
-                (t[0] - t[2]).cross(q - t[2]).dot(n) >= 0) {
-                take(d, q);
-                return;
-            }
+        if (approach >= 0) return false;  // never comes closer to the plane
+        btScalar d = (height - radius) / -approach;
+        if (d >= best) return false;  // a tie with the best hit so far changes nothing
+        btVector3 q = from + dir * d - n * radius;
+        if ((t[1] - t[0]).cross(q - t[0]).dot(n) >= 0 && (t[2] - t[1]).cross(q - t[1]).dot(n) >= 0 &&
+            (t[0] - t[2]).cross(q - t[2]).dot(n) >= 0) {
+            Touch(t, normal, d, q);
+            return false;
         }
+        earliest = d;
+        return true;
+    }
+    // The first touch of t's edges (capsules around them) and corners (spheres around them).
+    void Edges(const btVector3* t, const btVector3& normal) {
         for (int i = 0; i < 3; ++i) {
             const btVector3& p = t[i];
             const btVector3& q = t[(i + 1) % 3];
@@ -185,15 +195,23 @@ struct SphereSweep : btTriangleCallback {
                 if (disc >= 0) {
                     btScalar d = (-b - std::sqrt(disc)) / a;
                     btScalar s = (md + d * nd) / ee;
-                    if (d >= 0 && d <= best && s >= 0 && s <= 1) take(d, p + e * s);
+                    if (d >= 0 && d <= best && s >= 0 && s <= 1) Touch(t, normal, d, p + e * s);
                 }
             }
             btScalar b = m.dot(dir), c = m.length2() - radius * radius, disc = b * b - c;
             if (disc >= 0) {
                 btScalar d = -b - std::sqrt(disc);
-                if (d >= 0 && d <= best) take(d, p);
+                if (d >= 0 && d <= best) Touch(t, normal, d, p);
             }
         }
+    }
+    // A touch of t at distance d counts unless the sphere starts on t. Asked only of a triangle
+    // it would hit, with the normal of the triangle's own winding; at most once per triangle.
+    void Touch(const btVector3* t, const btVector3& normal, btScalar d, const btVector3& at) {
+        if (startsOnTriangle != t)
+            startsOn = DistanceToTriangle2(from, t[0], t[1], t[2], normal) < radius * radius;
+        startsOnTriangle = t;
+        if (!startsOn) Take(d, at);
     }
     void Take(btScalar d, const btVector3& at) {
         best = d;
@@ -375,9 +393,26 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
         btVector3 localLo = sweep.from, localHi = sweep.from;
         localLo.setMin(end);
         localHi.setMax(end);
+        // Faces first: a face hit nearer than a triangle's plane saves that triangle's edge tests,
+        // the most of a cast's work. Edges wait for after the faces, up to a buffer's worth.
+        struct Deferred {
+            const btVector3* corners;
+            const btVector3* normal;
+            btScalar earliest;
+        };
+        Deferred deferred[deferredEdgeLimit];
+        size_t deferredCount = 0;
         bool swept = c->shape->grid && c->shape->grid->ForEachTriangleUnder(
-                                           localLo - pad, localHi + pad,
-                                           [&](const btVector3* corners, const btVector3& normal) { sweep.Sweep(corners, normal); });
+                                           localLo - pad, localHi + pad, [&](const btVector3* corners, const btVector3& normal) {
+                                               btScalar earliest;
+                                               if (!sweep.Face(corners, normal, earliest)) return;
+                                               if (deferredCount < deferredEdgeLimit)
+                                                   deferred[deferredCount++] = {corners, &normal, earliest};
+                                               else
+                                                   sweep.Edges(corners, normal);
+                                           });
+        for (size_t i = 0; i < deferredCount; ++i)
+            if (deferred[i].earliest < sweep.best) sweep.Edges(deferred[i].corners, *deferred[i].normal);
         if (!swept) {
             auto* mesh = static_cast<btBvhTriangleMeshShape*>(c->object->getCollisionShape());
             mesh->performConvexcast(&sweep, sweep.from, end, -pad, pad);
