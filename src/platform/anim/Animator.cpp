@@ -14,11 +14,13 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     values_.clear();
     layers_.clear();
     resolved_.clear();
+    candidates_.clear();
     speedParameters_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     layers_.resize(controller_->layers.size());
     resolved_.resize(controller_->layers.size());
+    candidates_.resize(controller_->layers.size());
     speedParameters_.resize(controller_->layers.size());
     for (int l = 0; l < static_cast<int>(controller_->layers.size()); ++l) {
         const AnimatorLayer& layer = controller_->layers[static_cast<size_t>(l)];
@@ -39,6 +41,11 @@ void Animator::SetController(AnimatorControllerPtr controller) {
             for (const auto& c : t.conditions) parameters.push_back(FindParameter(c.parameter));
             resolved_[static_cast<size_t>(l)].push_back({from, to, std::move(parameters)});
         }
+        auto& candidates = candidates_[static_cast<size_t>(l)];
+        candidates.resize(layer.states.size() + 1);
+        const auto& resolved = resolved_[static_cast<size_t>(l)];
+        for (size_t i = 0; i < resolved.size(); ++i)
+            if (resolved[i].to >= 0) candidates[static_cast<size_t>(resolved[i].from + 1)].push_back(static_cast<int>(i));
         int start = layer.defaultState.empty() ? 0 : FindState(l, layer.defaultState);
         if (start < 0 || layer.states.empty()) start = layer.states.empty() ? -1 : 0;
         layers_[static_cast<size_t>(l)].state = start;
@@ -197,13 +204,12 @@ void Animator::Advance(float deltaTime) {
         // Any-state transitions first, then the current state's; one change per update.
         const AnimatorLayer& layer = controller_->layers[static_cast<size_t>(l)];
         const auto& resolved = resolved_[static_cast<size_t>(l)];
+        const auto& candidates = candidates_[static_cast<size_t>(l)];
         for (int pass = 0; pass < 2; ++pass) {
             bool taken = false;
-            for (size_t i = 0; i < resolved.size(); ++i) {
-                const Resolved& r = resolved[i];
-                if (r.to < 0) continue;
-                if (pass == 0 ? r.from != -1 : r.from != ls.state) continue;
-                const AnimatorTransition& t = layer.transitions[i];
+            for (int i : candidates[pass == 0 ? 0 : static_cast<size_t>(ls.state + 1)]) {
+                const Resolved& r = resolved[static_cast<size_t>(i)];
+                const AnimatorTransition& t = layer.transitions[static_cast<size_t>(i)];
                 if (pass == 0 && r.to == ls.state && !t.canTransitionToSelf) continue;
                 // Frame sums land a hair short of a clip's end; count that as the end.
                 if (t.exitTime >= 0.0f && ls.normalizedTime < t.exitTime - 1e-4f) continue;

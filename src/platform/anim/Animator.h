@@ -117,6 +117,9 @@ private:
         std::vector<int> parameters;  // one per condition; -1: no such parameter
     };
     std::vector<std::vector<Resolved>> resolved_;
+    // Per layer, the transitions an update may take, in their order: first those from any
+    // state, then those from each state (entry 1 + state).
+    std::vector<std::vector<std::vector<int>>> candidates_;
     std::vector<std::vector<int>> speedParameters_;
     mutable std::vector<std::string> warned_;
 };
