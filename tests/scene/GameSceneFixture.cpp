@@ -1,5 +1,7 @@
 #include "scene/GameSceneFixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -14,7 +16,8 @@
 void GameSceneFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     saveDir = std::filesystem::temp_directory_path() /
-              ("splashdash-gm-" + std::string(info->test_suite_name()) + "-" + info->name());
+              ("splashdash-gm-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+               std::to_string(::getpid()));
     std::filesystem::remove_all(saveDir);
     std::filesystem::create_directories(saveDir);
     platform::Random::InitState(7);

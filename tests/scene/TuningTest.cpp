@@ -1,6 +1,8 @@
 // The tuning file: a bad file never stops the game, a wrong value is logged and the default kept.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +22,8 @@ protected:
         platform::Log::SetSink([this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
         // One folder per test: ctest runs tests side by side.
         dir = std::filesystem::temp_directory_path() /
-              ("splashdash-tuning-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("splashdash-tuning-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
