@@ -11,7 +11,11 @@
 int rename(const char* from, const char* to) {
     static int (*real)(const char*, const char*);
     static int count;
-    if (!real) real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    // Copied through memcpy: ISO C has no cast from an object pointer to a function pointer.
+    if (!real) {
+        void* symbol = dlsym(RTLD_NEXT, "rename");
+        memcpy(&real, &symbol, sizeof real);
+    }
     const char* at = getenv("SPLASHDASH_KILL_AT_RENAME");
     const int target = at ? atoi(at) : 0;
     const size_t n = strlen(to);
