@@ -333,7 +333,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     ui.AddLabel(flightText, "FlightHint", 50, kWhite);
     // The arrow narrows down to its tip, which is the hint's pivot.
     for (int step = 0; step < 4; ++step)
-        ui.AddImage(ui.Element("arrow", flight, {0.5f, 0.0f}, {0, 50.0f - 12.0f * step}, {44.0f - 10.0f * step, 12}),
+        ui.AddImage(ui.Element("arrow", flight, {0.5f, 0.0f}, {0, 56.0f - 15.0f * step}, {72.0f - 18.0f * step, 16}),
                     platform::Resources::LoadSprite("Textures/ui/white"), kGold);
     auto* flightHint = root->AddComponent<FlightHint>();
     flightHint->gameManager = &gm;
