@@ -73,6 +73,7 @@ void Transform::UpdateWorld() const {
         worldPosition_ = localPosition_;
         lossyScale_ = localScale_;
     }
+    inverseStale_ = true;
     dirty_ = false;
 }
 
@@ -156,8 +157,13 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    glm::mat4 inv = glm::inverse(LocalToWorldMatrix());
-    glm::vec4 r = inv * glm::vec4(p.x, p.y, p.z, 1.0f);
+    UpdateWorld();
+    // Kept until the pose changes: still props and parents are asked many times a frame.
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseStale_ = false;
+    }
+    glm::vec4 r = worldToLocal_ * glm::vec4(p.x, p.y, p.z, 1.0f);
     return {r.x, r.y, r.z};
 }
 

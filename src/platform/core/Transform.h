@@ -106,6 +106,8 @@ private:
     mutable Quaternion worldRotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};
     mutable glm::mat4 localToWorld_{1.0f};
+    mutable bool inverseStale_ = true;  // worldToLocal_ is not yet the inverse of localToWorld_
+    mutable glm::mat4 worldToLocal_{1.0f};
 };
 
 }  // namespace platform
