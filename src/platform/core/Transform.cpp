@@ -15,16 +15,15 @@ void Transform::MarkDirty() {
 }
 
 // A dirty transform's descendants are dirty already (a clean one has clean ancestors), so below a
-// transform that was dirty only the watches may still need filing.
+// child that is dirty only the watches may still need filing.
 void Transform::Invalidate() {
-    const bool wasDirty = dirty_;
     dirty_ = true;
     if (watch_ && !watch_->filed) {
         watch_->filed = true;
         watch_->moved->push_back(watch_);
     }
     for (Transform* c : children_)
-        if (!wasDirty || c->watchedBelow_ > 0) c->Invalidate();
+        if (!c->dirty_ || c->watchedBelow_ > 0) c->Invalidate();
 }
 
 uint32_t Transform::version() const {
