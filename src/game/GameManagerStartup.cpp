@@ -78,6 +78,8 @@ Routine GameManager::InitRoutine() {
     if (saveStore->HasKey("PlayerName")) playerName = CleanPlayerName(saveStore->GetString("PlayerName"));
     if (playerName.empty()) playerName = Localized("Player1");
 
+    // A first start's default settings go out in one write.
+    platform::SaveStore::Transaction firstStartDefaults(*saveStore);
     if (saveStore->HasKey("VibrateOff")) {
         vibrateOff = saveStore->GetBool("VibrateOff", false);
     } else {
@@ -97,6 +99,7 @@ Routine GameManager::InitRoutine() {
     }
     SetActive(soundOnButton, !soundOff);
     SetActive(soundOffButton, soundOff);
+    firstStartDefaults.Commit();
     // The camera view chosen in an earlier run (a saved key of its own; absent: the scene's).
     if (saveStore->HasKey(cameraViewKey)) {
         int view = saveStore->GetInt(cameraViewKey, static_cast<int>(cameraView));
