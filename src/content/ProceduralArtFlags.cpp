@@ -21,6 +21,17 @@ void NordicCross(Painter& p, int x, int y, int width, Color32 c) {
     p.Rect(0, H - y - width, W, H - y, c);
 }
 
+// A thin dark edge on every flag, so a white field still reads as a flag over a white road
+// or a light panel, wherever the picture is shown.
+void Frame(Painter& p) {
+    const Color32 edge{38, 46, 58};
+    constexpr int t = 2;
+    p.Rect(0, 0, W, t, edge);
+    p.Rect(0, H - t, W, H, edge);
+    p.Rect(0, 0, t, H, edge);
+    p.Rect(W - t, 0, W, H, edge);
+}
+
 struct FlagDef {
     const char* name;
     std::function<void(Painter&)> draw;
@@ -173,6 +184,7 @@ std::vector<SpritePtr> ProceduralArt::Flags() {
         tex->wrap = TextureWrap::Clamp;
         Painter painter(*tex);
         def.draw(painter);
+        Frame(painter);
         flags.push_back(Sprite::Whole(tex->name, tex));
     }
     return flags;
