@@ -16,6 +16,7 @@ cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash splashdash-fu
 splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"
 "$root/scripts/cross-race.sh" arm64 "$root"
 "$root/android/tools/check.sh" "$root"
+"$root/tests/web/run.sh"  # the web build, played in headless Chromium
 export MESA_SHADER_CACHE_DISABLE=true
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"

@@ -10,9 +10,14 @@ SPLASHDASH_PACKAGES=(
   libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth python3
 )
 
+# The web build and its browser test (scripts/web-build.sh, tests/web/).
+SPLASHDASH_WEB_PACKAGES=(emscripten nodejs chromium fonttools dpkg-dev)
+
+# Installs the given packages that are missing (the build's own list when none are given).
 splashdash_install_packages() {
-  local missing=()
-  for p in "${SPLASHDASH_PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${SPLASHDASH_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

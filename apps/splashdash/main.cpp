@@ -30,6 +30,15 @@
 #ifdef __ANDROID__
 #include <SDL_main.h>  // the phone's Java side starts the game through SDL_main
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/app/BrowserPage.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "runners/PlayerScript.h"
+#endif
 
 namespace {
 
@@ -65,7 +74,35 @@ std::string DefaultSaveDir() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's game, for the one question it may ask (see below).
+GameManager* pageGame = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Writes {"event":"state","startButton":[x,y,w,h] or null,"offset","distance","frame"}: the
+// START control in canvas pixels from the top left while it shows, and where the player's
+// runner is across the road and along it. A running page can only be asked through its
+// console, so the browser test finds START and sees a drag steer through this.
+extern "C" EMSCRIPTEN_KEEPALIVE void SplashdashReportState() {
+    if (!pageGame) return;
+    std::string start = "null";
+    const platform::GameObject* button = pageGame->startButton.get();
+    if (const platform::RectTransform* rect = button && button->activeInHierarchy() ? button->GetComponent<platform::RectTransform>() : nullptr) {
+        platform::Rect r = rect->ScreenRect();
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "[%.1f,%.1f,%.1f,%.1f]", r.x, platform::Screen::height() - r.y - r.height, r.width, r.height);
+        start = buffer;
+    }
+    const PlayerScript* player = pageGame->GetPlayerScript();
+    float offset = player && player->character ? player->character->transform().LocalPosition().y : 0.0f;
+    std::printf("{\"event\":\"state\",\"startButton\":%s,\"offset\":%.4f,\"distance\":%.3f,\"frame\":%lld}\n", start.c_str(),
+                offset, player ? player->distanceTravelled : 0.0f, static_cast<long long>(platform::Time::frameCount()));
+    std::fflush(stdout);
+}
+#endif
 
 int main(int argc, char** argv) {
     StartupReport startup;
@@ -109,6 +146,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameManager& gm = *game.gameManager;
+#ifdef __EMSCRIPTEN__
+    pageGame = &gm;
+    if (game.saveStore) game.saveStore->afterWrite = platform::browser_page::SaveWritten;
+#endif
 
     GameReport report(std::cout);
     if (options.report) gm.report = &report;

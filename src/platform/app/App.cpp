@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/app/BrowserLoop.h"
+#include "platform/app/BrowserPage.h"
+#endif
 #include "platform/app/RenderScaleChooser.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/SdlAudioBackend.h"
@@ -144,6 +148,14 @@ struct LoopState {
     int width = 0, height = 0;
 };
 
+bool WentToBackground(const SDL_WindowEvent& w) {
+#ifdef __EMSCRIPTEN__
+    // A browser tab that is hidden (another tab, the phone's home screen) is in the background.
+    if (w.event == SDL_WINDOWEVENT_HIDDEN) return true;
+#endif
+    return w.event == SDL_WINDOWEVENT_MINIMIZED;
+}
+
 void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, render::Renderer& renderer, SDL_Window* window,
                  const AppHooks& hooks) {
     switch (e.type) {
@@ -168,7 +180,7 @@ void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, rend
             }
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !s.background) {
+            if (WentToBackground(e.window) && !s.background) {
                 s.background = true;
                 pointers.CancelAll();
                 Audio::backend().SetPaused(true);
@@ -309,7 +321,11 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         if (options.audio) {
             if (auto audio = SdlAudioBackend::Open()) Audio::SetBackend(std::move(audio));
         }
+#ifdef __EMSCRIPTEN__
+        Haptics::SetBackend(std::make_unique<BrowserHaptics>());
+#else
         Haptics::SetBackend(std::make_unique<SdlHaptics>());
+#endif
 
         if (hooks.onReady) hooks.onReady(scene);
 
@@ -349,10 +365,12 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         auto last = Clock::now();
         long frames = 0;
         bool textInput = false;
-        while (state.running && !Application::quitRequested) {
+        // One frame; false once the app should stop.
+        auto frame = [&]() -> bool {
+            if (!state.running || Application::quitRequested) return false;
             SDL_Event e;
             while (SDL_PollEvent(&e)) HandleEvent(e, state, pointers, renderer, window.window, hooks);
-            if (!state.running) break;
+            if (!state.running) return false;
 
             // Text entry follows the focused input field.
             bool wantText = UiSystem::focusedInputField() != nullptr;
@@ -360,10 +378,13 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 textInput = wantText;
                 if (wantText) SDL_StartTextInput();
                 else SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+                browser_page::FollowTextInput(UiSystem::focusedInputField(), state.height);
+#endif
             }
 
             int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-            double frameSeconds = 1.0 / rate;
+            [[maybe_unused]] double frameSeconds = 1.0 / rate;
             auto frameStart = Clock::now();
             float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
             last = frameStart;
@@ -400,7 +421,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 benchTriangles += static_cast<long long>(renderer.stats().triangles);
                 if (static_cast<int>(benchTimes.size()) >= options.benchRenderFrames) {
                     benchesPrinted += printBench() ? 1 : 0;
-                    if (!benchSecondPass) break;
+                    if (!benchSecondPass) return false;
                     // Again at a phone's resolution, choosing its own scale when the first did.
                     benchSecondPass = false;
                     benchTimes.clear();
@@ -418,9 +439,10 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                     }
                 }
             }
-            if (!shots.empty() && nextShot >= shots.size() && options.quitAfterScreenshots && options.benchRenderFrames <= 0) break;
-            if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+            if (!shots.empty() && nextShot >= shots.size() && options.quitAfterScreenshots && options.benchRenderFrames <= 0) return false;
+            if (options.maxFrames > 0 && frames >= options.maxFrames) return false;
 
+#ifndef __EMSCRIPTEN__
             if (!fixedStep) {
                 // Pace to the target rate: sleep most of the wait, spin the last millisecond.
                 double target = frameSeconds;
@@ -430,21 +452,38 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 if (deadline - now > std::chrono::milliseconds(2)) std::this_thread::sleep_for(deadline - now - std::chrono::milliseconds(1));
                 while (Clock::now() < deadline) std::this_thread::yield();
             }
-        }
-        if (hooks.onQuit) hooks.onQuit();
+#endif
+            return true;
+        };
+        // Last steps once the frames stop: save, the bench's verdict, the devices closed.
+        auto finish = [&] {
+            if (hooks.onQuit) hooks.onQuit();
 
-        if (options.benchRenderFrames > 0 && benchesPrinted == 0) {
-            Log::Error("render bench measured no frames");
-            exitCode = 1;
+            if (options.benchRenderFrames > 0 && benchesPrinted == 0) {
+                Log::Error("render bench measured no frames");
+                exitCode = 1;
+            }
+            if (nextShot < shots.size()) {
+                Log::Error("the app stopped before every screenshot was taken");
+                exitCode = 1;
+            }
+            if (textInput) SDL_StopTextInput();
+            // The devices go before SDL does.
+            Audio::SetBackend(nullptr);
+            Haptics::SetBackend(nullptr);
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop: this call never comes back (the locals above stay).
+        RunBrowserLoop(frame, finish, fixedStep, [&] {
+            SDL_Event hidden{};
+            hidden.type = SDL_WINDOWEVENT;
+            hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+            HandleEvent(hidden, state, pointers, renderer, window.window, hooks);
+        });
+#endif
+        while (frame()) {
         }
-        if (nextShot < shots.size()) {
-            Log::Error("the app stopped before every screenshot was taken");
-            exitCode = 1;
-        }
-        if (textInput) SDL_StopTextInput();
-        // The devices go before SDL does.
-        Audio::SetBackend(nullptr);
-        Haptics::SetBackend(nullptr);
+        finish();
     }
     SDL_Quit();
     return exitCode;

@@ -1,8 +1,13 @@
 #pragma once
 // OpenGL ES 3.0 entry points, loaded at run time through SDL so one binary runs on an ES 3
-// context or a desktop 3.3 core context. Only render/ and app/ include this.
+// context or a desktop 3.3 core context. Only render/ and app/ include this. In the browser
+// the WebGL 2 functions are linked directly: the GL library there defines these very names.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
+#endif
 
 #define SPLASHDASH_GL_FUNCTIONS(X)                                        \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                            \
@@ -89,9 +94,11 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                \
     X(PFNGLVIEWPORTPROC, glViewport)
 
+#ifndef __EMSCRIPTEN__
 #define SPLASHDASH_GL_DECLARE(type, name) extern type name;
 SPLASHDASH_GL_FUNCTIONS(SPLASHDASH_GL_DECLARE)
 #undef SPLASHDASH_GL_DECLARE
+#endif
 
 namespace platform::render {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Timed routines: C++20 coroutines that wait in scaled time between steps. A routine runs
 // at once up to its first wait; the scene resumes it (frame step 5) when the wait is over.
-#include <coroutine>
+#include "platform/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,5 @@
 #include "platform/ui/Label.h"
 
-#include <charconv>
 #include <cstdlib>
 
 namespace platform {
@@ -37,12 +36,36 @@ bool ParseColor(std::string_view v, Color& out) {
     return true;
 }
 
+// Digits with an optional fraction ("24", "1.5"), independent of the locale. (Not every
+// standard library the game builds with has a float std::from_chars.)
+bool ParseDecimal(std::string_view v, float& out) {
+    double n = 0, place = 0;
+    bool digits = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            if (place == 0) {
+                n = n * 10 + (c - '0');
+            } else {
+                n += (c - '0') * place;
+                place /= 10;
+            }
+        } else if (c == '.' && place == 0) {
+            place = 0.1;
+        } else {
+            return false;
+        }
+        if (n > 1e9) return false;
+    }
+    out = static_cast<float>(n);
+    return digits;
+}
+
 bool ParseSize(std::string_view v, float base, float& out) {
     bool percent = !v.empty() && v.back() == '%';
     if (percent) v.remove_suffix(1);
     float n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || end != v.data() + v.size() || !(n > 0) || n > 10000) return false;
+    if (!ParseDecimal(v, n) || !(n > 0) || n > 10000) return false;
     out = percent ? base * n / 100.0f : n;
     return true;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// What the game asks of the web page around its canvas (see web/shell.html): vibration
+// through navigator.vibrate, the phone's keyboard through an HTML input laid over the focused
+// input field, the browser's back button as the back key, and each written save copied to the
+// browser's lasting storage. Web build only.
+#include "platform/services/Haptics.h"
+
+namespace platform {
+
+class InputField;
+
+namespace browser_page {
+
+// A save file was written: the page copies it to the browser's lasting storage (IndexedDB).
+// The game sets this as its save store's afterWrite.
+void SaveWritten();
+// Shows the page's text input over the field (nullptr hides it). `drawableHeight`: canvas pixels.
+void FollowTextInput(const InputField* field, int drawableHeight);
+
+}  // namespace browser_page
+
+// Pulses through navigator.vibrate; nothing where the browser has no vibration.
+class BrowserHaptics : public HapticsBackend {
+public:
+    void Play(HapticType type, bool fallbackToVibrate) override;
+    void Vibrate() override;
+};
+
+}  // namespace platform

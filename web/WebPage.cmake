@@ -1,0 +1,35 @@
+# The page: splashdash.html with its .js, .wasm and .data (the game's data and the cut-down UI
+# fonts, preloaded into the page's file system where the desktop build finds them).
+set(web_dir "${CMAKE_SOURCE_DIR}/web")
+set(font_dir "${CMAKE_BINARY_DIR}/fonts")
+set(system_fonts /usr/share/fonts/truetype/dejavu)
+file(GLOB strings CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/strings/*.json")
+file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*.json")
+add_custom_command(
+  OUTPUT "${font_dir}/DejaVuSans.ttf" "${font_dir}/DejaVuSans-Bold.ttf"
+  COMMAND python3 "${web_dir}/subset_fonts.py" "${font_dir}" "${CMAKE_SOURCE_DIR}/data/strings"
+          "${system_fonts}/DejaVuSans.ttf" "${system_fonts}/DejaVuSans-Bold.ttf"
+  DEPENDS "${web_dir}/subset_fonts.py" ${strings}
+  COMMENT "Cutting the UI fonts down to the characters the page shows")
+add_custom_target(splashdash_web_fonts DEPENDS "${font_dir}/DejaVuSans.ttf" "${font_dir}/DejaVuSans-Bold.ttf")
+add_dependencies(splashdash splashdash_web_fonts)
+
+# Opening audio needs these two in the JS library; CMake would mangle the '$' on a command line.
+set(rsp "${CMAKE_BINARY_DIR}/web-library-functions.rsp")
+file(WRITE "${rsp}" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+
+set_target_properties(splashdash PROPERTIES SUFFIX ".html"
+  LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${font_dir}/DejaVuSans.ttf;${font_dir}/DejaVuSans-Bold.ttf;${data_files}")
+target_link_options(splashdash PRIVATE
+  "@${rsp}"
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
+  -sEXPORTED_RUNTIME_METHODS=[ccall]
+  -lidbfs.js
+  "--shell-file=${web_dir}/shell.html" "--pre-js=${web_dir}/page.js"
+  "--preload-file=${CMAKE_SOURCE_DIR}/data@/data" "--exclude-file=*.md"
+  "--preload-file=${font_dir}/DejaVuSans.ttf@${system_fonts}/DejaVuSans.ttf"
+  "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@${system_fonts}/DejaVuSans-Bold.ttf")
+# The page's files on their own, the folder the server serves.
+set_target_properties(splashdash PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")

@@ -1,0 +1,139 @@
+// The page around the game's canvas, run before the game starts (emcc --pre-js, so FS and
+// IDBFS are in scope): query options as command-line flags, saves kept in IndexedDB, audio
+// unlocked on the first tap, the phone's keyboard for the name field, the back button as the
+// back key, and the game paused and saved when the page goes to the background.
+(function () {
+  'use strict';
+
+  // ?autoplay=1&seed=3&races=2&report=1&bench=600 → --autoplay --seed 3 --races 2 --report
+  // --bench-render 600. The game checks them as it checks its command line.
+  var flags = { autoplay: true, report: true, headless: true, 'dump-level': true };
+  var renamed = { bench: 'bench-render' };
+  var args = [];
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    var name = renamed[key] || key;
+    if (flags[name]) {
+      if (value !== '0' && value !== 'false') args.push('--' + name);
+    } else {
+      args.push('--' + name, value);
+    }
+  });
+  Module.arguments = args;
+
+  var ready = false;
+  function call(name, types, values) {
+    if (ready) Module.ccall(name, null, types || [], values || []);
+  }
+
+  // Saves: SDL's per-user folder lies under /libsdl; IndexedDB keeps it between visits. The
+  // game waits for the stored files before it reads its save.
+  var saveRoot = '/libsdl';
+  Module.preRun = (Module.preRun || []).concat(function () {
+    FS.mkdir(saveRoot);
+    FS.mount(IDBFS, {}, saveRoot);
+    addRunDependency('splashdash-saves');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('splashdash: the saved progress could not be read from the browser storage: ' + err);
+      removeRunDependency('splashdash-saves');
+    });
+  });
+
+  // After each save write: copy to IndexedDB, one copy at a time (a write during a copy
+  // queues one more copy).
+  var syncing = false, syncAgain = false, persistAsked = false;
+  Module.splashdashSaveWritten = function () {
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('splashdash: the save could not be stored in the browser: ' + err);
+      else if (!syncAgain) console.info('splashdash: save stored');
+      if (!persistAsked && navigator.storage && navigator.storage.persist) {
+        persistAsked = true;
+        navigator.storage.persist().catch(function () {});
+      }
+      if (syncAgain) {
+        syncAgain = false;
+        Module.splashdashSaveWritten();
+      }
+    });
+  };
+
+  // Chrome lets audio start only on a gesture that ends (touchend, pointerup), not on
+  // touchstart. The back button needs a history entry of our own, made on a gesture too.
+  var guarded = false;
+  function onGesture() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+    if (!guarded) {
+      guarded = true;
+      history.pushState({ splashdash: true }, '');
+    }
+  }
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, onGesture, true);
+  });
+  window.addEventListener('popstate', function () {
+    // Back: the game's back key, and the page stays.
+    history.pushState({ splashdash: true }, '');
+    call('SplashdashBackKey');
+  });
+
+  // No scrolling, zooming or pull-to-refresh; the name field keeps its own touches.
+  var entry = document.getElementById('text-entry');
+  document.addEventListener('touchmove', function (e) {
+    if (e.target !== entry) e.preventDefault();
+  }, { passive: false });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+
+  // Background: pause a running race and save, at once (no frame runs in a hidden tab).
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') call('SplashdashPageHidden');
+  });
+  window.addEventListener('pagehide', function () { call('SplashdashPageHidden'); });
+
+  // The name field: an HTML input over it brings up the phone's keyboard. Rectangles come in
+  // canvas pixels with the origin top-left.
+  var shown = false;
+  Module.splashdashShowTextInput = function (text, limit, x, y, w, h) {
+    var c = Module.canvas, sx = c.clientWidth / c.width, sy = c.clientHeight / c.height;
+    entry.style.left = (x * sx) + 'px';
+    entry.style.top = (y * sy) + 'px';
+    entry.style.width = Math.max(w * sx, 120) + 'px';
+    entry.style.height = Math.max(h * sy, 32) + 'px';
+    entry.maxLength = limit > 0 ? limit : 524288;
+    entry.value = text;
+    entry.style.display = 'block';
+    shown = true;
+    entry.focus();
+  };
+  Module.splashdashHideTextInput = function () {
+    shown = false;
+    entry.style.display = 'none';
+    entry.blur();
+  };
+  entry.addEventListener('input', function () { call('SplashdashTextChanged', ['string'], [entry.value]); });
+  // Keys typed here are the field's, not the game's.
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    entry.addEventListener(type, function (e) {
+      e.stopPropagation();
+      if (type === 'keydown' && e.key === 'Enter') {
+        e.preventDefault();
+        call('SplashdashTextSubmitted');
+      }
+    });
+  });
+  // Closing the phone's keyboard ends the edit.
+  entry.addEventListener('blur', function () {
+    if (shown) call('SplashdashTextSubmitted');
+  });
+
+  Module.onRuntimeInitialized = function () {
+    ready = true;
+    document.getElementById('loading').classList.add('done');
+  };
+})();
