@@ -20,6 +20,18 @@
   });
   Module.arguments = args;
 
+  // The drawn resolution: the canvas follows the viewport at the screen's pixel ratio, but at
+  // most 2 pixels per CSS pixel, so a phone with a denser screen keeps its frame rate. (SDL
+  // sizes the canvas from devicePixelRatio.)
+  var maxPixelRatio = 2;
+  var ratio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  if (ratio && ratio.get && ratio.configurable) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return Math.min(ratio.get.call(window) || 1, maxPixelRatio); },
+    });
+  }
+
   var ready = false;
   function call(name, types, values) {
     if (ready) Module.ccall(name, null, types || [], values || []);

@@ -4,7 +4,7 @@
 
 1. the menu line arrives; a touch tap on START starts the race (race_start); a touch drag
    steers (the player's offset across the road changes); a screenshot of the race is not blank;
-2. an autoplayed two-race run ends with race_end lines that check_races.py accepts, against
+2. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py accepts, against
    the save as stored in IndexedDB;
 3. after a reload the saved progress is read back (the menu line shows the plays).
 
@@ -136,14 +136,14 @@ class DevTools:
 class Page:
     """One tab in a phone viewport; its console lines are collected as they come."""
 
-    def __init__(self, devtools, scale=1):
+    def __init__(self, devtools, scale=1, width=540, height=960):
         self.dt = devtools
         target = devtools.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = devtools.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for method in ("Runtime.enable", "Page.enable"):
             self.send(method)
         self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": 540, "height": 960, "deviceScaleFactor": scale, "mobile": True})
+                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.lines = []       # (timestamp ms, text) of every console line
         self.report = []      # the game's JSON lines, parsed
@@ -338,6 +338,8 @@ def play_by_touch(page, out):
 
 
 def play_autoplay(page, out):
+    # A small phone's viewport: the software GPU draws the two races in half the time.
+    page.send("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 1, "mobile": True})
     page.navigate("?autoplay=1&races=2&report=1&seed=3")
     page.wait_for("menu line", LOAD_TIMEOUT, is_menu)
     for n in (1, 2):
@@ -358,8 +360,10 @@ def play_autoplay(page, out):
 
 
 def reload_reads_back(page, last):
+    page.send("Emulation.setDeviceMetricsOverride", {"width": 540, "height": 960, "deviceScaleFactor": 1, "mobile": True})
     page.navigate("?report=1")
     menu = page.wait_for("menu line after the reload", LOAD_TIMEOUT, is_menu)
+    print("web: page load to menu line, files cached: %.0f ms" % (menu["_ts"] - page.started), flush=True)
     got = (menu["totalPlays"], menu["trackLevel"], menu["raceLevel"])
     want = (last["totalPlays"], last["trackLevel"], last["raceLevel"])
     if got != want:
@@ -402,10 +406,11 @@ def main():
             steps.append(("bench at pixel ratio 3", lambda: bench(devtools, address, 3)))
         passed = failed = 0
         for name, step in steps:
+            began = time.monotonic()
             try:
                 step()
                 passed += 1
-                print("ok: " + name, flush=True)
+                print("ok: %s (%.1f s)" % (name, time.monotonic() - began), flush=True)
             except Failure as e:
                 failed += 1
                 print("FAILED: %s\n  %s" % (name, e), flush=True)

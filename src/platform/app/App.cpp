@@ -148,6 +148,16 @@ struct LoopState {
     int width = 0, height = 0;
 };
 
+void WaitForGpu() {
+#ifdef __EMSCRIPTEN__
+    // WebGL's finish does not wait; reading a pixel back does.
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
+    glFinish();
+#endif
+}
+
 bool WentToBackground(const SDL_WindowEvent& w) {
 #ifdef __EMSCRIPTEN__
     // A browser tab that is hidden (another tab, the phone's home screen) is in the background.
@@ -403,7 +413,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 }
                 SDL_GL_SwapWindow(window.window);
             }
-            if (benchRunning) glFinish();  // software GL finishes its work here: count it in the frame
+            if (benchRunning) WaitForGpu();  // software GL finishes its work here: count it in the frame
             if (choosing && (options.benchRenderFrames <= 0 || benchRunning) && !state.background) {
                 float ms = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();
                 if (chooser.Feed(ms, renderer.renderScale, state.height)) {
