@@ -146,6 +146,7 @@
 
   Module.onRuntimeInitialized = function () {
     ready = true;
+    Module.splashdashReadyAt = performance.now();  // files in, compiled, saves read
     document.getElementById('loading').classList.add('done');
   };
 })();

@@ -145,6 +145,7 @@ class Page:
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.context = None   # the execution context of the current document
         self.lines = []       # (timestamp ms, text) of every console line
         self.report = []      # the game's JSON lines, parsed
         self._seen = 0
@@ -162,6 +163,8 @@ class Page:
     def navigate(self, query):
         self.report.clear()
         self._seen = 0
+        # Lines of the page being left may still come: only the new document's count.
+        self.context = None
         self.started = time.time() * 1000
         self.send("Page.navigate", {"url": self.address + query})
 
@@ -177,7 +180,13 @@ class Page:
             raise Failure("the browser went away")
         if message.get("sessionId") != self.session:
             return True
-        if message["method"] == "Runtime.consoleAPICalled":
+        if message["method"] == "Runtime.executionContextCreated":
+            context = message["params"]["context"]
+            if self.context is None and context.get("auxData", {}).get("isDefault") and context.get("origin", "").startswith("http"):
+                self.context = context["id"]
+        elif message["method"] == "Runtime.consoleAPICalled":
+            if message["params"].get("executionContextId") != self.context:
+                return True
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
             self.lines.append((message["params"]["timestamp"], text))
             if text.startswith("{"):
@@ -189,6 +198,8 @@ class Page:
                     pass
         elif message["method"] == "Runtime.exceptionThrown":
             details = message["params"]["exceptionDetails"]
+            if details.get("executionContextId") != self.context:
+                return True
             raise Failure("the page threw: " + details.get("exception", {}).get("description", details.get("text", "?")))
         return True
 
@@ -363,7 +374,12 @@ def reload_reads_back(page, last):
     page.send("Emulation.setDeviceMetricsOverride", {"width": 540, "height": 960, "deviceScaleFactor": 1, "mobile": True})
     page.navigate("?report=1")
     menu = page.wait_for("menu line after the reload", LOAD_TIMEOUT, is_menu)
-    print("web: page load to menu line, files cached: %.0f ms" % (menu["_ts"] - page.started), flush=True)
+    startup = next((e for e in page.report if e.get("event") == "startup"), None)
+    if startup:
+        print("web: " + json.dumps({k: v for k, v in startup.items() if k != "_ts"}), flush=True)
+    ready = page.evaluate("Module.splashdashReadyAt")
+    print("web: page load to menu line, files cached: %.0f ms (the game started at %.0f ms, menu at frame %d)" %
+          (menu["_ts"] - page.started, ready, menu["frame"]), flush=True)
     got = (menu["totalPlays"], menu["trackLevel"], menu["raceLevel"])
     want = (last["totalPlays"], last["trackLevel"], last["raceLevel"])
     if got != want:
