@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the save store as save.json: loading must never crash, hang or
 // grow without bound, and whatever the store read back must survive its own save and reload.
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -49,14 +51,24 @@ Reading Read(const SaveStore& store) {
     return r;
 }
 
+// One folder per fuzzing process, named by its id. libFuzzer may end a process without running
+// exit handlers, so each start clears the folders of processes that are gone.
 const fs::path& Directory() {
     static const fs::path dir = [] {
         // tmpfs where there is one: the store syncs every write to the disk.
-        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-        std::string pattern = base + "/splashdash-fuzz-save-XXXXXX";
-        if (!::mkdtemp(pattern.data())) ::abort();
-        std::atexit([] { fs::remove_all(Directory()); });
-        return fs::path(pattern);
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const std::string prefix = "splashdash-fuzz-save-";
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(base, ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        }
+        fs::path own = base / (prefix + std::to_string(::getpid()));
+        fs::create_directories(own, ec);
+        if (ec) ::abort();
+        return own;
     }();
     return dir;
 }
