@@ -13,6 +13,8 @@ import math
 import sys
 
 TOLERANCE = 1e-5
+# Lines that measure the machine's clock rather than the game, left out of the comparison.
+WALL_CLOCK_EVENTS = {"startup"}
 
 
 def fail(message):
@@ -24,9 +26,10 @@ def read(path):
     with open(path) as f:
         lines = [line for line in f if line.strip()]
     try:
-        return [json.loads(line) for line in lines]
+        entries = [json.loads(line) for line in lines]
     except json.JSONDecodeError as e:
         fail("%s is not one JSON object a line: %s" % (path, e))
+    return [e for e in entries if e.get("event") not in WALL_CLOCK_EVENTS]
 
 
 def kind(value):
