@@ -16,6 +16,7 @@
 #include "platform/path/EndOfPathMode.h"
 #include "platform/routine/Routine.h"
 #include "platform/visual/Sprite.h"
+#include "runners/TriggerSweep.h"
 
 namespace platform {
 class Animator;
@@ -150,10 +151,12 @@ protected:
     // The name label turned to face the camera, `up` its up.
     void FaceLabel(platform::Vector3 up);
 
-    // Where the runner's body is at the start of a frame, and the thin triggers its motion in
-    // the frame carried it through without a touch, handed to OnTriggerEnter as a touch would
-    // be (the handlers act once: a second crossing finds the runner finished).
-    platform::Vector3 SweepOrigin() const;
+    // Where the runner's body (its capsule's centre) is at the start of a frame, and the thin
+    // triggers its motion in the frame carried it through without a touch, handed to
+    // OnTriggerEnter in the order it met them, as touches would be. A crossing that turns the
+    // runner's course (a launch, a wall, the water, the finish) ends the frame's motion there:
+    // what lay beyond was never reached.
+    platform::Vector3 SweepOrigin();
     void SweepThinTriggers(platform::Vector3 from);
 
     // The kind's own part of the ground step, after the path moved the runner.
@@ -218,12 +221,9 @@ protected:
 
 private:
     void RampTick();
-    void FindThinTriggers(const track::Track& track);
 
     Kind kind_;
     float rampClock_ = 0.0f;  // ramp ticks due, carried between frames
-    // The live track's thin triggers (the finish line and the finish sensor), found once a track.
-    platform::Ref<track::Track> sweptTrack_;
-    platform::Ref<platform::BoxCollider> thinTriggers_[2];
+    runners::TriggerSweep sweep_;
     platform::Ref<platform::CapsuleCollider> body_;
 };

@@ -8,7 +8,6 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -188,35 +187,31 @@ void Runner::EndSuperSpeed() {
 
 // ---- Thin triggers ----
 
-Vector3 Runner::SweepOrigin() const { return character ? character->transform().Position() : transform().Position(); }
-
-void Runner::FindThinTriggers(const track::Track& track) {
-    thinTriggers_[0] = nullptr;
-    thinTriggers_[1] = nullptr;
-    if (track.finishLine) {
-        for (platform::BoxCollider* box : track.finishLine->GetComponentsInChildren<platform::BoxCollider>(true)) {
-            if (box->isTrigger() && box->gameObject()->layer == runners::LayerFinishLine) thinTriggers_[0] = box;
-        }
-    }
-    if (track.finishSensorBox) thinTriggers_[1] = track.finishSensorBox->GetComponent<platform::BoxCollider>();
-    body_ = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr;
+Vector3 Runner::SweepOrigin() {
+    if (!character) return transform().Position();
+    if (!body_) body_ = character->GetComponent<platform::CapsuleCollider>();
+    const platform::Transform& frame = character->transform();
+    return body_ ? frame.TransformPoint(body_->center()) : frame.Position();
 }
 
 void Runner::SweepThinTriggers(Vector3 from) {
-    RaceState* race = RaceState::current;
+    const RaceState* race = RaceState::current;
     if (!race || !race->raceStarted || finishedRace) return;
-    track::Track* track = race->CurrentTrack();
-    if (!track) return;
-    if (sweptTrack_.get() != track) {
-        sweptTrack_ = track;
-        FindThinTriggers(*track);
-    }
-    const float radius = body_ ? body_->radius() : 0.5f;
-    const float halfHeight = body_ ? body_->height() * 0.5f : 1.0f;
-    const Vector3 to = SweepOrigin();
-    for (const platform::Ref<platform::BoxCollider>& box : thinTriggers_) {
-        if (box && box->enabled() && runners::SweptThrough(*box, from, to, {radius, halfHeight, radius}))
-            OnTriggerEnter(*box);
+    // The triggers a runner answers that a frame can carry it past: the water lies under the
+    // whole course, so a runner who reaches it stays in it and physics sees that.
+    constexpr int thinLayers =
+        runners::MaskOf(runners::LayerSmallTrampoline, runners::LayerBigTrampoline, runners::LayerObstacle,
+                        runners::LayerPowerup, runners::LayerFinishLine, runners::LayerBalloon, runners::LayerWall,
+                        runners::LayerFinishSensor);
+    const runners::SweptBody extent{body_ ? body_->radius() : 0.5f, body_ ? body_->height() * 0.5f : 1.0f};
+    const int n = sweep_.Find(from, SweepOrigin(), extent, thinLayers);
+    for (int i = 0; i < n; ++i) {
+        platform::Collider* trigger = sweep_.Crossed(i);
+        if (!trigger || !trigger->enabled()) continue;
+        const bool wasInAir = inAir, wasBackwards = currentSpeed < 0;
+        OnTriggerEnter(*trigger);
+        // A launch, a knock back, the water or the finish: the rest of the motion never happened.
+        if (inAir != wasInAir || inWater || finishedRace || (currentSpeed < 0) != wasBackwards) break;
     }
 }
 
