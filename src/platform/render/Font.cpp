@@ -1,5 +1,7 @@
 #include "platform/render/Font.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 namespace platform::render {
@@ -32,24 +34,50 @@ bool Font::Load() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+    // The common glyphs, the ones every screen uses first.
+    std::vector<uint64_t> keys;
+    auto add = [&keys](uint32_t cp, bool bold) { keys.push_back((static_cast<uint64_t>(bold) << 32) | cp); };
+    for (int b = 0; b < 2; ++b)
+        for (uint32_t cp = 32; cp < 127; ++cp) add(cp, b == 1);
     for (int b = 0; b < 2; ++b) {
-        for (uint32_t cp = 32; cp < 127; ++cp) Get(cp, b == 1);
-        for (uint32_t cp = 0xA1; cp < 0x100; ++cp) Get(cp, b == 1);
+        for (uint32_t cp = 0xA1; cp < 0x100; ++cp) add(cp, b == 1);
         for (uint32_t cp : {0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2605u, 0x2713u})
-            Get(cp, b == 1);
+            add(cp, b == 1);
     }
-    Get(0xFFFD, false);
-    Upload();
+    add(0xFFFD, false);
+    worker_ = std::make_unique<GlyphBakeWorker>(std::move(keys), GlyphBakeSettings{kBakeSize, kPadding, kOnEdge});
     return true;
+}
+
+void Font::Adopt() {
+    if (worker_->Take(baked_)) {
+        for (const BakedGlyph& b : baked_) {
+            if (glyphs_.count(b.key)) continue;  // baked here on first use before the worker got to it
+            Glyph g;
+            g.advance = b.advance;
+            if (b.drawn && !Place(b.bitmap, g)) continue;
+            glyphs_.emplace(b.key, g);
+        }
+        baked_.clear();
+    }
+    if (worker_->Done()) {
+        worker_.reset();
+        baked_.shrink_to_fit();
+    }
 }
 
 void Font::Upload() {
     ++uploads;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyY0_, atlasSize_, dirtyY1_ - dirtyY0_, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_.data() + static_cast<size_t>(dirtyY0_) * atlasSize_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    dirty_ = false;
+    dirtyY0_ = dirtyY1_ = 0;
 }
 
 bool Font::Bake(uint32_t codepoint, bool bold, Glyph& g) {
@@ -61,8 +89,12 @@ bool Font::Bake(uint32_t codepoint, bool bold, Glyph& g) {
         g.empty = true;
         return true;
     }
-    const int w = bitmap_.width, h = bitmap_.height, xoff = bitmap_.xoff, yoff = bitmap_.yoff;
-    const uint8_t* sdf = bitmap_.pixels.data();
+    return Place(bitmap_, g);
+}
+
+bool Font::Place(const FontFaces::Bitmap& bitmap, Glyph& g) {
+    const int w = bitmap.width, h = bitmap.height, xoff = bitmap.xoff, yoff = bitmap.yoff;
+    const uint8_t* sdf = bitmap.pixels.data();
     if (shelfX_ + w + 1 > atlasSize_) {
         shelfX_ = 1;
         shelfY_ += shelfHeight_ + 1;
@@ -86,9 +118,15 @@ bool Font::Bake(uint32_t codepoint, bool bold, Glyph& g) {
     g.v0 = static_cast<float>(shelfY_) / atlasSize_;
     g.v1 = static_cast<float>(shelfY_ + h) / atlasSize_;
     g.empty = false;
+    if (dirtyY1_ <= dirtyY0_) {
+        dirtyY0_ = shelfY_;
+        dirtyY1_ = shelfY_ + h;
+    } else {
+        dirtyY0_ = std::min(dirtyY0_, shelfY_);
+        dirtyY1_ = std::max(dirtyY1_, shelfY_ + h);
+    }
     shelfX_ += w + 1;
     if (h > shelfHeight_) shelfHeight_ = h;
-    dirty_ = true;
     return true;
 }
 
@@ -96,6 +134,11 @@ const Glyph& Font::Get(uint32_t codepoint, bool bold) {
     uint64_t key = (static_cast<uint64_t>(bold) << 32) | codepoint;
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
+    if (worker_) {
+        Adopt();  // it may have just finished this one
+        it = glyphs_.find(key);
+        if (it != glyphs_.end()) return it->second;
+    }
     Glyph g;
     if (!Bake(codepoint, bold, g)) {
         if (codepoint == '?') return missing_;

@@ -1,15 +1,18 @@
 #pragma once
 // The system's fonts (platform/ui/FontFaces: DejaVu on Linux, with every installed font as a
 // fallback) baked into a signed-distance atlas, so text stays crisp at every size and gets
-// outlines and shadows for free. Regular and bold share one atlas; glyphs missing from the
-// first bake (a typed name in another script) are added the first time they are drawn.
+// outlines and shadows for free. Regular and bold share one atlas. Latin glyphs are baked on a
+// worker (GlyphBakeWorker) while the game starts; any glyph drawn before it arrives, and every
+// other character (a typed name in another script), is baked the first time it is drawn.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/Gl.h"
+#include "platform/render/GlyphBakeWorker.h"
 #include "platform/ui/FontFaces.h"
 
 namespace platform::render {
@@ -28,7 +31,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Finds the regular and bold faces (known paths, then fc-match) and bakes the atlas.
+    // Finds the regular and bold faces (known paths, then fc-match), makes the atlas texture and
+    // starts baking the common glyphs in the background.
     bool Load();
     bool loaded() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
@@ -43,9 +47,11 @@ public:
     float spread() const { return spread_; }
 
     float Measure(std::string_view utf8, bool bold);
-    // Sends glyphs added since the last upload to the GPU (before text is drawn).
+    // Packs the glyphs the worker finished and sends the atlas rows changed since the last
+    // upload to the GPU (before text is drawn).
     void Flush() {
-        if (dirty_) Upload();
+        if (worker_) Adopt();
+        if (dirtyY1_ > dirtyY0_) Upload();
     }
 
     // Decodes one code point and advances `i`; invalid bytes give U+FFFD.
@@ -54,17 +60,21 @@ public:
 
 private:
     bool Bake(uint32_t codepoint, bool bold, Glyph& out);
+    bool Place(const FontFaces::Bitmap& bitmap, Glyph& g);
+    void Adopt();
     void Upload();
 
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<uint8_t> atlas_;
     int atlasSize_ = 1024;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
-    bool dirty_ = false;
+    int dirtyY0_ = 0, dirtyY1_ = 0;  // atlas rows not yet uploaded
     GLuint texture_ = 0;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f, spread_ = 0.0f;
     Glyph missing_;
     FontFaces::Bitmap bitmap_;  // reused by every bake
+    std::unique_ptr<GlyphBakeWorker> worker_;  // until it has baked the common glyphs
+    std::vector<BakedGlyph> baked_;            // its output, reused
 };
 
 }  // namespace platform::render
