@@ -27,6 +27,7 @@ Vertex Make(Vector3 p, float u, float v, Color c) {
     return x;
 }
 
+// `size` is a power of two.
 GLuint MakeTexture(int size, float (*alpha)(float x, float y)) {
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
@@ -40,8 +41,24 @@ GLuint MakeTexture(int size, float (*alpha)(float x, float y)) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is averaged here rather than by glGenerateMipmap: a software GL builds its
+    // blit pipeline on that call's first use, a wait before the first frame that these few
+    // small textures need not pay.
+    std::vector<uint8_t> half;
+    for (int level = 0, s = size;; ++level, s /= 2) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, s, s, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        if (s == 1) break;
+        const int h = s / 2;
+        half.assign(static_cast<size_t>(h) * h * 4, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < h; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int dx, int dy) { return px[(static_cast<size_t>(2 * y + dy) * s + 2 * x + dx) * 4 + c]; };
+                    half[(static_cast<size_t>(y) * h + x) * 4 + c] =
+                        static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+                }
+        px.swap(half);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
