@@ -143,6 +143,13 @@
   entry.addEventListener('blur', function () {
     if (shown) call('SplashdashTextSubmitted');
   });
+  // A tap elsewhere ends the edit too. The canvas cancels its touches' default actions (and
+  // with them the focus change a tap makes), so the input would keep the focus: drop it here.
+  ['touchstart', 'mousedown'].forEach(function (type) {
+    document.addEventListener(type, function (e) {
+      if (shown && e.target !== entry) entry.blur();
+    }, true);
+  });
 
   Module.onRuntimeInitialized = function () {
     ready = true;

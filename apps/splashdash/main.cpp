@@ -33,9 +33,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/BrowserPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "runners/PlayerScript.h"
 #endif
@@ -82,24 +85,34 @@ GameManager* pageGame = nullptr;
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// Writes {"event":"state","startButton":[x,y,w,h] or null,"offset","distance","frame"}: the
-// START control in canvas pixels from the top left while it shows, and where the player's
-// runner is across the road and along it. A running page can only be asked through its
-// console, so the browser test finds START and sees a drag steer through this.
+// The rectangle of a control in canvas pixels from the top left while it shows, else "null".
+static std::string PageRect(const platform::GameObject* control) {
+    const platform::RectTransform* rect = control && control->activeInHierarchy() ? control->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return "null";
+    platform::Rect r = rect->ScreenRect();
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "[%.1f,%.1f,%.1f,%.1f]", r.x, platform::Screen::height() - r.y - r.height, r.width, r.height);
+    return buffer;
+}
+
+// Writes {"event":"state","startButton","settingsButton","vibrateButton","nameField" (each
+// [x,y,w,h] or null),"paused","vibrateOff","name","offset","distance","frame"}: where the
+// controls the browser test taps are, whether the race is paused, the switches and the name,
+// and where the player's runner is across the road and along it. A running page can only be
+// asked through its console.
 extern "C" EMSCRIPTEN_KEEPALIVE void SplashdashReportState() {
     if (!pageGame) return;
-    std::string start = "null";
-    const platform::GameObject* button = pageGame->startButton.get();
-    if (const platform::RectTransform* rect = button && button->activeInHierarchy() ? button->GetComponent<platform::RectTransform>() : nullptr) {
-        platform::Rect r = rect->ScreenRect();
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "[%.1f,%.1f,%.1f,%.1f]", r.x, platform::Screen::height() - r.y - r.height, r.width, r.height);
-        start = buffer;
-    }
-    const PlayerScript* player = pageGame->GetPlayerScript();
+    GameManager& gm = *pageGame;
+    const platform::GameObject* vibrate = gm.vibrateOff ? gm.vibrateOffButton.get() : gm.vibrateOnButton.get();
+    const platform::GameObject* name = gm.inputField ? gm.inputField->gameObject() : nullptr;
+    const PlayerScript* player = gm.GetPlayerScript();
     float offset = player && player->character ? player->character->transform().LocalPosition().y : 0.0f;
-    std::printf("{\"event\":\"state\",\"startButton\":%s,\"offset\":%.4f,\"distance\":%.3f,\"frame\":%lld}\n", start.c_str(),
-                offset, player ? player->distanceTravelled : 0.0f, static_cast<long long>(platform::Time::frameCount()));
+    std::printf("{\"event\":\"state\",\"startButton\":%s,\"settingsButton\":%s,\"vibrateButton\":%s,\"nameField\":%s,"
+                "\"paused\":%s,\"vibrateOff\":%s,\"name\":%s,\"offset\":%.4f,\"distance\":%.3f,\"frame\":%lld}\n",
+                PageRect(gm.startButton.get()).c_str(), PageRect(gm.settingsButton.get()).c_str(), PageRect(vibrate).c_str(),
+                PageRect(name).c_str(), gm.isPaused ? "true" : "false", gm.vibrateOff ? "true" : "false",
+                nlohmann::json(gm.PlayerName()).dump().c_str(), offset,
+                player ? player->distanceTravelled : 0.0f, static_cast<long long>(platform::Time::frameCount()));
     std::fflush(stdout);
 }
 #endif

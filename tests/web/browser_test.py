@@ -6,7 +6,14 @@
    steers (the player's offset across the road changes); a screenshot of the race is not blank;
 2. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py accepts, against
    the save as stored in IndexedDB;
-3. after a reload the saved progress is read back (the menu line shows the plays).
+   In that race the page going hidden pauses it and IndexedDB holds the save; the browser's
+   back resumes and pauses it as the back key does, and the page stays;
+2. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py accepts, against
+   the save as stored in IndexedDB, and vibration (on by default) called navigator.vibrate;
+3. after a reload the saved progress is read back (the menu line shows the plays);
+4. in the settings panel the vibration switch pulses when turned on, not when turned off;
+5. a tap on the name field brings up the page's input over it; text typed there and a tap away
+   commit the name, and a reload reads it back.
 
 usage: browser_test.py PAGE_DIR OUT_DIR [--bench]
 Prints the figures it measures (load to menu, and with --bench the render_bench lines at
@@ -238,6 +245,24 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
+    def tap(self, rect):
+        """A touch tap at the middle of a rectangle in canvas pixels from the top left."""
+        scale = self.canvas_scale()
+        x, y = (rect[0] + rect[2] / 2) / scale, (rect[1] + rect[3] / 2) / scale
+        self.touch("touchStart", x, y)
+        self.next_frame()
+        self.touch("touchEnd", x, y)
+        self.next_frame()
+
+    def until(self, what, predicate, frames=300):
+        """The first state line within a few seconds of frames for which predicate holds."""
+        for _ in range(frames):
+            state = self.state()
+            if predicate(state):
+                return state
+            self.next_frame()
+        raise Failure("%s: the last state line was %s" % (what, json.dumps({k: v for k, v in state.items() if k != "_ts"})))
+
     def screenshot(self, path):
         data = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
         path.write_bytes(data)
@@ -299,6 +324,69 @@ def stored_save(page):
     })""" % SAVE_PATH)
 
 
+# Wraps navigator.vibrate in every document of the session, so the test sees each call.
+VIBRATE_SPY = """
+window.splashdashVibrations = [];
+navigator.vibrate = function (pattern) { window.splashdashVibrations.push(pattern); return true; };
+"""
+
+
+def set_visibility(page, value):
+    """The page's visibility as a phone's browser reports it when the tab goes to the background
+    or comes back; the page's own visibilitychange handlers (and SDL's) run on it."""
+    page.evaluate("""(function (v) {
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => v});
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => v === 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange'));
+    })('%s')""" % value)
+
+
+def file_save(page):
+    """save.json as the game's file system holds it."""
+    return page.evaluate("FS.analyzePath('%s').exists ? new TextDecoder().decode(FS.readFile('%s')) : null"
+                         % (SAVE_PATH, SAVE_PATH))
+
+
+def hidden_pauses_and_saves(page):
+    if page.state()["paused"]:
+        raise Failure("the race was paused before the page went hidden")
+    set_visibility(page, "hidden")
+    state = page.state()
+    if not state["paused"]:
+        raise Failure("the page went hidden mid-race and the race is not paused")
+    # Once the copy started by the save is done, IndexedDB holds what the game wrote.
+    written = file_save(page)
+    if not written:
+        raise Failure("no save.json in the game's files after the page went hidden")
+    for _ in range(300):
+        if stored_save(page) == written:
+            break
+        page.next_frame()
+    else:
+        raise Failure("IndexedDB does not hold the save written when the page went hidden")
+    set_visibility(page, "visible")
+    page.next_frame()
+    if not page.state()["paused"]:
+        raise Failure("coming back to the page resumed the race by itself")
+
+
+def back_is_the_back_key(page):
+    page.evaluate("window.splashdashSameDocument = true")
+    where = page.evaluate("location.href")
+    # The race is paused (see above): history.back() resumes it, and back again pauses it.
+    page.evaluate("history.back()")
+    before = page.until("back did not resume the paused race", lambda s: not s["paused"])["distance"]
+    page.until("the resumed race did not run", lambda s: s["distance"] > before + 0.5)
+    # Now the browser's own back, as the phone's back gesture goes.
+    history = page.send("Page.getNavigationHistory")
+    if history["currentIndex"] < 1:
+        raise Failure("the page keeps no history entry of its own for back")
+    page.send("Page.navigateToHistoryEntry", {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+    page.until("the browser's back did not pause the race", lambda s: s["paused"])
+    if page.evaluate("window.splashdashSameDocument === true && location.href") != where:
+        raise Failure("back left the page (now at %s)" % page.evaluate("location.href"))
+
+
 def is_menu(e):
     return e.get("event") == "menu"
 
@@ -355,6 +443,8 @@ def play_autoplay(page, out):
     page.wait_for("menu line", LOAD_TIMEOUT, is_menu)
     for n in (1, 2):
         page.wait_for("race_end %d of the autoplayed run" % n, RACES_TIMEOUT, lambda e: e.get("event") == "race_end")
+    if not page.evaluate("window.splashdashVibrations.length"):
+        raise Failure("two races with vibration on never called navigator.vibrate")
     page.wait_console("splashdash: save stored", 60)
     save = stored_save(page)
     if not save:
@@ -386,6 +476,76 @@ def reload_reads_back(page, last):
         raise Failure("after a reload the menu shows plays/track/race %s, the races saved %s" % (got, want))
 
 
+def vibration_switch(page):
+    """The switch in the settings panel: turned off it gives no pulse, turned on it gives one."""
+    settings = page.until("no settings button on the menu", lambda s: s["settingsButton"])["settingsButton"]
+    page.tap(settings)
+    # The panel slides in: tap its switch once it has come to rest on the screen.
+    previous = [None]
+
+    def resting(state):
+        rect, previous[0] = state["vibrateButton"], previous[0]
+        still = bool(rect) and rect == previous[0] and rect[0] >= 0
+        previous[0] = rect
+        return still
+    page.until("the settings panel did not open", resting)
+    for want_off, want_calls in ((True, 0), (False, 1)):
+        page.evaluate("window.splashdashVibrations = []")
+        page.tap(page.state()["vibrateButton"])
+        state = page.until("the vibration switch did not turn", lambda s: s["vibrateOff"] == want_off)
+        calls = page.evaluate("window.splashdashVibrations")
+        if len(calls) != want_calls:
+            raise Failure("turning vibration %s called navigator.vibrate %s" % ("off" if want_off else "on", calls))
+    print("web: the vibration switch: off gave no pulse, on gave %s" % calls, flush=True)
+
+
+NAME = "Ada"
+
+
+def name_field(page):
+    """A tap on the name field brings up the page's input over it; typing and tapping away
+    commits the name, and a reload reads it back."""
+    field = page.until("no name field on the menu", lambda s: s["nameField"])["nameField"]
+    page.tap(field)
+    entry = None
+    for _ in range(120):
+        entry = page.evaluate("""(function () {
+            const e = document.getElementById('text-entry'), r = e.getBoundingClientRect();
+            return document.activeElement === e && getComputedStyle(e).display !== 'none' ? [r.x, r.y, r.width, r.height] : null;
+        })()""")
+        if entry:
+            break
+        page.next_frame()
+    if not entry:
+        raise Failure("a tap on the name field did not bring up the page's text input")
+    scale = page.canvas_scale()
+    mid = ((field[0] + field[2] / 2) / scale, (field[1] + field[3] / 2) / scale)
+    if not (entry[0] <= mid[0] <= entry[0] + entry[2] and entry[1] <= mid[1] <= entry[1] + entry[3]):
+        raise Failure("the text input %s is not over the name field %s" % (entry, [v / scale for v in field]))
+    # A phone's keyboard replaces the selection with what is typed.
+    page.evaluate("document.getElementById('text-entry').select()")
+    page.send("Input.insertText", {"text": NAME})
+    # Away from every control: the middle of the screen, above the name field.
+    page.touch("touchStart", mid[0], mid[1] - 150)
+    page.next_frame()
+    page.touch("touchEnd", mid[0], mid[1] - 150)
+    page.until("the typed name was not taken", lambda s: s["name"] == NAME)
+    if page.evaluate("getComputedStyle(document.getElementById('text-entry')).display") != "none":
+        raise Failure("the text input stays up after the tap away")
+    for _ in range(300):
+        stored = stored_save(page)
+        if stored and json.loads(stored).get("PlayerName") == NAME:
+            break
+        page.next_frame()
+    else:
+        raise Failure("IndexedDB does not hold the typed name")
+    page.navigate("?report=1")
+    page.wait_for("menu line after the reload", LOAD_TIMEOUT, is_menu)
+    name = page.state()["name"]
+    if name != NAME:
+        raise Failure("after a reload the name is %r, %r was typed" % (name, NAME))
+
+
 def bench(devtools, address, scale):
     page = Page(devtools, scale)
     page.address = address
@@ -413,10 +573,16 @@ def main():
         devtools = DevTools(profile)
         page = Page(devtools)
         page.address = address
-        steps = [("touch: START starts the race, a drag steers, the race is drawn", lambda: play_by_touch(page, out))]
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": VIBRATE_SPY})
+        steps = [("touch: START starts the race, a drag steers, the race is drawn", lambda: play_by_touch(page, out)),
+                 ("hidden: the page going to the background pauses the race and stores the save",
+                  lambda: hidden_pauses_and_saves(page)),
+                 ("back: the browser's back is the back key and the page stays", lambda: back_is_the_back_key(page))]
         last = {}
         steps.append(("autoplay: two races end as check_races expects", lambda: last.update(play_autoplay(page, out))))
         steps.append(("reload: the saved progress is read back", lambda: reload_reads_back(page, last)))
+        steps.append(("vibration: the switch gives a pulse only when turned on", lambda: vibration_switch(page)))
+        steps.append(("name: typed in the page's input, kept over a reload", lambda: name_field(page)))
         if "--bench" in sys.argv:
             steps.append(("bench at 540x960", lambda: bench(devtools, address, 1)))
             steps.append(("bench at pixel ratio 3", lambda: bench(devtools, address, 3)))
