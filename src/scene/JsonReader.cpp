@@ -168,8 +168,8 @@ platform::Vector3 JsonReader::Vec3(const json& v, const std::string& field, Rang
     return Vec(v, field, range);
 }
 
-const nlohmann::json* JsonReader::Array(const json& j, const char* key, const std::string& parent, bool required,
-                                        size_t maxCount) {
+const nlohmann::json* JsonReader::Member(const json& j, const char* key, const std::string& parent, bool required,
+                                         bool (json::*isKind)() const noexcept, const char* expected) {
     std::string field = Field(parent, key);
     Asked(field);
     auto it = j.find(key);
@@ -177,30 +177,25 @@ const nlohmann::json* JsonReader::Array(const json& j, const char* key, const st
         if (required) Fail(field, "missing");
         return nullptr;
     }
-    if (!it->is_array()) {
-        Fail(field, "expected a list");
-        return nullptr;
-    }
-    if (it->size() > maxCount) {
-        Fail(field, std::to_string(it->size()) + " entries; at most " + std::to_string(maxCount));
+    if (!((*it).*isKind)()) {
+        Fail(field, expected);
         return nullptr;
     }
     return &*it;
 }
 
+const nlohmann::json* JsonReader::Array(const json& j, const char* key, const std::string& parent, bool required,
+                                        size_t maxCount) {
+    const json* list = Member(j, key, parent, required, &json::is_array, "expected a list");
+    if (list && list->size() > maxCount) {
+        Fail(Field(parent, key), std::to_string(list->size()) + " entries; at most " + std::to_string(maxCount));
+        return nullptr;
+    }
+    return list;
+}
+
 const nlohmann::json* JsonReader::Object(const json& j, const char* key, const std::string& parent, bool required) {
-    std::string field = Field(parent, key);
-    Asked(field);
-    auto it = j.find(key);
-    if (it == j.end()) {
-        if (required) Fail(field, "missing");
-        return nullptr;
-    }
-    if (!it->is_object()) {
-        Fail(field, "expected an object");
-        return nullptr;
-    }
-    return &*it;
+    return Member(j, key, parent, required, &json::is_object, "expected an object");
 }
 
 std::vector<std::string> JsonReader::Unread(const json& root) const {

@@ -71,6 +71,10 @@ public:
 private:
     // Marks a field as asked for, found or not.
     void Asked(const std::string& field) { asked_.insert(field); }
+    // The member `key` of `j` after marking it asked for; nullptr when missing (a problem if
+    // `required`) or when `isKind` refuses it (a problem named by `expected`).
+    const json* Member(const json& j, const char* key, const std::string& parent, bool required,
+                       bool (json::*isKind)() const noexcept, const char* expected);
 
     std::string file_;
     std::vector<std::string> problems_;
