@@ -258,10 +258,16 @@ void BuildStartLine(MeshBuilder& b, int, Model&) {
 }
 
 void BuildStartCover(MeshBuilder& b, int, Model&) {
-    // the launch deck under the start: a wide platform with a skirt down into the water
+    // the launch deck under the start: a wide platform with a skirt down into the water, paved
+    // like the finish plaza (the track gives it the paving texture, one repeat per 5.12 m) just
+    // under the road's surface, so the road stays on top
     b.color = Color::white();
     b.paint = Paint::Tint();
-    b.Box({0, -0.5f, 0}, {14.0f, 1.0f, 16.0f});
+    b.Box({0, -0.52f, 0}, {14.0f, 0.98f, 16.0f});
+    b.paint = Paint::TintAndTexture();
+    b.uvScale = {14.0f / 5.12f, 16.0f / 5.12f, 1.0f};
+    b.FlatQuad({0, -0.01f, 0}, 14.0f, 16.0f);
+    b.uvScale = {1, 1, 1};
     b.paint = Paint::Tint2();
     for (int i = 0; i < 7; ++i) b.Box({-6.0f + i * 2.0f, -2.0f, -8.05f}, {1.0f, 3.0f, 0.1f});
     b.color = Color::Hex(0x6b4a2f);

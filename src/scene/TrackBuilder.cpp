@@ -34,6 +34,9 @@ using platform::Quaternion;
 using platform::Vector3;
 using platform::VertexPath;
 
+// The finish plaza beyond the road's end: across, deep, along.
+constexpr Vector3 PlazaSize{34.0f, 2.0f, 44.0f};
+
 // The path's frame at a distance; beyond either end the path goes on straight.
 struct Frame {
     Vector3 point;
@@ -62,6 +65,7 @@ struct TrackBuild {
     GameObject* root = nullptr;
     track::Track* track = nullptr;
     track::TrackPath* trackPath = nullptr;
+    platform::MaterialPtr undersideMaterial = nullptr;
 
     GameObject* Child(const std::string& name, GameObject* parent, int layer = 0) const {
         GameObject* o = s.CreateGameObject(name, parent);
@@ -177,6 +181,7 @@ void BuildRoad(TrackBuild& b) {
     road->roadMaterial = platform::Material::Make("Road", Color::white());
     road->roadMaterial->mainTexture = b.a.roadTexture;
     road->undersideMaterial = platform::Material::Make("Road Underside", b.d.theme.underside);
+    b.undersideMaterial = road->undersideMaterial;
 }
 
 // A trigger box under and around everything, its surface drawn with waves.
@@ -215,7 +220,8 @@ void BuildStart(const TrackBuild& b) {
     PlaceOnPath(*startLine, *b.trackPath, startDistance + 2.0f, 0.03f, 90.0f);
     b.track->startLine = startLine;
     GameObject* startCover = b.Child("Start Cover", b.root);
-    b.ModelChild(startCover, "Start Cover Model", "startCover", {0.0f, 2.51f, 0.0f});
+    GameObject* deck = b.ModelChild(startCover, "Start Cover Model", "startCover", {0.0f, 2.51f, 0.0f});
+    deck->GetComponent<platform::ModelRenderer>()->texture = b.a.plazaTexture;
     PlaceOnPath(*startCover, *b.trackPath, 0.5f, -2.51f);
     b.track->startCover = startCover;
 }
@@ -248,10 +254,16 @@ void BuildFinish(const TrackBuild& b) {
 
     Frame end = FrameAt(b.path, L);
     GameObject* plaza = b.Child("Finish Plaza", b.root, LayerRoad);
-    plaza->transform().SetPositionAndRotation(end.point + end.forward * 22.0f,
+    plaza->transform().SetPositionAndRotation(end.point + end.forward * (PlazaSize.z * 0.5f),
                                               Quaternion::Euler(0.0f, YawOf(end.forward), 0.0f));
-    StaticMesh(*plaza, b.a.plazaMesh, platform::Material::Make("Finish Plaza", b.d.theme.road));
-    Box(*plaza, {34.0f, 2.0f, 44.0f}, {0.0f, -1.0f, 0.0f}, false);
+    auto paving = platform::Material::Make("Finish Plaza", Color::white());
+    paving->mainTexture = b.a.plazaTexture;
+    auto kerb = platform::Material::Make("Finish Plaza Kerb", Color::white());
+    kerb->mainTexture = b.a.roadTexture;
+    auto* plazaRenderer = StaticMesh(*plaza, b.a.plazaMesh, paving);
+    // The walls share the road's underside material, so they are drawn with the road's walls.
+    plazaRenderer->materials = {paving, kerb, b.undersideMaterial};
+    Box(*plaza, PlazaSize, {0.0f, -PlazaSize.y * 0.5f, 0.0f}, false);
 }
 
 // The podium board faces the finishers: its +Z looks along the road, so its labels read from
@@ -485,7 +497,8 @@ std::shared_ptr<const TrackAssets> MakeTrackAssets(TrackDef def) {
     a->waterSize = {hi.x - lo.x + 2.0f * m, std::max(d.waterDepth, 5.0f), hi.z - lo.z + 2.0f * m};
     a->waterCenter = {(lo.x + hi.x) * 0.5f, WaterLevel, (lo.z + hi.z) * 0.5f};
     a->waterMesh = MakeWaterMesh(a->waterSize.x, a->waterSize.z, 2);
-    a->plazaMesh = MakeSlabMesh({34.0f, 2.0f, 44.0f});
+    a->plazaTexture = MakePlazaTexture(d.theme);
+    a->plazaMesh = MakePlazaMesh(PlazaSize, d.halfWidth);
     a->standMesh = MakeSlabMesh({1.0f, 2.2f, 1.0f});
     return a;
 }

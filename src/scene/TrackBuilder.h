@@ -24,6 +24,7 @@ struct TrackAssets {
     platform::MeshPtr waterMesh;
     platform::Vector3 waterCenter;
     platform::Vector3 waterSize;
+    platform::TexturePtr plazaTexture;
     platform::MeshPtr plazaMesh;
     platform::MeshPtr standMesh;
 };

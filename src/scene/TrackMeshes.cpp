@@ -1,5 +1,6 @@
 #include "scene/TrackMeshes.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -17,6 +18,10 @@ platform::Color32 C32(Color c) { return platform::Color32::From(c); }
 
 platform::TexturePtr MakeRoadTexture(const track::TrackTheme& theme) {
     return track::PaintRoadTexture(theme.road, theme.roadStripe);
+}
+
+platform::TexturePtr MakePlazaTexture(const track::TrackTheme& theme) {
+    return track::PaintPlazaTexture(theme.road);
 }
 
 platform::TexturePtr MakeBalloonTexture(const std::vector<Color>& colors) {
@@ -70,6 +75,102 @@ platform::MeshPtr MakeSlabMesh(Vector3 size) {
     }
     mesh->SetTriangles(std::move(tris), 0);
     mesh->RecalculateNormals();
+    return mesh;
+}
+
+namespace {
+
+// Builds the plaza quad by quad; each quad gets its own four vertices, so faces keep their
+// own normals and texture mapping.
+struct PlazaBuilder {
+    platform::Mesh& mesh;
+    std::vector<uint32_t> subs[3];
+
+    // Corners in order around the quad; `uv(p)` maps a corner to texture space.
+    template <typename Uv>
+    void Quad(int sub, const Vector3 (&p)[4], Vector3 normal, Uv uv, const float (&shade)[4]) {
+        uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            mesh.vertices.push_back(p[k]);
+            mesh.normals.push_back(normal);
+            mesh.uv.push_back(uv(p[k]));
+            auto g = static_cast<uint8_t>(255.0f * shade[k] + 0.5f);
+            mesh.colors.push_back({g, g, g, 255});
+        }
+        subs[sub].insert(subs[sub].end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+};
+
+}  // namespace
+
+platform::MeshPtr MakePlazaMesh(Vector3 size, float roadHalfWidth) {
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "Finish Plaza";
+    PlazaBuilder b{*mesh, {}};
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, depth = size.y;
+    const float rim = 1.0f;      // kerb width
+    const float bevel = 0.15f;   // the kerb's outer edge rounds down by this much
+    const float w = roadHalfWidth;
+    // The road texture's left kerb spans u 0 to 16/256 (blocks and their dark inner seam); its
+    // blocks repeat every 10 m along, as on the road.
+    const float kerbU = 16.0f / 256.0f, kerbAlong = 10.0f;
+    const float lit[4] = {1, 1, 1, 1};
+    const Vector3 up = Vector3::up();
+
+    auto paving = [](Vector3 p) { return platform::Vector2{p.x / track::PlazaTileMetres, p.z / track::PlazaTileMetres}; };
+    auto pave = [&](float x0, float x1, float z0, float z1) {
+        const Vector3 q[4] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
+        b.Quad(0, q, up, paving, lit);
+    };
+    pave(-hx + rim, hx - rim, -hz + rim, hz - rim);
+    pave(-w, w, -hz, -hz + rim);  // where the road comes in
+
+    // A kerb strip along one edge: `inward` is how far a point lies inside the plaza's outer edge
+    // (0 at the edge, `rim` at the paving), `along` the distance along the edge.
+    auto kerbUv = [&](float inward, float along) {
+        float u = inward >= bevel ? kerbU * (inward - bevel) / (rim - bevel) : -kerbU * (bevel - inward) / rim;
+        return platform::Vector2{u, along / kerbAlong};
+    };
+    // Left (-x) and right (+x) strips run the whole length; the far and entry strips fit between.
+    const float diag = 0.70710678f;
+    for (float s : {-1.0f, 1.0f}) {
+        const Vector3 flat[4] = {{s * (hx - rim), 0, -hz + bevel}, {s * (hx - rim), 0, hz - bevel},
+                                 {s * (hx - bevel), 0, hz - bevel}, {s * (hx - bevel), 0, -hz + bevel}};
+        b.Quad(1, flat, up, [&](Vector3 p) { return kerbUv(hx - s * p.x, p.z); }, lit);
+        const Vector3 round[4] = {{s * (hx - bevel), 0, -hz + bevel}, {s * (hx - bevel), 0, hz - bevel},
+                                  {s * hx, -bevel, hz}, {s * hx, -bevel, -hz}};
+        b.Quad(1, round, {s * diag, diag, 0}, [&](Vector3 p) { return kerbUv(hx - s * p.x + p.y, p.z); }, lit);
+    }
+    // Far edge (+z), and the entry edge (-z) on either side of the road.
+    struct Span { float side, x0, x1; };
+    const Span spans[3] = {{1.0f, -hx, hx}, {-1.0f, -hx, -w}, {-1.0f, w, hx}};
+    for (const Span& e : spans) {
+        float z = e.side * hz;
+        // The flat part stops at the side strips; the round part meets theirs on the corner diagonal.
+        float fx0 = std::max(e.x0, -hx + rim), fx1 = std::min(e.x1, hx - rim);
+        const Vector3 flat[4] = {{fx0, 0, z - e.side * rim}, {fx0, 0, z - e.side * bevel},
+                                 {fx1, 0, z - e.side * bevel}, {fx1, 0, z - e.side * rim}};
+        b.Quad(1, flat, up, [&](Vector3 p) { return kerbUv(hz - e.side * p.z, p.x); }, lit);
+        float rx0 = e.x0 <= -hx ? -hx + bevel : e.x0, rx1 = e.x1 >= hx ? hx - bevel : e.x1;
+        const Vector3 round[4] = {{rx0, 0, z - e.side * bevel}, {e.x0, -bevel, z}, {e.x1, -bevel, z},
+                                  {rx1, 0, z - e.side * bevel}};
+        b.Quad(1, round, {0, diag, e.side * diag}, [&](Vector3 p) { return kerbUv(hz - e.side * p.z + p.y, p.x); }, lit);
+    }
+
+    // Walls from under the rounded edge down into the water, darker toward the bottom.
+    const float wallShade[4] = {1.0f, 0.55f, 0.55f, 1.0f};
+    const Vector3 corners[4] = {{-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}};
+    for (int k = 0; k < 4; ++k) {
+        Vector3 a = corners[k], c = corners[(k + 1) % 4];
+        const Vector3 q[4] = {{a.x, -bevel, a.z}, {a.x, -depth, a.z}, {c.x, -depth, c.z}, {c.x, -bevel, c.z}};
+        Vector3 out = Vector3::Cross(c - a, up).normalized();
+        b.Quad(2, q, out, [](Vector3 p) { return platform::Vector2{p.x + p.z, p.y}; }, wallShade);
+    }
+    const float dark[4] = {0.55f, 0.55f, 0.55f, 0.55f};
+    const Vector3 bottom[4] = {{-hx, -depth, -hz}, {hx, -depth, -hz}, {hx, -depth, hz}, {-hx, -depth, hz}};
+    b.Quad(2, bottom, Vector3::down(), [](Vector3 p) { return platform::Vector2{p.x, p.z}; }, dark);
+
+    for (int sub = 0; sub < 3; ++sub) mesh->SetTriangles(std::move(b.subs[sub]), sub);
     return mesh;
 }
 

@@ -16,7 +16,15 @@ platform::TexturePtr MakeRoadTexture(const track::TrackTheme& theme);
 platform::TexturePtr MakeBalloonTexture(const std::vector<platform::Color>& colors);
 // A flat grid of sizeX x sizeZ metres around the origin, facing up.
 platform::MeshPtr MakeWaterMesh(float sizeX, float sizeZ, int cells);
-// A box with its top face at y = 0 (a platform the finishers and the crowds stand on).
+// A box with its top face at y = 0 (a platform the crowds stand on).
 platform::MeshPtr MakeSlabMesh(platform::Vector3 size);
+
+// The paving of the finish plaza, in the road's colours.
+platform::TexturePtr MakePlazaTexture(const track::TrackTheme& theme);
+// The finish plaza: a slab of size.x by size.z metres, size.y deep, its top at y = 0 and the
+// road coming in at the middle of its -Z edge, `roadHalfWidth` to each side. Sub-meshes:
+// 0 the paving (UVs in paving repeats), 1 the kerb rim with a rounded outer edge (UVs on the
+// road texture's kerb), 2 the walls and bottom, shading darker toward the water.
+platform::MeshPtr MakePlazaMesh(platform::Vector3 size, float roadHalfWidth);
 
 }  // namespace scene

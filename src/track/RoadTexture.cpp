@@ -82,4 +82,36 @@ platform::TexturePtr PaintRoadTexture(Color road, Color stripe) {
     return tex;
 }
 
+platform::TexturePtr PaintPlazaTexture(Color paving) {
+    auto tex = std::make_shared<platform::Texture>("plaza", kSize, kSize);
+    tex->anisotropic = true;
+    constexpr int rows = 8, slabsPerRow = 4;  // 0.64 m by 1.28 m slabs
+    constexpr float rowHeight = static_cast<float>(kSize) / rows, slabLength = static_cast<float>(kSize) / slabsPerRow;
+    constexpr float joint = 1.2f;  // half a joint's width in texels
+    Color grout = paving * 0.72f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            int row = static_cast<int>(py / rowHeight);
+            // Every other row is shifted half a slab; the shift wraps, so the repeat has no seam.
+            float sx = std::fmod(px + (row & 1) * slabLength * 0.5f, static_cast<float>(kSize));
+            int slab = static_cast<int>(sx / slabLength);
+            float inX = sx - slab * slabLength, inY = py - row * rowHeight;
+            float toJoint = std::min({inX, slabLength - inX, inY, rowHeight - inY});
+            float grain = 0.6f * Noise(px / 2.0f, py / 2.0f, kSize / 2) + 0.4f * Noise(px / 16.0f, py / 16.0f, kSize / 16);
+            // Each slab its own shade and a touch warmer or cooler, like stone from different batches.
+            float shade = Hash(slab + 17, row + 5), hue = Hash(slab + 41, row + 13) - 0.5f;
+            Color c = paving * (0.8f + 0.12f * shade + 0.1f * grain);
+            c = Color(c.r * (1.0f + 0.05f * hue), c.g, c.b * (1.0f - 0.05f * hue), 1.0f);
+            // Slab edges worn round: darker toward the joint, then the joint itself.
+            c = c * (0.92f + 0.08f * std::clamp((toJoint - joint) / 4.0f, 0.0f, 1.0f));
+            c = Color::Lerp(c, grout, std::clamp(joint + 0.75f - toJoint, 0.0f, 1.0f) * 0.7f);
+            c = c * kExposure;
+            c.a = 1.0f;
+            tex->SetPixel(x, y, platform::Color32::From(c));
+        }
+    tex->Apply();
+    return tex;
+}
+
 }  // namespace track
