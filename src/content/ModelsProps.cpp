@@ -242,11 +242,13 @@ void BuildBalloon(MeshBuilder& b, int, Model& model) {
 void BuildStartGate(MeshBuilder& b, int, Model&) { Gate(b, false); }
 void BuildFinishGate(MeshBuilder& b, int, Model&) { Gate(b, true); }
 
-void BuildFinishLine(MeshBuilder& b, int, Model&) {
+void BuildFinishLine(MeshBuilder& b, int, Model& model) {
+    model.fades = false;  // paint on the road
     Checker(b, 12.0f, 1.5f, 16, 2, 0.03f);
 }
 
-void BuildStartLine(MeshBuilder& b, int, Model&) {
+void BuildStartLine(MeshBuilder& b, int, Model& model) {
+    model.fades = false;  // paint on the road
     b.color = Color::Hex(0xf7f7f7);
     b.paint = Paint::Tint();
     b.FlatQuad({0, 0.03f, 0}, 12.0f, 0.6f);
@@ -307,6 +309,7 @@ void BuildLandingTarget(MeshBuilder& b, int, Model& model) {
     // The arrows over the landing ring: the object lies rotated so that its +Z points down at
     // the ground; one fat arrow with its tip towards +Z and four small ones around it.
     model.lit = false;
+    model.fades = false;  // the player steers for it: never thinned out
     b.color = Color::white();
     b.paint = Paint::Tint();
     auto arrow = [&](Vector3 at, float length, float width) {

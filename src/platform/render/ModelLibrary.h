@@ -28,6 +28,7 @@ struct Model {
     bool lit = true;
     bool cull = true;
     bool flatShadow = false; // the "shadow" kind: drawn as a soft blob, not a mesh
+    bool fades = true;       // fades between the camera and its focus (markings on the ground don't)
     size_t triangles = 0;
 };
 

@@ -289,6 +289,7 @@ void Renderer::Render(Scene& scene) {
         particles_->Update(scene, frame_, *billboards_);
         trails_->Update(scene, frame_, *billboards_);
         billboards_->Draw(billboardShader_, font_, textures_, stats_);
+        DrawFadingModels();  // over the labels and shadows behind them
         stats_.particles = particles_->liveCount();
 
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

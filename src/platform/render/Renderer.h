@@ -102,6 +102,10 @@ private:
     void DrawMeshes(Scene& scene, bool water);
     void RebuildStaticBatches(Scene& scene);
     void DrawModels(Scene& scene);
+    void DrawModelGroups(size_t first, size_t last);
+    bool MayFade(Vector3 center, float radius) const;
+    float NearFadeAt(Vector3 p) const;
+    void DrawFadingModels();
     void AddBlobShadow(Transform& t, const glm::mat4& m, float alpha);
     void DrawWater(Scene& scene);
     void DrawScreenEffects(Scene& scene);
@@ -133,6 +137,7 @@ private:
     std::vector<std::unique_ptr<StaticBatch>> staticBatches_;
     uint64_t staticSignature_ = 0;
     std::vector<ModelDraw> modelDraws_;
+    size_t fadingFirst_ = 0;  // modelDraws_ from here on fade
     std::vector<Instance> instances_;
     std::vector<RunnerDraw> runnerDraws_;
     std::vector<float> frameTimes_;

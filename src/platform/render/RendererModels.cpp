@@ -61,18 +61,18 @@ void Renderer::AddBlobShadow(Transform& t, const glm::mat4& m, float alpha) {
     Transform* up = t.Parent();
     ModelRenderer* caster = nullptr;
     for (Transform* p = up; p && !caster; p = p->Parent()) caster = p->gameObject()->GetComponent<ModelRenderer>();
+    Vector3 ground = t.Position();
     if (!caster) {
-        billboards_->AddShadow(m, alpha);
+        billboards_->AddShadow(m, alpha * NearFadeAt(ground));  // a prop's: it goes with its prop
         return;
     }
-    Vector3 ground = t.Position();
     Transform& body = caster->transform();
     float height = std::max(0.0f, body.Position().y - ground.y);
     float k = std::clamp(height / kShadowGoneHeight, 0.0f, 1.0f);
     float fade = (1.0f - k) * (1.0f - k);
     if (fade <= 0.01f) return;
     if (!models_.Get(caster->model, caster->variant).skinned) {
-        billboards_->AddShadow(m, alpha * fade);
+        billboards_->AddShadow(m, alpha * fade * NearFadeAt(ground));
         return;
     }
     // A figure's footprint: no wider than the figure, narrowing with height.
@@ -150,7 +150,7 @@ void Renderer::DrawModels(Scene& scene) {
                     in.params[1] = info.speed * anim->speed > 0.01f ? 1.0f : 0.0f;
                 }
             }
-            modelDraws_.push_back({&model, tex, in});
+            modelDraws_.push_back({&model, tex, in, model.fades && MayFade({c.x, c.y, c.z}, radius)});
         }
     }
 
@@ -160,16 +160,18 @@ void Renderer::DrawModels(Scene& scene) {
     glUniform3f(sceneShader_.Uniform("uEmission"), 0, 0, 0);
     glUniform4f(sceneShader_.Uniform("uUvTransform"), 1, 1, 0, 0);
     glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.25f);
-    glUniform2f(sceneShader_.Uniform("uNearFade"), frame_.nearFadeStart, frame_.nearFadeEnd);
-    glUniform4f(sceneShader_.Uniform("uOverhead"), frame_.overheadHeight, frame_.overheadGone, frame_.overheadWhole, 0.0f);
+    glUniform2f(sceneShader_.Uniform("uNearFade"), 0, 0);  // the fading ones come last, blended
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
 
-    // Instanced groups of the same model and texture.
+    // Instanced groups of the same model and texture, the opaque ones first.
     std::sort(modelDraws_.begin(), modelDraws_.end(), [](const ModelDraw& a, const ModelDraw& b) {
+        if (a.fading != b.fading) return b.fading;
         return a.model != b.model ? a.model < b.model : a.texture < b.texture;
     });
+    fadingFirst_ = modelDraws_.size();
+    while (fadingFirst_ > 0 && modelDraws_[fadingFirst_ - 1].fading) --fadingFirst_;
     instances_.clear();
     for (auto& d : modelDraws_) instances_.push_back(d.instance);
     if (!instances_.empty()) {
@@ -181,24 +183,7 @@ void Renderer::DrawModels(Scene& scene) {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
     }
-    size_t i = 0;
-    while (i < modelDraws_.size()) {
-        size_t j = i;
-        while (j < modelDraws_.size() && modelDraws_[j].model == modelDraws_[i].model && modelDraws_[j].texture == modelDraws_[i].texture) ++j;
-        const Model& model = *modelDraws_[i].model;
-        GLuint tex = modelDraws_[i].texture;
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : textures_.white());
-        glUniform1i(sceneShader_.Uniform("uHasTexture"), tex ? 1 : 0);
-        glUniform1i(sceneShader_.Uniform("uLit"), model.lit ? 1 : 0);
-        glUniform4f(sceneShader_.Uniform("uAnim"), model.animMode, model.animFrequency, 0, 0);
-        if (model.cull) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
-        model.mesh.DrawInstanced(instanceBuffer_, i * sizeof(Instance), static_cast<int>(j - i));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(j - i);
-        stats_.triangles += model.triangles * (j - i);
-        i = j;
-    }
+    DrawModelGroups(0, fadingFirst_);
 
     // Runners, each with its own pose.
     if (runnerDraws_.empty()) {
@@ -226,6 +211,72 @@ void Renderer::DrawModels(Scene& scene) {
         stats_.triangles += d.model->triangles;
     }
     glDisable(GL_CULL_FACE);
+}
+
+// How much of a prop stands at `p`, as the scene shader fades it by distance (1: whole).
+float Renderer::NearFadeAt(Vector3 p) const {
+    if (frame_.nearFadeEnd <= 0.0f) return 1.0f;
+    float d = (p - frame_.cameraPosition).magnitude();
+    float near = std::clamp((d - frame_.nearFadeStart) / std::max(frame_.nearFadeEnd - frame_.nearFadeStart, 0.01f), 0.0f, 1.0f);
+    return near * near * (3.0f - 2.0f * near);
+}
+
+// Conservative: true when any part of the sphere may lie where the scene shader fades props.
+bool Renderer::MayFade(Vector3 center, float radius) const {
+    if (frame_.nearFadeEnd <= 0.0f) return false;
+    float nearest = (center - frame_.cameraPosition).magnitude() - radius;
+    if (nearest < frame_.nearFadeEnd) return true;
+    return nearest < frame_.overheadWhole && center.y + radius > frame_.overheadHeight - 0.5f;
+}
+
+// Props fading out between the camera and what it follows, blended instead of dithered, so
+// they thin out smoothly at any resolution. A depth pass first leaves only the nearest
+// fading surface at each pixel to blend, so a prop's own hidden faces never show through.
+void Renderer::DrawFadingModels() {
+    if (fadingFirst_ >= modelDraws_.size()) return;
+    sceneShader_.Use();
+    glUniform2f(sceneShader_.Uniform("uNearFade"), frame_.nearFadeStart, frame_.nearFadeEnd);
+    glUniform4f(sceneShader_.Uniform("uOverhead"), frame_.overheadHeight, frame_.overheadGone, frame_.overheadWhole, 0.0f);
+    glUniform4f(sceneShader_.Uniform("uColor"), 1, 1, 1, 1);
+    glUniform3f(sceneShader_.Uniform("uEmission"), 0, 0, 0);
+    glUniform4f(sceneShader_.Uniform("uUvTransform"), 1, 1, 0, 0);
+    glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.25f);
+    glActiveTexture(GL_TEXTURE0);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawModelGroups(fadingFirst_, modelDraws_.size());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawModelGroups(fadingFirst_, modelDraws_.size());
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+}
+
+// Draws modelDraws_[first, last) in instanced runs of one model and texture; their instances
+// sit at the same places in the instance buffer.
+void Renderer::DrawModelGroups(size_t first, size_t last) {
+    size_t i = first;
+    while (i < last) {
+        size_t j = i;
+        while (j < last && modelDraws_[j].model == modelDraws_[i].model && modelDraws_[j].texture == modelDraws_[i].texture) ++j;
+        const Model& model = *modelDraws_[i].model;
+        GLuint tex = modelDraws_[i].texture;
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : textures_.white());
+        glUniform1i(sceneShader_.Uniform("uHasTexture"), tex ? 1 : 0);
+        glUniform1i(sceneShader_.Uniform("uLit"), model.lit ? 1 : 0);
+        glUniform4f(sceneShader_.Uniform("uAnim"), model.animMode, model.animFrequency, 0, 0);
+        if (model.cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        model.mesh.DrawInstanced(instanceBuffer_, i * sizeof(Instance), static_cast<int>(j - i));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(j - i);
+        stats_.triangles += model.triangles * (j - i);
+        i = j;
+    }
 }
 
 }  // namespace platform::render

@@ -44,6 +44,7 @@ struct Renderer::ModelDraw {
     const Model* model = nullptr;
     GLuint texture = 0;
     Instance instance;
+    bool fading = false;  // may stand between the camera and what it follows: drawn blended, last
 };
 
 struct Renderer::RunnerDraw {

@@ -134,11 +134,10 @@ void main() {
         // sweep across the view.
         float high = smoothstep(uOverhead.x - 0.5, uOverhead.x + 0.5, uCameraPos.y - vToCamera.y);
         near = min(near, mix(1.0, clamp((dist - uOverhead.y) / max(uOverhead.z - uOverhead.y, 0.01), 0.0, 1.0), high));
-        // Screen-door fade: an ordered dither keeps it opaque, so nothing needs sorting.
-        ivec2 c = ivec2(gl_FragCoord.xy) & 3;
-        int i = (c.x ^ c.y) * 4 + c.y;
-        float threshold = (float((i * 5 + 3) & 15) + 0.5) / 16.0;
-        if (near < threshold) discard;
+        // Drawn blended after everything else (a depth pass first keeps the nearest face only);
+        // what is all but gone leaves no depth behind.
+        base.a *= near * near * (3.0 - 2.0 * near);
+        if (base.a < 0.02) discard;
     }
     vec3 color = base.rgb * vLight.rgb + vSpecular + uEmission;
     fragColor = vec4(mix(color, uFogColor, vLight.a), base.a);

@@ -1,5 +1,7 @@
 // Draws real frames (under Xvfb with Mesa's software GL) and checks that the sky, the road, the
 // sea and a runner come out in their colours where the fixed camera puts them.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "platform/app/App.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
+#include "platform/visual/Camera.h"
 #include "platform/render/Shader.h"
 #include "platform/visual/ModelRenderer.h"
 
@@ -33,9 +37,10 @@ struct Frame {
 };
 
 // Runs the app for a few frames and keeps the last one.
-Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr) {
+Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr, float renderScale = 1.0f) {
     Frame f;
     AppOptions o;
+    o.renderScale = renderScale;
     o.width = rendertest::kTestWidth;
     o.height = rendertest::kTestHeight;
     o.maxFrames = frames;
@@ -112,6 +117,60 @@ TEST(RenderPixelTest, FullTestSceneDrawsItsUiAndBoxesUnknownKindsOnce) {
     EXPECT_GT(button.g, 150) << button.r << "," << button.g << "," << button.b;
     EXPECT_GT(button.g, button.r + 60);
 }
+
+// A prop halfway through its fade between the camera and what it follows is see-through
+// evenly, pixel by pixel, at full and at half render scale: no screen-door pattern.
+class RenderFadeTest : public ::testing::TestWithParam<float> {};
+
+TEST_P(RenderFadeTest, APropBetweenTheCameraAndItsFocusFadesEvenly) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    auto build = [](Scene& scene, bool following) {
+        rendertest::BuildRenderTestScene(scene, {false, false, false, false});
+        Camera* camera = scene.FindWithTag("MainCamera")->GetComponent<Camera>();
+        Vector3 eye = camera->transform().Position();
+        GameObject* focus = scene.CreateGameObject("focus");
+        // Ahead and a little below the camera, so only the fade by distance applies, not the one
+        // for what stands overhead.
+        focus->transform().SetPosition({0, 6.0f, 12});
+        if (following) camera->focus = focus;
+        // A red crate against the sky, its front face halfway into the fade (which runs from
+        // three quarters of the focus distance to all of it).
+        const float scale = 3.0f, halfDepth = 0.45f * scale;
+        float d = (focus->transform().Position() - eye).magnitude();
+        float at = 0.875f * d + halfDepth;
+        const float up = 10.0f * Mathf::Deg2Rad;
+        GameObject* crate = scene.CreateGameObject("crate");
+        crate->transform().SetPosition(eye + Vector3{0, std::sin(up), std::cos(up)} * at);
+        crate->transform().SetLocalScale({scale, scale, scale});
+        auto* m = crate->AddComponent<ModelRenderer>();
+        m->model = "wallBox";
+        m->tint = Color(1, 0, 0);
+    };
+    const int cx = 270, cy = 159;  // the crate's face on screen: 21 degrees above the view's centre
+    Scene opaqueScene, fadingScene;
+    build(opaqueScene, false);
+    build(fadingScene, true);
+    Frame opaque = Render(opaqueScene, 3, nullptr, GetParam());
+    Frame fading = Render(fadingScene, 3, nullptr, GetParam());
+    ASSERT_FALSE(opaque.rgba.empty());
+    ASSERT_FALSE(fading.rgba.empty());
+    Pixel crate = opaque.At(cx, cy), sky = fading.At(40, cy);
+    ASSERT_GT(crate.r, crate.b + 60) << crate.r << "," << crate.g << "," << crate.b;
+    ASSERT_GT(sky.b, crate.b + 60) << sky.r << "," << sky.g << "," << sky.b;
+    int lo = 255, hi = 0;
+    for (int y = cy - 4; y < cy + 4; ++y)
+        for (int x = cx - 4; x < cx + 4; ++x) {
+            Pixel p = fading.At(x, y);
+            lo = std::min(lo, p.b);
+            hi = std::max(hi, p.b);
+        }
+    // Every pixel a mix of crate and sky, none of them one or the other.
+    EXPECT_GT(lo, crate.b + 20) << "the crate shows whole at some pixels";
+    EXPECT_LT(hi, sky.b - 20) << "the crate is gone at some pixels";
+    EXPECT_LT(hi - lo, 16) << "the fade is uneven from pixel to pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderScales, RenderFadeTest, ::testing::Values(1.0f, 0.5f));
 
 TEST(RenderShaderTest, VersionLineFollowsTheContext) {
     const std::string es = "#version 300 es\nprecision highp float;\n";
