@@ -59,6 +59,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // Before each fixed physics step, for what must keep pace with the steps of a long frame.
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -80,8 +82,9 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::vector<std::pair<std::string, std::function<void()>>> calls_;
-    // Whether its class has an Update / LateUpdate of its own (set by AddComponent); the scene
-    // runs those steps over such components only.
+    // Whether its class has a FixedUpdate / Update / LateUpdate of its own (set by
+    // AddComponent); the scene runs those steps over such components only.
+    bool hasFixedUpdate_ = true;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
     bool enabled_ = true;

@@ -32,8 +32,9 @@ Layer& Layer::operator=(int value) {
     return *this;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
+void GameObject::Attach(std::unique_ptr<Component> c, bool hasFixedUpdate, bool hasUpdate, bool hasLateUpdate) {
     c->gameObject_ = this;
+    c->hasFixedUpdate_ = hasFixedUpdate;
     c->hasUpdate_ = hasUpdate;
     c->hasLateUpdate_ = hasLateUpdate;
     Component* raw = c.get();

@@ -59,7 +59,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c), DeclaresUpdate<T>(), DeclaresLateUpdate<T>());
+        Attach(std::move(c), DeclaresFixedUpdate<T>(), DeclaresUpdate<T>(), DeclaresLateUpdate<T>());
         return raw;
     }
     template <class T>
@@ -108,6 +108,13 @@ private:
     // Whether T, or a class between it and Component, declares the hook; an overloaded name
     // counts as declared.
     template <class T>
+    static constexpr bool DeclaresFixedUpdate() {
+        if constexpr (requires { &T::FixedUpdate; })
+            return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T>
     static constexpr bool DeclaresUpdate() {
         if constexpr (requires { &T::Update; })
             return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
@@ -121,7 +128,7 @@ private:
         else
             return true;
     }
-    void Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate);
+    void Attach(std::unique_ptr<Component> c, bool hasFixedUpdate, bool hasUpdate, bool hasLateUpdate);
     void OnParentChanged();
     void RefreshActive();
 

@@ -38,6 +38,14 @@ Scene::Scene()
     : routines_(std::make_unique<RoutineScheduler>()), tweens_(std::make_unique<TweenManager>()) {
     currentScene = this;
     physics_ = std::make_unique<PhysicsWorld>(*this);
+    fixedUpdate_ = [this] { RunFixedUpdates(); };
+}
+
+void Scene::RunFixedUpdates() {
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+        Component* c = fixedUpdaters_[i];
+        if (c && c->live_ && c->started_) c->FixedUpdate();
+    }
 }
 
 Scene::~Scene() {
@@ -53,6 +61,7 @@ Scene::~Scene() {
     components_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
+    fixedUpdaters_.clear();
     physics_.reset();
     currentScene = previous == this ? nullptr : previous;
 }
@@ -102,6 +111,7 @@ GameObject* Scene::Instantiate(const Template& t, GameObject* parent) {
 
 void Scene::Register(Component* c) {
     components_.push_back(c);
+    if (c->hasFixedUpdate_) fixedUpdaters_.push_back(c);
     if (c->hasUpdate_) updaters_.push_back(c);
     if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
     if (buildDepth_ == 0) Refresh(c);
@@ -187,6 +197,7 @@ void Scene::DestroyNow(GameObject& o) {
                 if (it != list.end()) *it = nullptr;
             };
             clear(components_);
+            if (c->hasFixedUpdate_) clear(fixedUpdaters_);
             if (c->hasUpdate_) clear(updaters_);
             if (c->hasLateUpdate_) clear(lateUpdaters_);
             auto ps = std::find(pendingStart_.begin(), pendingStart_.end(), c.get());
@@ -276,6 +287,7 @@ void Scene::FlushDestroyed() {
 void Scene::Compact() {
     if (!needsCompact_) return;
     std::erase(components_, nullptr);
+    std::erase(fixedUpdaters_, nullptr);
     std::erase(updaters_, nullptr);
     std::erase(lateUpdaters_, nullptr);
     std::erase(pendingStart_, nullptr);
@@ -287,8 +299,8 @@ void Scene::Compact() {
 //   1. Start of components that have not started (Awake already ran at creation).
 //   2. Input: this frame's touches and back key are latched.
 //   3. Physics: fixed 1/60 s steps of scaled time from an accumulator (none at time scale 0;
-//      a long frame catches up, up to the 1/3 s frame cap); trigger and collision enter events
-//      after each step.
+//      a long frame catches up, up to the 1/3 s frame cap); FixedUpdate, in creation order,
+//      before each step; trigger and collision enter events after it.
 //   4. Update, in creation order.
 //   5. Scheduled calls whose time has come, then timed routines whose wait is over.
 //   6. Tweens advance; their callbacks run.
@@ -308,7 +320,7 @@ void Scene::Frame(float unscaledDeltaTime) {
     RunStarts();
     Input::Latch();
     clock.Lap(profile_.starts);
-    physics_->Simulate(time_.deltaTime);
+    physics_->Simulate(time_.deltaTime, fixedUpdate_);
     clock.Lap(profile_.physics);
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];

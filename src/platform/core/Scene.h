@@ -112,12 +112,14 @@ private:
     void DestroyNow(GameObject& o);
     void DisableForDestroy(GameObject& o);
     void RunStarts();
+    void RunFixedUpdates();
     void FlushDestroyed();
     void Compact();
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    std::vector<Component*> updaters_;      // those with an Update of their own, in creation order
+    std::vector<Component*> fixedUpdaters_;  // those with a FixedUpdate of their own, in creation order
+    std::vector<Component*> updaters_;      // and with an Update
     std::vector<Component*> lateUpdaters_;  // and with a LateUpdate
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::function<void()> fixedUpdate_;  // what the world runs before each step
     uint64_t nextId_ = 1;
     int buildDepth_ = 0;
     bool needsCompact_ = false;

@@ -199,7 +199,7 @@ void PhysicsWorld::Impl::Step() {
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Simulate(float scaledDeltaTime) {
+void PhysicsWorld::Simulate(float scaledDeltaTime, const std::function<void()>& beforeStep) {
     if (!(scaledDeltaTime > 0.0f)) return;
     Impl& w = *impl_;
     constexpr double step = Time::fixedDeltaTime;
@@ -212,6 +212,7 @@ void PhysicsWorld::Simulate(float scaledDeltaTime) {
             break;
         }
         w.accumulator = std::max(0.0, w.accumulator - step);
+        if (beforeStep) beforeStep();
         w.Step();
         ++taken;
     }

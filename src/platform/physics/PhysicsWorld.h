@@ -7,6 +7,7 @@
 // transforms moved by code are written into the world; after it, dynamic bodies write their
 // poses back and trigger-enter and collision-enter events go out in collider creation order.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     ~PhysicsWorld();
 
-    void Simulate(float scaledDeltaTime);
+    // `beforeStep` runs before each fixed step (the scene's FixedUpdate pass).
+    void Simulate(float scaledDeltaTime, const std::function<void()>& beforeStep = {});
     // Fixed steps taken since the world was made.
     int64_t stepCount() const;
 

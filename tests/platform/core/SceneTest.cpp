@@ -7,6 +7,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace platform;
 
@@ -116,6 +120,39 @@ TEST(Scene, UpdatesInheritedOrPrivateStillRun) {
     o->AddComponent<Private>()->log = &log;
     scene.Frame(1.0f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "private", "late"}));
+}
+
+// FixedUpdate runs before each fixed step, so the steps of a long frame each meet what it did:
+// here a falling body, seen a step further down each time.
+TEST(Scene, FixedUpdateRunsBeforeEachFixedStep) {
+    struct Watcher : Component {
+        std::vector<float> heights;
+        void FixedUpdate() override { heights.push_back(transform().Position().y); }
+    };
+    struct Case {
+        float frame;
+        float timeScale;
+        size_t steps;
+    };
+    const Case cases[] = {{Time::fixedDeltaTime, 1.0f, 1}, {0.1f, 1.0f, 6}, {Time::maxFrameTime, 1.0f, 20},
+                          {Time::maxFrameTime, 0.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Scene scene;
+        GameObject* o = scene.CreateGameObject("falling");
+        o->transform().SetPosition({0.0f, 100.0f, 0.0f});
+        o->AddComponent<Rigidbody>();
+        o->AddComponent<SphereCollider>(0.5f);
+        auto* watcher = o->AddComponent<Watcher>();
+        scene.Frame(0.0f);  // starts it
+        Time::SetTimeScale(c.timeScale);
+        scene.Frame(c.frame);
+        ASSERT_EQ(watcher->heights.size(), c.steps);
+        if (c.steps == 0) continue;
+        EXPECT_FLOAT_EQ(watcher->heights.front(), 100.0f);
+        for (size_t i = 1; i < c.steps; ++i) EXPECT_LT(watcher->heights[i], watcher->heights[i - 1]);
+        EXPECT_LT(o->transform().Position().y, watcher->heights.back());  // and the last step after it
+    }
 }
 
 TEST(Scene, LookUpsAndTags) {
