@@ -56,6 +56,18 @@ void ComputerScript::Start() {
     audioSource = GetComponent<AudioSource>();
 }
 
+bool ComputerScript::Flying() const {
+    // A finished runner is moved only by its finish tweens; a pushed one just flies.
+    const RaceState* gm = RaceState::current;
+    return gm && gm->raceStarted && inAir && !inWater && !finishedRace && !justPushed;
+}
+
+void ComputerScript::FixedUpdate() {
+    if (!CatchUpStep() || !Flying()) return;
+    FlightStep(Time::fixedDeltaTime);
+    flown_ += Time::fixedDeltaTime;
+}
+
 void ComputerScript::Update() {
     const float dt = Time::deltaTime();
     // No pause test here: a paused game has time scale 0, so the motion stands still while
@@ -66,13 +78,13 @@ void ComputerScript::Update() {
     if (gm && gm->raceStarted) {
         const Vector3 from = SweepOrigin();
         if (inAir || finishedRace) {
-            // A finished runner is moved only by its finish tweens; a pushed one just flies.
-            if (!inWater && !finishedRace && !justPushed) FlightStep(dt);
+            if (Flying()) FlightStep(dt - caughtUp_);
         } else if (!inWater) {
-            GroundStep(dt);
+            GroundStep(dt - flown_);
         }
         SweepThinTriggers(from);
     }
+    caughtUp_ = flown_ = 0.0f;
     UpdateShadow();
     GroundPin();
     FaceLabel(Vector3::up());

@@ -55,6 +55,7 @@ public:
 
     // Engine hooks.
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnCollisionEnter(const platform::Collision& collision) override;
@@ -99,11 +100,12 @@ public:
 private:
     // Frame steps, in the order Update runs them.
     void SidewaysDecision();
+    bool Flying() const;
     void FlightStep(float dt);
     void FlightToTarget();
     void FlightFindRoad();
     // Runner's hook: the AI decides its own sideways moves.
-    void SteerOnGround() override { SidewaysDecision(); }
+    void SteerOnGround(float /*dt*/) override { SidewaysDecision(); }
 
     // Trigger responses, by the layer of what was touched.
     void Launch(platform::GameObject& trampoline, bool big);

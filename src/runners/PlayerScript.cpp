@@ -36,6 +36,11 @@ namespace {
 constexpr float roadHalfWidth = 4.5f;
 constexpr float cameraFollowFactor = 12.0f;
 constexpr int speedStreakSpeed = 29;        // streaks show above this speed
+// The finger's steering: per pixel of drag, and the most in a sixtieth of a second.
+constexpr float airDegreesPerPixel = 0.15f;
+constexpr float maxAirTurn = 10.0f;
+constexpr float groundUnitsPerPixel = 0.018f;
+constexpr float maxGroundMove = 0.75f;
 const Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 
 }  // namespace
@@ -82,23 +87,42 @@ LandingTarget* PlayerScript::Landing() const {
 
 // ---- The frame ----
 
+bool PlayerScript::Flying() const {
+    const RaceState* gm = RaceState::current;
+    return gm && gm->raceStarted && !gm->isPaused && inAir && !inWater && !finishedRace;
+}
+
+void PlayerScript::FixedUpdate() {
+    if (!CatchUpStep()) return;
+    const float step = Time::fixedDeltaTime;
+    if (countTime) timer += step;
+    if (!Flying()) return;
+    FlightStep(step, step / Time::deltaTime());
+    flown_ += step;
+}
+
 void PlayerScript::Update() {
     RaceState* gm = RaceState::current;
     if (!gm || gm->isPaused) return;
 
     SpeedRamp();
     const float dt = Time::deltaTime();
-    if (countTime) timer += dt;
+    const float rest = dt - caughtUp_;  // of the frame, after what its fixed steps flew
+    if (countTime) timer += rest;
 
     const Vector3 from = SweepOrigin();
     if (!gm->raceStarted) {
         SnapToPath();
     } else if (inAir || finishedRace) {
         // A finished runner is moved only by its finish tweens.
-        if (!inWater && !finishedRace) FlightStep(dt);
+        if (!inWater && !finishedRace) {
+            FlightStep(rest, dt > 0.0f ? rest / dt : 1.0f);
+            SampleTouch();
+        }
     } else {
-        GroundStep(dt);
+        GroundStep(dt - flown_);
     }
+    caughtUp_ = flown_ = 0.0f;
     SweepThinTriggers(from);
 
     UpdateShadow();
@@ -121,31 +145,51 @@ void PlayerScript::FollowPath(float follow) {
     ahead.SetRotation(Quaternion::Slerp(ahead.Rotation(), pathway->RotationAtDistance(d, end), follow));
 }
 
-void PlayerScript::TouchSteering(bool airborne) {
+bool PlayerScript::Dragged(float& dx) const {
+    if (platform::Input::touchCount() < 1) return false;
+    const platform::Touch touch = platform::Input::GetTouch(0);
+    if (touch.phase != platform::TouchPhase::Moved) return false;
+    dx = touch.position.x - startTouchX;
+    return true;
+}
+
+// A frame of any length turns and moves as far as sixtieths of a second taking equal shares of
+// its drag would, caps included.
+void PlayerScript::AirSteering(float dt, float dragShare) {
+    // 0.15 degree per pixel, at most 10 degrees in a sixtieth of a second.
+    float dx = 0.0f;
+    if (!Dragged(dx)) return;
+    const float most = maxAirTurn * (dt / Time::fixedDeltaTime);
+    const float c = Mathf::Clamp(dx * airDegreesPerPixel * dragShare, -most, most);
+    const Vector3 e = transform().LocalEulerAngles();
+    transform().SetLocalEulerAngles({0.0f, e.y + c, -90.0f});
+}
+
+void PlayerScript::GroundSteering(float dt) {
+    // 0.018 track units per pixel, at most 0.75 in a sixtieth of a second, within the road.
+    float dx = 0.0f;
+    if (!character || !Dragged(dx)) return;
+    const float most = maxGroundMove * (dt / Time::fixedDeltaTime);
+    const float d = dx * groundUnitsPerPixel;
+    platform::Transform& model = character->transform();
+    Vector3 p = model.LocalPosition();
+    p.y = Mathf::Clamp(p.y + Mathf::Clamp(d, -most, most), -roadHalfWidth, roadHalfWidth);
+    model.SetLocalPosition(p);
+}
+
+void PlayerScript::SteerOnGround(float dt) {
+    GroundSteering(dt);
+    SampleTouch();
+}
+
+void PlayerScript::SampleTouch() {
     if (platform::Input::touchCount() < 1) return;
     const platform::Touch touch = platform::Input::GetTouch(0);
     switch (touch.phase) {
     case platform::TouchPhase::Began:
+    case platform::TouchPhase::Moved:
         startTouchX = touch.position.x;
         break;
-    case platform::TouchPhase::Moved: {
-        const float dx = touch.position.x - startTouchX;
-        if (airborne) {
-            // 0.15 degree per pixel, at most 10 degrees a frame.
-            const float c = Mathf::Clamp(dx * 0.15f, -10.0f, 10.0f);
-            const Vector3 e = transform().LocalEulerAngles();
-            transform().SetLocalEulerAngles({0.0f, e.y + c, -90.0f});
-        } else if (character) {
-            // 0.018 track units per pixel, at most 0.75 a frame, within the road.
-            const float d = Mathf::Clamp(dx * 0.018f, -0.75f, 0.75f);
-            platform::Transform& model = character->transform();
-            Vector3 p = model.LocalPosition();
-            p.y = Mathf::Clamp(p.y + d, -roadHalfWidth, roadHalfWidth);
-            model.SetLocalPosition(p);
-        }
-        startTouchX = touch.position.x;
-        break;
-    }
     case platform::TouchPhase::Ended:
         startTouchX = 0.0f;
         break;

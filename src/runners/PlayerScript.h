@@ -48,6 +48,7 @@ public:
 
     // Engine hooks.
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnCollisionEnter(const platform::Collision& collision) override;
@@ -84,8 +85,16 @@ public:
 private:
     // Frame steps, in the order Update runs them.
     void SnapToPath();
-    void FlightStep(float dt);
-    void TouchSteering(bool airborne);
+    bool Flying() const;
+    // `dt` seconds of flight, which take `dragShare` of the frame's drag.
+    void FlightStep(float dt, float dragShare);
+    void PlaceLandingTarget(float dt);
+    // Whether the finger moved this frame and its drag since the last sample in pixels, how
+    // it turns the flight and moves the model on the ground, and the sample kept for the next.
+    bool Dragged(float& dx) const;
+    void AirSteering(float dt, float dragShare);
+    void GroundSteering(float dt);
+    void SampleTouch();
     // Returns false when the frame's update ends here (in the air).
     bool CameraFollow(float dt);
     void SpeedStreaks();
@@ -103,7 +112,7 @@ private:
 
     // Runner's hooks: the look-ahead target follows the path, the finger steers.
     void FollowPath(float follow) override;
-    void SteerOnGround() override { TouchSteering(false); }
+    void SteerOnGround(float dt) override;
 
     // Collision responses.
     void LandOnTrack() override;
@@ -119,6 +128,7 @@ private:
     CameraOrbit* Orbit() const;
     LandingTarget* Landing() const;
 
+    bool markerPlaced_ = false;             // the marker has been on its point since ShowTarget
     platform::Ref<CameraOrbit> orbit_;      // on theCamera, found when the component starts
     platform::Ref<LandingTarget> landing_;  // on landingTarget
 };

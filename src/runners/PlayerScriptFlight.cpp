@@ -30,26 +30,30 @@ constexpr TrackView trackViews[] = {{-5.0f, -14.0f}, {-4.0f, -10.0f}, {-8.0f, -2
 
 }  // namespace
 
-void PlayerScript::FlightStep(float dt) {
+void PlayerScript::FlightStep(float dt, float dragShare) {
     platform::Transform& self = transform();
     // Forward by the runner's own speed; the body adds gravity and the launch impulse.
     self.SetPosition(self.Position() + self.Forward() * (static_cast<float>(currentSpeed) * dt));
+    if (landingTarget->activeSelf()) PlaceLandingTarget(dt);
+    AirSteering(dt, dragShare);
+}
 
-    if (landingTarget->activeSelf()) {
-        const float remaining = totalJumpTime - timer;
-        const Vector3 landing = self.Position() + self.Forward() * (remaining * static_cast<float>(currentSpeed));
-        platform::Transform& marker = landingTarget->transform();
-        const Vector3 m = marker.Position();
-        const Vector3 goal{landing.x, m.y, landing.z};
-        if (timer < markerSnapTime) marker.SetPosition(goal);
-        else marker.SetPosition(Vector3::Slerp(m, goal, dt * 10.0f));
-        if (remaining <= markerHideBefore) StopLandingTarget();
-    }
-
-    TouchSteering(true);
+void PlayerScript::PlaceLandingTarget(float dt) {
+    const platform::Transform& self = transform();
+    const float remaining = totalJumpTime - timer;
+    const Vector3 landing = self.Position() + self.Forward() * (remaining * static_cast<float>(currentSpeed));
+    platform::Transform& marker = landingTarget->transform();
+    const Vector3 m = marker.Position();
+    const Vector3 goal{landing.x, m.y, landing.z};
+    // It jumps to its first point, even when a long frame shows it after the snapping time.
+    if (timer < markerSnapTime || !markerPlaced_) marker.SetPosition(goal);
+    else marker.SetPosition(Vector3::Slerp(m, goal, dt * 10.0f));
+    markerPlaced_ = true;
+    if (remaining <= markerHideBefore) StopLandingTarget();
 }
 
 void PlayerScript::ShowTarget() {
+    markerPlaced_ = false;
     if (LandingTarget* marker = Landing()) marker->ResetTarget(totalJumpTime);
     SetActive(landingTarget, true);
 }

@@ -108,10 +108,20 @@ void Runner::GroundStep(float dt) {
         self.SetRotation(Quaternion::Slerp(self.Rotation(), path->RotationAtDistance(distanceTravelled, end), follow));
         FollowPath(follow);
     }
-    SteerOnGround();
+    SteerOnGround(dt);
     const Vector3 e = self.EulerAngles();
     self.SetEulerAngles({0.0f, e.y, -90.0f});
     Lean(dt);
+}
+
+bool Runner::CatchUpStep() {
+    const int64_t frame = platform::Time::frameCount();
+    if (frame != steppedFrame_) {
+        steppedFrame_ = frame;
+        return false;
+    }
+    caughtUp_ += platform::Time::fixedDeltaTime;
+    return true;
 }
 
 void Runner::Lean(float dt) {

@@ -6,6 +6,7 @@
 // finish standing. PlayerScript and ComputerScript derive from it and add what is their own:
 // touch steering and the camera for the player, the sideways decisions and flight targets for
 // the AI. Found on a runner's object by GetComponent<Runner>().
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -159,9 +160,20 @@ protected:
     platform::Vector3 SweepOrigin();
     void SweepThinTriggers(platform::Vector3 from);
 
-    // The kind's own part of the ground step, after the path moved the runner.
+    // The kind's own part of the ground step, after the path moved the runner `dt` seconds on.
     virtual void FollowPath(float follow) { (void)follow; }
-    virtual void SteerOnGround() = 0;
+    virtual void SteerOnGround(float dt) = 0;
+
+    // The fixed steps of a long frame. The first step of a frame meets the runner where the
+    // last Update left it; each later one meets it where its flight has come to by then, as
+    // frames of one step each would: FixedUpdate flies the time of the step before, and the
+    // frame's Update the rest. True on such a later step, whose time it counts in caughtUp_.
+    bool CatchUpStep();
+    // What Update has left of the frame once the fixed steps caught up: all of it but
+    // caughtUp_ in the air (flown_ of it in flight), all but flown_ on the ground. Update
+    // clears both when it is done.
+    float caughtUp_ = 0.0f;
+    float flown_ = 0.0f;
 
     // ---- Responses both kinds share ----
     void ShowTrampolineSplash(const TrampolineLaunch& launch);
@@ -223,6 +235,7 @@ private:
     void RampTick();
 
     Kind kind_;
+    int64_t steppedFrame_ = -1;  // the frame of the last fixed step seen
     float rampClock_ = 0.0f;  // ramp ticks due, carried between frames
     runners::TriggerSweep sweep_;
     platform::Ref<platform::CapsuleCollider> body_;

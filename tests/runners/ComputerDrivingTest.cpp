@@ -1,5 +1,6 @@
 // AI runner driving: sideways decisions, flight steering, super speed and the teleport.
 #include "runners/ComputerFixture.h"
+#include "runners/Touchdown.h"
 
 namespace computer_test {
 namespace {
@@ -129,6 +130,41 @@ TEST_F(FlightFixture, FarFromAnyMarkerKeepsItsTurn) {
     Frames(1);
     EXPECT_FALSE(cpu->foundTrackAgain);
     EXPECT_FLOAT_EQ(cpu->rotateBy, 7.0f);
+}
+
+// A flight toward its target turns and comes down the same at any frame length the game
+// allows: the turn is taken a fixed step at a time, and so is the way forward.
+TEST_F(FlightFixture, AFlightToItsTargetIsTheSameAtAnyFrameLength) {
+    auto* touchdown = scene.Find("road")->AddComponent<runnertest::Touchdown>();
+    struct Landing {
+        Vector3 at;
+        float yaw;
+        int64_t steps;
+    };
+    auto fly = [&](float frameLength) {
+        Random::InitState(5);  // each step draws the turn's limit
+        ComputerScript* cpu = Airborne({-2, 20, 300});
+        cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = 20;
+        cpu->targetLocked = true;
+        cpu->targetPoint = -1;
+        cpu->targetPosition = {3, 0, 345};  // ahead, to the right
+        const int64_t launched = scene.physics().stepCount();
+        for (int frames = 0; cpu->inAir && frames < 600; ++frames) scene.Frame(frameLength);
+        EXPECT_FALSE(cpu->inAir);
+        scene.Destroy(cpu->gameObject());
+        Frames(1);
+        return Landing{touchdown->at, touchdown->yaw, touchdown->step - launched};
+    };
+    const Landing reference = fly(kFrame);
+    ASSERT_GT(reference.at.x, 0.0f);  // it turned toward the target
+    for (float frameLength : {1.0f / 30.0f, 0.05f, 0.1f, 1.0f / 3.0f}) {
+        SCOPED_TRACE(frameLength);
+        const Landing flight = fly(frameLength);
+        EXPECT_EQ(flight.steps, reference.steps);
+        EXPECT_NEAR(flight.at.x, reference.at.x, 0.05f);
+        EXPECT_NEAR(flight.at.z, reference.at.z, 0.05f);
+        EXPECT_NEAR(Mathf::DeltaAngle(flight.yaw, reference.yaw), 0.0f, 0.1f);
+    }
 }
 
 TEST_F(FlightFixture, SteersTowardItsTargetWhichWalksAlongThePath) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/path/VertexPath.h"
@@ -44,6 +46,29 @@ namespace playertest {
 constexpr float frame = 1.0f / 60.0f;
 
 inline int Frames(float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); }
+
+// A finger held on the screen whose place across it is a function of the game's time, as a
+// person's is whatever the phone's frame rate: each frame's latch sees it where it is by then.
+class TimedFinger : public platform::InputSource {
+public:
+    explicit TimedFinger(std::function<float(double)> x) : x_(std::move(x)) {}
+    void Pump() override {
+        const platform::Vector2 at{x_(platform::Time::timeAsDouble()), 800.0f};
+        if (!down_) platform::Input::PointerDown(0, at);
+        else if (at.x != last_) platform::Input::PointerMove(0, at);
+        down_ = true;
+        last_ = at.x;
+    }
+
+private:
+    std::function<float(double)> x_;
+    bool down_ = false;
+    float last_ = 0.0f;
+};
+
+// The frame lengths the game allows, from a sixtieth of a second to the 1/3 s cap; each a
+// whole number of fixed steps, and a second a whole number of each.
+constexpr float frameLengths[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f, 1.0f / 15.0f, 0.1f, 1.0f / 3.0f};
 
 class PlayerFixture : public ::testing::Test {
 protected:
@@ -112,6 +137,15 @@ protected:
         for (int i = 0; i < frames; ++i) scene.Frame(frame);
     }
     void StepSeconds(float seconds) { Step(Frames(seconds)); }
+    // The runner back on the road at `distance`, facing along it, running steadily at `speed`.
+    void RunFrom(float distance, int speed) {
+        player->Setup();
+        StartRace();
+        rig.root->transform().SetPositionAndRotation(path->PointAtDistance(distance, platform::EndOfPathMode::Stop),
+                                                     path->RotationAtDistance(distance, platform::EndOfPathMode::Stop));
+        player->distanceTravelled = distance;
+        player->currentSpeed = player->topSpeed = player->maxSpeed = speed;
+    }
 
     // The countdown's end as GameManager runs it for the player.
     void StartRace() {

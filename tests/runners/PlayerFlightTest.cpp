@@ -2,14 +2,18 @@
 // marker, the flight times of both trampolines and the landing back on the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "PlayerFixture.h"
+#include "Touchdown.h"
 #include "track/RunnerLayers.h"
 
 using namespace platform;
 using playertest::PlayerFixture;
+using playertest::TimedFinger;
 
 namespace {
 
@@ -63,6 +67,49 @@ TEST_F(PlayerFlightTest, FlightCoversGroundAtTheRunnersSpeed) {
     EXPECT_NEAR(covered, static_cast<float>(speed) * seconds, 2.0f);
     // Landing put the runner back on the path at its own distance.
     EXPECT_NEAR(player->distanceTravelled, rig.root->transform().Position().z, 1.0f);
+}
+
+// The same finger flies the same flight at any frame length the game allows: off a big
+// trampoline it drags right at 300 pixels a second for a second (100 pixels a frame at three
+// frames a second, beyond what a sixtieth of a second takes), then back for a second, so the
+// runner turns 45 degrees right and back. It comes down at the same step, place and heading: a
+// long frame's physics steps meet the body where its flight has come to by each of them.
+TEST_F(PlayerFlightTest, TheSameDragFliesTheSameAtAnyFrameLength) {
+    auto* touchdown = road->AddComponent<runnertest::Touchdown>();
+    struct Flight {
+        Vector3 landing;
+        int64_t steps;
+        float yaw;
+    };
+    auto fly = [&](float frameLength) {
+        RunFrom(100.0f, 20);
+        double launch = 1e9;  // the finger rests until the launch
+        TimedFinger finger([&launch](double t) {
+            const double s = std::clamp(t - launch, 0.0, 2.0);
+            return 300.0f + 300.0f * static_cast<float>(s <= 1.0 ? s : 2.0 - s);
+        });
+        Input::SetSource(&finger);
+        Step(1);  // the finger goes down
+        RunFrom(100.0f, 20);
+        launch = Time::timeAsDouble();
+        player->OnTriggerEnter(MakeTrigger(runners::LayerBigTrampoline));
+        const int64_t launched = scene.physics().stepCount();
+        for (int frames = 0; player->inAir && frames < 600; ++frames) scene.Frame(frameLength);
+        Input::SetSource(nullptr);
+        Input::Reset();
+        return Flight{touchdown->at, touchdown->step - launched, touchdown->yaw};
+    };
+    const Flight reference = fly(1.0f / 60.0f);
+    ASSERT_GT(reference.landing.x, 8.0f);  // the turn carried it well to the right
+    ASSERT_NEAR(reference.steps, 353, 6);  // the big trampoline's 5.8 s flight
+    for (float frameLength : playertest::frameLengths) {
+        SCOPED_TRACE(frameLength);
+        const Flight flight = fly(frameLength);
+        EXPECT_NEAR(flight.landing.x, reference.landing.x, 0.05f);
+        EXPECT_NEAR(flight.landing.z, reference.landing.z, 0.05f);
+        EXPECT_EQ(flight.steps, reference.steps);
+        EXPECT_NEAR(Mathf::DeltaAngle(flight.yaw, reference.yaw), 0.0f, 0.1f);
+    }
 }
 
 TEST_F(PlayerFlightTest, LaunchGuardsRefuseSecondJumpsAndWater) {

@@ -2,6 +2,8 @@
 // touch steering, the lean, the race start and pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/visual/TextRenderer.h"
@@ -142,6 +144,26 @@ TEST_F(PlayerScriptTest, DragsMoveTheModelOnTheGroundAndTurnTheHeadingInTheAir) 
         EXPECT_FLOAT_EQ(player->startTouchX, 500.0f + c.dragPixels);
         player->inAir = false;
         rig.root->transform().SetEulerAngles({0.0f, 0.0f, -90.0f});
+    }
+}
+
+// A finger dragging right at 200 pixels a second for a second moves the model 3.6 units across
+// the road at any frame length the game allows, though a frame of 1/3 s holds 67 pixels, more
+// than the 0.75 units a sixtieth of a second takes.
+TEST_F(PlayerScriptTest, TheSameDragMovesTheModelTheSameAtAnyFrameLength) {
+    for (float frameLength : playertest::frameLengths) {
+        SCOPED_TRACE(frameLength);
+        RunFrom(100.0f, 20);
+        double from = 1e9;  // the finger rests until then
+        playertest::TimedFinger finger(
+            [&from](double t) { return 300.0f + 200.0f * static_cast<float>(std::clamp(t - from, 0.0, 1.0)); });
+        Input::SetSource(&finger);
+        Step(1);  // the finger goes down
+        from = Time::timeAsDouble();
+        while (Time::timeAsDouble() < from + 1.0 - 1e-4) scene.Frame(frameLength);
+        EXPECT_NEAR(CharacterY(), 3.6f, 1e-3f);
+        Input::SetSource(nullptr);
+        Input::Reset();
     }
 }
 
