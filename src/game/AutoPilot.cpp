@@ -28,8 +28,14 @@ namespace {
 // The runner's own steering factors: track units and degrees per pixel of drag.
 constexpr float groundUnitsPerPixel = 0.018f;
 constexpr float airDegreesPerPixel = 0.15f;
-constexpr float maxGroundStep = 0.75f;  // units a frame
+// What the runner takes of a drag in a sixtieth of a second: units on the ground, degrees in
+// the air. A longer frame takes as much as its sixtieths together.
+constexpr float maxGroundStep = 0.75f;
+constexpr float maxAirTurn = 10.0f;
 constexpr float roadHalfWidth = 4.5f;
+// The finger drags between these fractions of the screen's width.
+constexpr float leftEdge = 0.08f;
+constexpr float rightEdge = 0.92f;
 
 constexpr float lookAhead = 70.0f;     // what the bot plans for along the road
 constexpr float runnerRadius = 0.45f;  // the capsule's
@@ -123,8 +129,11 @@ void AutoPilot::Release() {
 void AutoPilot::MoveFingerBy(float dx) {
     if (std::fabs(dx) < 0.25f) return;
     const float w = static_cast<float>(platform::Screen::width());
-    const float x = finger_.x + dx;
-    if (x < w * 0.08f || x > w * 0.92f) {
+    // No drag longer than the finger has from the middle (a long frame's turn can ask more):
+    // one that does not fit from here lifts the finger, and fits once it is back there.
+    const float room = w * (rightEdge - 0.5f) - 1.0f;
+    const float x = finger_.x + Mathf::Clamp(dx, -room, room);
+    if (x < w * leftEdge || x > w * rightEdge) {
         // Out of screen to drag on: lift the finger and put it down in the middle again.
         Release();
         return;
@@ -142,8 +151,11 @@ void AutoPilot::Steer(GameManager& /*gm*/, PlayerScript& runner) {
         fingerDown_ = true;
         return;
     }
+    // The frame the drag goes into, in sixtieths of a second.
+    const float sixtieths = platform::Time::deltaTime() / platform::Time::fixedDeltaTime;
     if (runner.inAir) {
-        MoveFingerBy(ChooseTurn(*path, runner) / airDegreesPerPixel);
+        const float most = maxAirTurn * sixtieths;
+        MoveFingerBy(Mathf::Clamp(ChooseTurn(*path, runner), -most, most) / airDegreesPerPixel);
         return;
     }
     const float current = runner.character->transform().LocalPosition().y;
@@ -151,7 +163,8 @@ void AutoPilot::Steer(GameManager& /*gm*/, PlayerScript& runner) {
         target_ = ChooseOffset(*path, runner.distanceTravelled, current, runner.currentSpeed, runner.superSpeed);
         scanCountdown_ = 3;
     }
-    const float step = Mathf::Clamp(target_ - current, -maxGroundStep, maxGroundStep);
+    const float most = maxGroundStep * sixtieths;
+    const float step = Mathf::Clamp(target_ - current, -most, most);
     MoveFingerBy(step / groundUnitsPerPixel);
 }
 
@@ -331,6 +344,5 @@ float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& ru
     const Vector3 toAim = flat(aim);
     if (toAim.sqrMagnitude() < 1e-4f) return 0.0f;
     const float angle = std::atan2(Vector3::Cross(forward, toAim).y, Vector3::Dot(forward, toAim)) * Mathf::Rad2Deg;
-    if (std::fabs(angle) < 0.3f) return 0.0f;
-    return Mathf::Clamp(angle, -10.0f, 10.0f);
+    return std::fabs(angle) < 0.3f ? 0.0f : angle;
 }

@@ -39,7 +39,7 @@ public:
     // `distance` with the model at `currentOffset`. Public for tests.
     float ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed, bool superSpeed);
     // Heading change in degrees that turns a flight toward a big trampoline or the road
-    // where the flight comes down.
+    // where the flight comes down (the runner takes at most so much a frame: Steer caps it).
     float ChooseTurn(const track::TrackPath& path, const PlayerScript& runner);
 
     // Whether a flight of `flightTime` seconds launched at `from` can come down on the road.
