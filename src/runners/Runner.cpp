@@ -35,6 +35,7 @@ namespace {
 constexpr float followFactor = 10.0f;  // ground motion: the fraction dt x 10 of the way a frame
 constexpr float leanFactor = 5.0f;
 constexpr int queryCapacity = 64;
+constexpr size_t rivalCapacity = 32;  // runners a standings list is expected to hold
 constexpr float rampTicksPerSecond = 60.0f;
 // The upright stance of the model inside the rolled runner frame.
 constexpr Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
@@ -44,6 +45,7 @@ constexpr Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 Runner::Runner(const Kind& kind) : kind_(kind) {
     queryHits_.resize(queryCapacity);
     markerIndices_.reserve(queryCapacity);
+    rivals_.reserve(rivalCapacity);
 }
 
 float Runner::DistanceOf(const platform::GameObject* runner) {
@@ -187,9 +189,22 @@ void Runner::FaceLabel(Vector3 up) {
 
 void Runner::CountPlace(const std::vector<platform::GameObject*>& allRunners) {
     position = 1;
-    for (const platform::GameObject* runner : allRunners)
-        if (DistanceOf(runner) > distanceTravelled) ++position;
+    if (rivals_.size() != allRunners.size()) rivals_.resize(allRunners.size());
+    for (size_t i = 0; i < allRunners.size(); ++i) {
+        const Runner* rival = RivalAt(i, allRunners[i]);
+        if ((rival ? rival->distanceTravelled : 0.0f) > distanceTravelled) ++position;
+    }
     sharesLeadWithEarlier = position == 1 && !FirstAmongLevelRunners(gameObject(), distanceTravelled, allRunners);
+}
+
+const Runner* Runner::RivalAt(size_t i, const platform::GameObject* object) {
+    Rival& rival = rivals_[i];
+    if (rival.object == object) {
+        if (const Runner* r = rival.runner.get()) return r;
+    }
+    rival.object = object;
+    rival.runner = object ? object->GetComponent<Runner>() : nullptr;
+    return rival.runner.get();
 }
 
 // ---- Set-up ----

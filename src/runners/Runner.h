@@ -233,6 +233,15 @@ protected:
 
 private:
     void RampTick();
+    // The runners of a standings list, looked up once rather than at every count: a pass
+    // counts each runner against all the others. An entry whose runner is gone, or whose
+    // object has none, is looked up again at the next count.
+    struct Rival {
+        const platform::GameObject* object = nullptr;
+        platform::Ref<Runner> runner;
+    };
+    const Runner* RivalAt(size_t i, const platform::GameObject* object);
+    std::vector<Rival> rivals_;
 
     Kind kind_;
     int64_t steppedFrame_ = -1;  // the frame of the last fixed step seen
