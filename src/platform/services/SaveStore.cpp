@@ -400,7 +400,9 @@ bool SaveStore::WriteFile(const fs::path& target, const std::string& text, std::
 }
 
 const nlohmann::json* SaveStore::Find(std::string_view key) const {
-    auto it = values_.find(std::string(key));
+    // Looked up by the view itself: a key longer than a short string would allocate a copy,
+    // and the game reads some keys every frame.
+    auto it = values_.find(key);
     return it == values_.end() ? nullptr : &*it;
 }
 
