@@ -14,13 +14,14 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     values_.clear();
     layers_.clear();
     resolved_.clear();
-    candidates_.clear();
     speedParameters_.clear();
+    statePlans_.clear();
+    layerPlans_.clear();
+    candidateList_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     layers_.resize(controller_->layers.size());
     resolved_.resize(controller_->layers.size());
-    candidates_.resize(controller_->layers.size());
     speedParameters_.resize(controller_->layers.size());
     for (int l = 0; l < static_cast<int>(controller_->layers.size()); ++l) {
         const AnimatorLayer& layer = controller_->layers[static_cast<size_t>(l)];
@@ -41,14 +42,30 @@ void Animator::SetController(AnimatorControllerPtr controller) {
             for (const auto& c : t.conditions) parameters.push_back(FindParameter(c.parameter));
             resolved_[static_cast<size_t>(l)].push_back({from, to, std::move(parameters)});
         }
-        auto& candidates = candidates_[static_cast<size_t>(l)];
-        candidates.resize(layer.states.size() + 1);
+        // The transitions an update may take, in their order: first those from any state, then
+        // those from each state (entry 1 + state).
+        std::vector<std::vector<int>> candidates(layer.states.size() + 1);
         const auto& resolved = resolved_[static_cast<size_t>(l)];
         for (size_t i = 0; i < resolved.size(); ++i)
             if (resolved[i].to >= 0) candidates[static_cast<size_t>(resolved[i].from + 1)].push_back(static_cast<int>(i));
         int start = layer.defaultState.empty() ? 0 : FindState(l, layer.defaultState);
         if (start < 0 || layer.states.empty()) start = layer.states.empty() ? -1 : 0;
         layers_[static_cast<size_t>(l)].state = start;
+
+        auto range = [&](const std::vector<int>& list, uint32_t& first, uint32_t& count) {
+            first = static_cast<uint32_t>(candidateList_.size());
+            count = static_cast<uint32_t>(list.size());
+            candidateList_.insert(candidateList_.end(), list.begin(), list.end());
+        };
+        LayerPlan& plan = layerPlans_.emplace_back();
+        plan.firstState = static_cast<uint32_t>(statePlans_.size());
+        range(candidates[0], plan.firstAny, plan.anyCount);
+        for (size_t i = 0; i < layer.states.size(); ++i) {
+            StatePlan& state = statePlans_.emplace_back();
+            state.state = &layer.states[i];
+            state.speedParameter = speedParameters_[static_cast<size_t>(l)][i];
+            range(candidates[i + 1], state.firstCandidate, state.candidateCount);
+        }
     }
 }
 
@@ -190,24 +207,33 @@ void Animator::ConsumeTriggers(const AnimatorTransition& t, const Resolved& r) {
 
 void Animator::Advance(float deltaTime) {
     if (!controller_) return;
-    for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
-        LayerState& ls = layers_[static_cast<size_t>(l)];
-        const AnimatorState* state = StateOf(l);
-        if (!state) continue;
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        LayerState& ls = layers_[l];
+        if (ls.state < 0) continue;
+        const LayerPlan& lp = layerPlans_[l];
+        const StatePlan& sp = statePlans_[lp.firstState + static_cast<uint32_t>(ls.state)];
+        const AnimatorState* state = sp.state;
         float dt = deltaTime * speed;
         ls.timeInState += dt;
-        if (state->length > 0.0f)
-            ls.normalizedTime += deltaTime * EffectiveSpeed(l, ls.state) / state->length;
-        else
+        if (state->length > 0.0f) {
+            // The effective speed as EffectiveSpeed works it out.
+            float s = state->speed;
+            if (sp.speedParameter >= 0) s *= values_[static_cast<size_t>(sp.speedParameter)].f;
+            ls.normalizedTime += deltaTime * (s * speed) / state->length;
+        } else {
             ls.normalizedTime = 1.0f;  // a clip of no length is over at once
+        }
+        if (lp.anyCount == 0 && sp.candidateCount == 0) continue;
 
         // Any-state transitions first, then the current state's; one change per update.
-        const AnimatorLayer& layer = controller_->layers[static_cast<size_t>(l)];
-        const auto& resolved = resolved_[static_cast<size_t>(l)];
-        const auto& candidates = candidates_[static_cast<size_t>(l)];
+        const AnimatorLayer& layer = controller_->layers[l];
+        const auto& resolved = resolved_[l];
         for (int pass = 0; pass < 2; ++pass) {
+            const uint32_t first = pass == 0 ? lp.firstAny : sp.firstCandidate;
+            const uint32_t count = pass == 0 ? lp.anyCount : sp.candidateCount;
             bool taken = false;
-            for (int i : candidates[pass == 0 ? 0 : static_cast<size_t>(ls.state + 1)]) {
+            for (uint32_t k = first; k < first + count; ++k) {
+                const int i = candidateList_[k];
                 const Resolved& r = resolved[static_cast<size_t>(i)];
                 const AnimatorTransition& t = layer.transitions[static_cast<size_t>(i)];
                 if (pass == 0 && r.to == ls.state && !t.canTransitionToSelf) continue;
@@ -215,7 +241,7 @@ void Animator::Advance(float deltaTime) {
                 if (t.exitTime >= 0.0f && ls.normalizedTime < t.exitTime - 1e-4f) continue;
                 if (!ConditionsHold(t, r)) continue;
                 ConsumeTriggers(t, r);
-                Enter(l, r.to, 0.0f, false, t.duration);
+                Enter(static_cast<int>(l), r.to, 0.0f, false, t.duration);
                 taken = true;
                 break;
             }

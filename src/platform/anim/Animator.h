@@ -6,6 +6,7 @@
 //
 //   anim->SetBool("IsRunning", true);  anim->SetTrigger("Stumble");  anim->Play("Upset");
 //   anim->CurrentStateName() == "Run";  anim->NormalizedTime();
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,10 +118,25 @@ private:
         std::vector<int> parameters;  // one per condition; -1: no such parameter
     };
     std::vector<std::vector<Resolved>> resolved_;
-    // Per layer, the transitions an update may take, in their order: first those from any
-    // state, then those from each state (entry 1 + state).
-    std::vector<std::vector<std::vector<int>>> candidates_;
     std::vector<std::vector<int>> speedParameters_;
+    // What an update reads of the current state, side by side, so that the many animators of a
+    // scene (every spectator has one) touch little memory a frame: the state, its speed
+    // parameter and where its transitions start in candidateList_; per layer, where its states
+    // start and its any-state transitions.
+    struct StatePlan {
+        const AnimatorState* state = nullptr;
+        int speedParameter = -1;
+        uint32_t firstCandidate = 0;
+        uint32_t candidateCount = 0;
+    };
+    struct LayerPlan {
+        uint32_t firstState = 0;
+        uint32_t firstAny = 0;
+        uint32_t anyCount = 0;
+    };
+    std::vector<StatePlan> statePlans_;
+    std::vector<LayerPlan> layerPlans_;
+    std::vector<int> candidateList_;  // transition indices, one state's range after another
     mutable std::vector<std::string> warned_;
 };
 

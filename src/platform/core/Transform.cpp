@@ -26,18 +26,6 @@ void Transform::Invalidate() {
         if (!c->dirty_ || c->watchedBelow_ > 0) c->Invalidate();
 }
 
-uint32_t Transform::version() const {
-    uint32_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v += t->changes_;
-    return v;
-}
-
-uint32_t Transform::scaleVersion() const {
-    uint32_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v += t->scaleChanges_;
-    return v;
-}
-
 void Transform::SetWatch(TransformWatch* watch) {
     CountWatches((watch ? 1 : 0) - (watch_ ? 1 : 0));
     watch_ = watch;

@@ -77,9 +77,17 @@ public:
 
     // Rises whenever the world pose may have changed (this transform or an ancestor moved): the
     // sum of the changes along the chain of parents, so a move costs its descendants nothing.
-    uint32_t version() const;
+    uint32_t version() const {
+        uint32_t v = 0;
+        for (const Transform* t = this; t; t = t->parent_) v += t->changes_;
+        return v;
+    }
     // Rises whenever the world scale may have changed: a scale set here or above, or a new parent.
-    uint32_t scaleVersion() const;
+    uint32_t scaleVersion() const {
+        uint32_t v = 0;
+        for (const Transform* t = this; t; t = t->parent_) v += t->scaleChanges_;
+        return v;
+    }
     // At most one watch; the watcher removes it before it goes.
     void SetWatch(TransformWatch* watch);
     TransformWatch* watch() const { return watch_; }
