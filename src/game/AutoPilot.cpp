@@ -126,17 +126,20 @@ void AutoPilot::Release() {
     fingerDown_ = false;
 }
 
-void AutoPilot::MoveFingerBy(float dx) {
+void AutoPilot::MoveFingerBy(float dx, float sixtiethDrag) {
     if (std::fabs(dx) < 0.25f) return;
     const float w = static_cast<float>(platform::Screen::width());
-    // No drag longer than the finger has from the middle (a long frame's turn can ask more):
-    // one that does not fit from here lifts the finger, and fits once it is back there.
-    const float room = w * (rightEdge - 0.5f) - 1.0f;
-    const float x = finger_.x + Mathf::Clamp(dx, -room, room);
+    float x = finger_.x + dx;
     if (x < w * leftEdge || x > w * rightEdge) {
-        // Out of screen to drag on: lift the finger and put it down in the middle again.
-        Release();
-        return;
+        // Out of screen to drag on: lift the finger and put it down in the middle again. A
+        // drag longer than a sixtieth of a second takes (a long frame's) first goes as far as
+        // the screen allows: the frames after it may be as long, and lifting costs two.
+        const float edge = Mathf::Clamp(x, w * leftEdge, w * rightEdge);
+        if (std::fabs(dx) <= sixtiethDrag || std::fabs(edge - finger_.x) < 0.25f) {
+            Release();
+            return;
+        }
+        x = edge;
     }
     finger_.x = x;
     Input::PointerMove(steerFinger, finger_);
@@ -155,7 +158,8 @@ void AutoPilot::Steer(GameManager& /*gm*/, PlayerScript& runner) {
     const float sixtieths = platform::Time::deltaTime() / platform::Time::fixedDeltaTime;
     if (runner.inAir) {
         const float most = maxAirTurn * sixtieths;
-        MoveFingerBy(Mathf::Clamp(ChooseTurn(*path, runner), -most, most) / airDegreesPerPixel);
+        MoveFingerBy(Mathf::Clamp(ChooseTurn(*path, runner), -most, most) / airDegreesPerPixel,
+                     maxAirTurn / airDegreesPerPixel);
         return;
     }
     const float current = runner.character->transform().LocalPosition().y;
@@ -165,7 +169,7 @@ void AutoPilot::Steer(GameManager& /*gm*/, PlayerScript& runner) {
     }
     const float most = maxGroundStep * sixtieths;
     const float step = Mathf::Clamp(target_ - current, -most, most);
-    MoveFingerBy(step / groundUnitsPerPixel);
+    MoveFingerBy(step / groundUnitsPerPixel, maxGroundStep / groundUnitsPerPixel);
 }
 
 float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed,

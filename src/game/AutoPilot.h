@@ -52,7 +52,8 @@ private:
 
     void PumpScreens(GameManager& gm);
     void Steer(GameManager& gm, PlayerScript& runner);
-    void MoveFingerBy(float dx);
+    // `sixtiethDrag`: the longest drag the runner takes in a sixtieth of a second, in pixels.
+    void MoveFingerBy(float dx, float sixtiethDrag);
     void Release();
     bool Tap(const platform::GameObject* control);
     platform::Vector2 SteerPoint() const;

@@ -2,6 +2,8 @@
 // a trampoline, and back toward the road in flight.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/physics/BoxCollider.h"
 #include "runners/PlayerFixture.h"
 #include "game/AutoPilot.h"
@@ -49,16 +51,33 @@ TEST_F(AutoPilotTest, SeeksASmallTrampolineAcrossTheRoad) {
     EXPECT_NEAR(CharacterY(), 3.0f, 1.0f);
 }
 
+// Headed off the road at a launch, the flight comes back down on it, at steady frames and with
+// a slow phone's: 3 a second, or stalls of 1/3 s between sixtieths.
 TEST_F(AutoPilotTest, TurnsAFlightBackTowardTheRoad) {
-    StepSeconds(1.0f);
-    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
-    rig.root->transform().SetEulerAngles({0.0f, 25.0f, -90.0f});  // heading off the road
-    int frames = 0;
-    while (player->inAir && frames++ < 20 * 60) Step(1);
-    ASSERT_FALSE(player->inAir);
-    // Without the bot it would land about 25 m to the side; it comes down on the road.
-    EXPECT_LT(std::fabs(rig.root->transform().Position().x), 4.5f);
-    EXPECT_FALSE(player->inWater);
+    struct Case {
+        const char* name;
+        float yaw;  // off the road, degrees
+        std::vector<float> frames;
+    };
+    const Case cases[] = {
+        {"25 degrees", 25.0f, {1.0f / 60.0f}},
+        {"25 degrees at 3 fps", 25.0f, {1.0f / 3.0f}},
+        {"80 degrees", 80.0f, {1.0f / 60.0f}},
+        {"80 degrees at 3 fps", 80.0f, {1.0f / 3.0f}},
+        {"80 degrees with stalls", 80.0f, {1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 3.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFrom(200.0f, 20);
+        Step(1);
+        player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+        rig.root->transform().SetEulerAngles({0.0f, c.yaw, -90.0f});
+        for (size_t f = 0; player->inAir && f < 20 * 60; ++f) scene.Frame(c.frames[f % c.frames.size()]);
+        ASSERT_FALSE(player->inAir);
+        // Without the bot it would land tens of metres to the side; it comes down on the road.
+        EXPECT_LT(std::fabs(rig.root->transform().Position().x), 4.5f);
+        EXPECT_FALSE(player->inWater);
+    }
 }
 
 }  // namespace
