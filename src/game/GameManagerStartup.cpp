@@ -46,7 +46,9 @@ int NextTextureIndex(int textureIndex, const ComputerScript& runner) {
 }  // namespace
 
 Routine GameManager::InitRoutine() {
+    loadingScreen->SetWaiting(true);
     co_await Wait(1.0f);
+    loadingScreen->SetWaiting(false);
 
     namegen = nameGenObject ? nameGenObject->GetComponent<platform::NameGenerator>() : nullptr;
     playerScript = Player ? Player->GetComponent<PlayerScript>() : nullptr;
@@ -166,7 +168,9 @@ void GameManager::ResetLevel() {
 }
 
 Routine GameManager::ResetLevelRoutine() {
+    loadingScreen->SetWaiting(true);
     co_await Wait(1.0f);
+    loadingScreen->SetWaiting(false);
 
     CancelInvoke("AdjustRacerSpeeds");
     CancelInvoke("GetRunnerPositions");
@@ -204,7 +208,9 @@ Routine GameManager::ResetLevelRoutine() {
     track::Track* track = CurrentTrack();
     if (!track || trackLevelActual != track->trackID) {
         if (trackSpawn) scene().Destroy(trackSpawn.get());
+        loadingScreen->SetWaiting(true);
         co_await Wait(1.0f);
+        loadingScreen->SetWaiting(false);
         SpawnTrack();
         ApplyTrackToPlayerAndMaterials();
         for (GameObject* runner : Runners) {

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/visual/ScreenCover.h"
 
 LoadingScreen::LoadingScreen() {
     RegisterCall("SwitchClockwiseTrue", &LoadingScreen::SwitchClockwiseTrue);
@@ -12,6 +13,7 @@ LoadingScreen::LoadingScreen() {
 }
 
 void LoadingScreen::StartLoading() {
+    SetWaiting(false);
     SetActive(loadingOverlay, true);
     SetActive(circle, true);
     SetActive(loadingText, true);
@@ -56,10 +58,16 @@ void LoadingScreen::SwitchClockwiseFalse() {
     if (loadingCircle) loadingCircle->fillClockwise = false;
 }
 
+void LoadingScreen::SetWaiting(bool waiting) {
+    if (auto* cover = loadingOverlay ? loadingOverlay->GetComponent<platform::ScreenCover>() : nullptr) cover->waiting = waiting;
+}
+
 bool LoadingScreen::IsShown() const { return loadingOverlay && loadingOverlay->activeSelf(); }
 
 platform::Routine LoadingScreen::StopLoadingDelayed() {
+    SetWaiting(true);
     co_await platform::Wait(1.0f);
+    SetWaiting(false);
     circleSeq.Kill();
     if (loadingCircle) {
         loadingCircle->fillClockwise = false;

@@ -29,6 +29,9 @@ public:
     void StopLoading();
     void SwitchClockwiseTrue();
     void SwitchClockwiseFalse();
+    // Says that the game only waits for a time behind the overlay, so the frames may be spent
+    // preparing the 3D view underneath (the renderer draws it once where nobody sees it).
+    void SetWaiting(bool waiting);
 
     bool IsShown() const;
     void Update() override;

@@ -312,6 +312,14 @@ void Billboards::AddLabelMarks() {
     }
 }
 
+void Billboards::AddLayerSamples(const Font& font) {
+    const Vector3 at = view_->cameraPosition + view_->cameraForward * 2.0f;
+    const Color faint(1.0f, 1.0f, 1.0f, 0.05f);
+    for (int l = 0; l < static_cast<int>(BillboardLayer::Count); ++l)
+        AddFacing(static_cast<BillboardLayer>(l), softDot_, at, 0.05f, 0.05f, 0.0f, faint);
+    if (font.loaded()) AddFacing(BillboardLayer::Sorted, font.texture(), at, 0.05f, 0.05f, 0.0f, faint);
+}
+
 void Billboards::Draw(const Shader& shader, Font& font, TextureCache&, RenderStats& stats) {
     font.Flush();
     stream_.clear();

@@ -47,6 +47,9 @@ public:
     void AddQuad(BillboardLayer layer, GLuint texture, const Vector3 corners[4], const float uvs[8], Color color);
 
     void Draw(const Shader& shader, Font& font, TextureCache& textures, RenderStats& stats);
+    // A speck in front of the camera in every layer, and one of text: each layer's blend state
+    // meets the program before the first particle or trail of a race needs it (the warm-up).
+    void AddLayerSamples(const Font& font);
 
     // Procedural textures shared by particle effects.
     GLuint softDot() const { return softDot_; }

@@ -9,6 +9,7 @@ struct RenderStats {
     size_t triangles = 0;
     int instances = 0;
     int particles = 0;
+    int uploads = 0;     // textures, scene meshes and static batches sent to the GPU
     float cpuMs = 0.0f;  // time spent building and submitting the frame
 
     void Reset() { *this = RenderStats{}; }

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Billboards.h"
 #include "platform/render/RendererTypes.h"
+#include "platform/render/RendererWarmup.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Trails.h"
@@ -60,15 +61,17 @@ bool FrameView::Visible(Vector3 c, float radius) const {
     return true;
 }
 
+void FrameView::SeeEverything() {
+    for (glm::vec4& p : frustum) p = glm::vec4(0.0f, 0.0f, 0.0f, 1e30f);
+    pixelsPerUnitAtOneMetre = 1e30f;
+    nearFadeStart = nearFadeEnd = 0.0f;
+    deltaTime = 0.0f;
+}
+
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (depthCopyFbo_) glDeleteFramebuffers(1, &depthCopyFbo_);
-    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
-    if (depthCopy_) glDeleteTextures(1, &depthCopy_);
 }
 
 bool Renderer::Init(int width, int height) {
@@ -99,6 +102,7 @@ bool Renderer::Init(int width, int height) {
     particles_ = std::make_unique<ParticleEffects>();
     trails_ = std::make_unique<Trails>();
     ui_ = std::make_unique<UiRenderer>();
+    warmup_ = std::make_unique<RendererWarmup>();
     instances_.reserve(4096);
     modelDraws_.reserve(4096);
     runnerDraws_.reserve(64);
@@ -113,35 +117,61 @@ void Renderer::Resize(int width, int height) {
 
 void Renderer::EnsureTargets() {
     float scale = std::clamp(renderScale, 0.25f, 1.0f);
-    int tw = std::max(1, static_cast<int>(std::lround(width_ * scale)));
-    int th = std::max(1, static_cast<int>(std::lround(height_ * scale)));
-    if (fbo_ && targetWidth_ == tw && targetHeight_ == th) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenFramebuffers(1, &depthCopyFbo_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenTextures(1, &depthTexture_);
-        glGenTextures(1, &depthCopy_);
+    sceneTarget_.Ensure(static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)));
+}
+
+void Renderer::BindSceneTarget(const SceneTarget& target) {
+    target_ = &target;
+    target.Bind();
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // engine front faces are clockwise on screen
+}
+
+void Renderer::DrawScenePass(Scene& scene, ScenePass pass) {
+    switch (pass) {
+        case ScenePass::Opaque:
+            DrawMeshes(scene, false);
+            break;
+        case ScenePass::Models:
+            DrawModels(scene);
+            break;
+        case ScenePass::Sky:
+            // The sky last among the opaque passes: the depth test leaves it only the open pixels.
+            DrawSky();
+            break;
+        case ScenePass::Water:
+            // The sea reads the depth of what stands in it for its foam.
+            target_->CopyDepth();
+            DrawWater(scene);
+            break;
+        case ScenePass::Labels:
+            billboards_->CollectScene(scene, textures_, font_);
+            break;
+        case ScenePass::Effects:
+            particles_->Update(scene, frame_, *billboards_);
+            trails_->Update(scene, frame_, *billboards_);
+            break;
+        case ScenePass::Billboards:
+            billboards_->Draw(billboardShader_, font_, textures_, stats_);
+            break;
+        case ScenePass::FadingModels:
+            DrawFadingModels();  // over the labels and shadows behind them
+            break;
+        case ScenePass::Count:
+            break;
     }
-    targetWidth_ = tw;
-    targetHeight_ = th;
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, tw, th);
-    for (GLuint tex : {depthTexture_, depthCopy_}) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, tw, th, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("scene framebuffer incomplete");
-    glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopy_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("depth copy framebuffer incomplete");
+}
+
+void Renderer::Upscale(const SceneTarget& from, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      from.width() == width ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -256,50 +286,27 @@ void Renderer::DrawSky() {
 void Renderer::Render(Scene& scene) {
     auto started = std::chrono::steady_clock::now();
     stats_.Reset();
+    const int uploadsBefore = textures_.uploads + meshUploads_;
     scene.MakeCurrent();
     Camera* camera = Camera::main();
     if (!camera && !scene.Registry<Camera>().empty()) camera = scene.Registry<Camera>().front();
 
-    if (camera && !ScreenCovered(scene)) {
+    const ScreenCover* cover = CoveringScreen(scene);
+    if (camera && !cover) {
         EnsureTargets();
         SetupView(scene, camera);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, targetWidth_, targetHeight_);
-        glDepthMask(GL_TRUE);
-        glClearDepthf(1.0f);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glFrontFace(GL_CW);  // engine front faces are clockwise on screen
+        BindSceneTarget(sceneTarget_);
         billboards_->Begin(frame_);
-        DrawMeshes(scene, false);
-        DrawModels(scene);
-        // The sky last among the opaque passes: the depth test leaves it only the open pixels.
-        DrawSky();
-
-        // The sea reads the depth of what stands in it for its foam.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo_);
-        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        DrawWater(scene);
-
-        billboards_->CollectScene(scene, textures_, font_);
-        particles_->Update(scene, frame_, *billboards_);
-        trails_->Update(scene, frame_, *billboards_);
-        billboards_->Draw(billboardShader_, font_, textures_, stats_);
-        DrawFadingModels();  // over the labels and shadows behind them
+        for (int pass = 0; pass < static_cast<int>(ScenePass::Count); ++pass) DrawScenePass(scene, static_cast<ScenePass>(pass));
         stats_.particles = particles_->liveCount();
-
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          targetWidth_ == width_ ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Upscale(sceneTarget_, width_, height_);
         glViewport(0, 0, width_, height_);
         DrawScreenEffects(scene);
     } else {
+        // Frames the game spends waiting behind the overlay prepare the scene's first frame
+        // (not the very first frame, which has one-time costs of its own).
+        if (camera && cover && cover->waiting && frameIndex_ > 0) warmup_->Step(*this, scene, *camera);
+        else warmup_->Rest();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
         glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
@@ -311,6 +318,7 @@ void Renderer::Render(Scene& scene) {
     float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     frameTimes_[static_cast<size_t>(frameIndex_++ % static_cast<int>(frameTimes_.size()))] = ms;
     stats_.cpuMs = ms;
+    stats_.uploads = textures_.uploads + meshUploads_ - uploadsBefore;
     if (showStats) DrawStatsOverlay();
 
     if (scene.time().frameCount - lastPurgeFrame_ > 300) {
@@ -323,12 +331,12 @@ void Renderer::Render(Scene& scene) {
     }
 }
 
-bool Renderer::ScreenCovered(Scene& scene) {
+const ScreenCover* Renderer::CoveringScreen(Scene& scene) {
     for (ScreenCover* cover : scene.Registry<ScreenCover>()) {
         const Image* image = cover->gameObject()->GetComponent<Image>();
-        if (image && image->enabled() && image->color.a >= 0.999f) return true;
+        if (image && image->enabled() && image->color.a >= 0.999f) return cover;
     }
-    return false;
+    return nullptr;
 }
 
 void Renderer::DrawScreenEffects(Scene& scene) {
@@ -339,6 +347,10 @@ void Renderer::DrawScreenEffects(Scene& scene) {
         vignette = std::max(vignette, e->vignette);
     }
     if (streaks <= 0.0f && vignette <= 0.0f) return;
+    DrawStreaks(std::clamp(streaks, 0.0f, 1.0f), static_cast<float>(scene.time().unscaledTime));
+}
+
+void Renderer::DrawStreaks(float amount, float time) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -346,8 +358,8 @@ void Renderer::DrawScreenEffects(Scene& scene) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     streakShader_.Use();
     glUniform2f(streakShader_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1f(streakShader_.Uniform("uTime"), static_cast<float>(scene.time().unscaledTime));
-    glUniform1f(streakShader_.Uniform("uAmount"), std::clamp(streaks, 0.0f, 1.0f));
+    glUniform1f(streakShader_.Uniform("uTime"), time);
+    glUniform1f(streakShader_.Uniform("uAmount"), amount);
     ui_->DrawFullScreenQuad(width_, height_);
     ++stats_.drawCalls;
     stats_.triangles += 2;

@@ -16,6 +16,7 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextureCache.h"
 
@@ -26,6 +27,7 @@ class Mesh;
 class Material;
 class ModelRenderer;
 class ParticleSystem;
+class ScreenCover;
 class TrailRenderer;
 class Transform;
 }  // namespace platform
@@ -34,6 +36,7 @@ namespace platform::render {
 
 class Billboards;
 class ParticleEffects;
+class RendererWarmup;
 class Trails;
 class UiRenderer;
 
@@ -67,10 +70,16 @@ struct FrameView {
 
     // Is the sphere at least partly inside the view?
     bool Visible(Vector3 center, float radius) const;
+    // Nothing culled, nothing too small to draw, nothing fading, no time passing (the warm-up's).
+    void SeeEverything();
 };
 
 class Renderer {
 public:
+    // The 3D scene's passes in drawing order, into the bound scene target. A frame runs them
+    // all; the warm-up runs them a few at a time behind the loading overlay.
+    enum class ScenePass { Opaque, Models, Sky, Water, Labels, Effects, Billboards, FadingModels, Count };
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -91,6 +100,7 @@ public:
     ModelLibrary& models() { return models_; }
 
 private:
+    friend class RendererWarmup;
     struct MeshEntry;
     struct StaticBatch;
     struct ModelDraw;
@@ -98,6 +108,10 @@ private:
 
     void SetupView(Scene& scene, Camera* camera);
     void EnsureTargets();
+    void BindSceneTarget(const SceneTarget& target);
+    void DrawScenePass(Scene& scene, ScenePass pass);
+    // The scene target onto the screen (its back buffer) at width x height from the bottom left.
+    void Upscale(const SceneTarget& from, int width, int height);
     void DrawSky();
     void DrawMeshes(Scene& scene, bool water);
     void RebuildStaticBatches(Scene& scene);
@@ -109,7 +123,8 @@ private:
     void AddBlobShadow(Transform& t, const glm::mat4& m, float alpha);
     void DrawWater(Scene& scene);
     void DrawScreenEffects(Scene& scene);
-    bool ScreenCovered(Scene& scene);
+    void DrawStreaks(float amount, float time);
+    const ScreenCover* CoveringScreen(Scene& scene);
     void DrawStatsOverlay();
     void SetSceneUniforms(const Shader& s);
     void BindMaterial(const Material* m, bool lit);
@@ -120,8 +135,8 @@ private:
     GpuMesh fullscreen_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
-    GLuint fbo_ = 0, colorBuffer_ = 0, depthTexture_ = 0, depthCopyFbo_ = 0, depthCopy_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    SceneTarget sceneTarget_;
+    const SceneTarget* target_ = &sceneTarget_;  // the one the passes draw into
 
     FrameView frame_;
     RenderStats stats_;
@@ -132,6 +147,7 @@ private:
     std::unique_ptr<ParticleEffects> particles_;
     std::unique_ptr<Trails> trails_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<RendererWarmup> warmup_;
 
     std::unordered_map<const Mesh*, std::unique_ptr<MeshEntry>> meshes_;
     std::vector<std::unique_ptr<StaticBatch>> staticBatches_;
@@ -142,6 +158,7 @@ private:
     std::vector<RunnerDraw> runnerDraws_;
     std::vector<float> frameTimes_;
     int frameIndex_ = 0;
+    int meshUploads_ = 0;  // scene meshes and static batches sent so far
     int64_t lastPurgeFrame_ = 0;
 };
 

@@ -100,6 +100,7 @@ Renderer::MeshEntry& Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh, boo
             }
         e.subMeshes.push_back({0, is.size()});
         e.gpu.Upload(vs, is);
+        ++meshUploads_;
         e.center = (e.seaLo + e.seaHi) * 0.5f;
         e.radius = (e.seaHi - e.seaLo).magnitude() * 0.5f;
         return e;
@@ -115,6 +116,7 @@ Renderer::MeshEntry& Renderer::UploadMesh(const std::shared_ptr<Mesh>& mesh, boo
     }
     Bounds(vs, e.center, e.radius);
     e.gpu.Upload(vs, is);
+    ++meshUploads_;
     return e;
 }
 
@@ -191,6 +193,7 @@ void Renderer::RebuildStaticBatches(Scene& scene) {
             batch->chunks.push_back({first, count, (lo + hi) * 0.5f, (hi - lo).magnitude() * 0.5f});
         }
         batch->gpu.Upload(vs, is);
+        ++meshUploads_;
         staticBatches_.push_back(std::move(batch));
     }
 }
@@ -300,12 +303,12 @@ void Renderer::DrawWater(Scene& scene) {
             waterShader_.Use();
             SetSceneUniforms(waterShader_);
             const FrameView& f = frame_;
-            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(targetWidth_), static_cast<float>(targetHeight_));
+            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(target_->width()), static_cast<float>(target_->height()));
             glUniform2f(waterShader_.Uniform("uClip"), f.nearClip, f.farClip);
             glUniform1f(waterShader_.Uniform("uWaveHeight"), f.waveHeight);
             glUniform1i(waterShader_.Uniform("uSceneDepth"), 1);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, depthCopy_);
+            glBindTexture(GL_TEXTURE_2D, target_->depthCopy());
             glActiveTexture(GL_TEXTURE0);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

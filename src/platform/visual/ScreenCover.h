@@ -5,6 +5,11 @@
 
 namespace platform {
 
-class ScreenCover : public Registered<ScreenCover> {};
+class ScreenCover : public Registered<ScreenCover> {
+public:
+    // Set while the game only waits behind the cover for a time (nothing it does is counted
+    // in frames): the renderer may then spend those frames preparing the view underneath.
+    bool waiting = false;
+};
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"
@@ -14,9 +15,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
-#include "platform/visual/Camera.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/visual/Camera.h"
 #include "platform/visual/ModelRenderer.h"
+#include "platform/visual/ScreenCover.h"
 
 namespace {
 using namespace platform;
@@ -171,6 +180,116 @@ TEST_P(RenderFadeTest, APropBetweenTheCameraAndItsFocusFadesEvenly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderScales, RenderFadeTest, ::testing::Values(1.0f, 0.5f));
+// Takes the full-screen cover away after a number of frames, as the loading overlay goes.
+class LiftCover : public Component {
+public:
+    GameObject* cover = nullptr;
+    int frames = 0;
+    void Update() override {
+        if (--frames == 0) cover->SetActive(false);
+    }
+};
+
+// A hidden window with an ES 3 context, to drive the renderer one frame at a time.
+struct HiddenGlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool Open(int width, int height) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("warm-up", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        return context && SDL_GL_MakeCurrent(window, context) == 0 && render::LoadGl(SDL_GL_GetProcAddress);
+    }
+    ~HiddenGlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+struct CoveredRun {
+    std::vector<Frame> frames;
+    std::vector<int> uploads;  // per frame
+};
+
+// The test scene under an opaque cover for its first `coveredFrames` frames of 1/60 s, the
+// cover marked waiting or not.
+CoveredRun RenderUnderCover(bool waiting, int coveredFrames, int frames) {
+    CoveredRun run;
+    HiddenGlWindow gl;
+    if (!gl.Open(rendertest::kTestWidth, rendertest::kTestHeight)) {
+        ADD_FAILURE() << "no GL context: " << SDL_GetError();
+        return run;
+    }
+    Screen::SetSize(rendertest::kTestWidth, rendertest::kTestHeight);
+    Scene scene;
+    rendertest::BuildRenderTestScene(scene);
+    GameObject* root = scene.CreateGameObject("CoverCanvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* cover = scene.CreateGameObject("Cover", root);
+    cover->AddComponent<RectTransform>()->Stretch();
+    auto* image = cover->AddComponent<Image>();
+    image->sprite = Resources::LoadSprite("Textures/ui/white");
+    image->color = Color(0.05f, 0.33f, 0.62f, 1.0f);
+    cover->AddComponent<ScreenCover>()->waiting = waiting;
+    auto* lift = scene.CreateGameObject("Lift")->AddComponent<LiftCover>();
+    lift->cover = cover;
+    lift->frames = coveredFrames;
+
+    render::Renderer renderer;
+    if (!renderer.Init(rendertest::kTestWidth, rendertest::kTestHeight)) {
+        ADD_FAILURE() << "the renderer did not start";
+        return run;
+    }
+    for (int i = 0; i < frames; ++i) {
+        scene.Frame(1.0f / 60.0f);
+        renderer.Render(scene);
+        Frame& f = run.frames.emplace_back();
+        f.width = rendertest::kTestWidth;
+        f.height = rendertest::kTestHeight;
+        ReadFramePixels(f.width, f.height, f.rgba);
+        run.uploads.push_back(renderer.stats().uploads);
+    }
+    return run;
+}
+
+// Pixels whose colour differs by more than a rounding step (text may land a texel apart in
+// the glyph atlas when it is first drawn at another time).
+int PixelsApart(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            Pixel p = a.At(x, y), q = b.At(x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 3;
+        }
+    return n;
+}
+
+// Behind a waiting cover the renderer prepares the scene (textures and meshes uploaded, static
+// batches built) so the frame in which the cover lifts has nothing left to send; nothing of
+// it shows, under the cover or in the frames after it.
+TEST(RenderWarmupTest, TheFrameTheCoverLiftsFindsTheSceneUploadedAndLooksTheSame) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const int covered = 20, frames = 24;
+    CoveredRun warmed = RenderUnderCover(true, covered, frames);
+    CoveredRun plain = RenderUnderCover(false, covered, frames);
+    ASSERT_EQ(warmed.frames.size(), static_cast<size_t>(frames));
+    ASSERT_EQ(plain.frames.size(), static_cast<size_t>(frames));
+    const size_t lifted = covered - 1;  // the frame whose Update took the cover away
+    EXPECT_EQ(warmed.uploads[lifted], 0);
+    EXPECT_GT(plain.uploads[lifted], 0);
+    for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
+        EXPECT_EQ(PixelsApart(warmed.frames[i], plain.frames[i]), 0) << "frame " << i;
+    // Under the cover its colour, even where the warm-up's own target was shown; then the sky.
+    Pixel corner = warmed.frames[lifted - 1].At(2, rendertest::kTestHeight - 3), sky = warmed.frames[lifted].At(270, 20);
+    EXPECT_LT(std::abs(corner.r - 13) + std::abs(corner.g - 84) + std::abs(corner.b - 158), 6) << corner.r << "," << corner.g << "," << corner.b;
+    EXPECT_GT(sky.b, 150);
+}
 
 TEST(RenderShaderTest, VersionLineFollowsTheContext) {
     const std::string es = "#version 300 es\nprecision highp float;\n";
