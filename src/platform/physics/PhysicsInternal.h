@@ -99,6 +99,7 @@ struct BodyState {
     Rigidbody& owner;
     PhysicsWorld::Impl* world = nullptr;  // set while the body is in a world
     Transform* transform = nullptr;
+    uint64_t order = 0;  // when it joined the world: its place among the world's bodies
     btEmptyShape empty;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -136,6 +137,7 @@ struct BodyState {
 };
 
 inline bool ColliderState::dynamic() const { return body && !body->kinematic(); }
+inline bool EarlierBody(const BodyState* a, const BodyState* b) { return a->order < b->order; }
 
 // The colliders of a body's Bullet object (its solids, or its triggers for the trigger object)
 // and the compound they are the children of, by index; no compound for a lone solid.
@@ -176,6 +178,8 @@ struct PhysicsWorld::Impl {
     void AddBody(detail::BodyState& b);
     void RemoveBody(detail::BodyState& b);
     void BodyChanged(detail::BodyState& b);
+    // The body has a move target from now on (Rigidbody::MovePosition, MoveRotation).
+    void MoveTargetSet(detail::BodyState& b);
     void ApplyBodySettings(detail::BodyState& b);
     // The collider's object changed layer: its pairs are found again under the new one.
     void LayerChanged(detail::ColliderState& c);
@@ -247,6 +251,12 @@ struct PhysicsWorld::Impl {
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;
+    // The step's loops visit only these, not every body: those in Bullet's world, and those with
+    // a move target; both in the order of `bodies` (by `order`).
+    std::vector<detail::BodyState*> bulletBodies;
+    std::vector<detail::BodyState*> movers;
+    std::vector<detail::BodyState*> writingBack;  // the step's write-back, the two merged
+    uint64_t nextBodyOrder = 0;
     std::vector<detail::ColliderState*> meshes;  // static triangle meshes in the world, for sphere casts
     std::vector<detail::ColliderState*> byLayer[layerCount];  // every collider in the world, by its layer
 

@@ -184,8 +184,7 @@ bool PhysicsWorld::Impl::LayersMeet(uint32_t a, uint32_t b) const {
 
 void PhysicsWorld::Impl::Step() {
     Sync(true);
-    for (BodyState* b : bodies)
-        if (b->inBulletWorld) b->velocityBeforeStep = b->body->getLinearVelocity();
+    for (BodyState* b : bulletBodies) b->velocityBeforeStep = b->body->getLinearVelocity();
     triggerTouches.clear();
     world.stepSimulation(Time::fixedDeltaTime, 0, Time::fixedDeltaTime);
     ++steps;

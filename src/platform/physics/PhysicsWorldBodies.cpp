@@ -144,6 +144,7 @@ void PhysicsWorld::Impl::AddBody(BodyState& b) {
     b.tag.world = this;
     b.triggerTag.world = this;
     b.transform = &b.owner.transform();
+    b.order = nextBodyOrder++;
     bodies.push_back(&b);
     Watch(*b.transform).body = &b;
     BodyChanged(b);
@@ -171,6 +172,7 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
     Unwatch(*b.transform);
     b.world = nullptr;
     b.hasMoveTarget = false;
+    std::erase(movers, &b);
     structureDirty = true;
     // They move with an outer body now, or stand still.
     for (ColliderState* c : riders) ResolveBody(*c);
@@ -180,6 +182,13 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyState& b) {
     if (!b.inBulletWorld) return;
     world.removeRigidBody(b.body.get());
     b.inBulletWorld = false;
+    std::erase(bulletBodies, &b);
+}
+
+void PhysicsWorld::Impl::MoveTargetSet(BodyState& b) {
+    if (b.hasMoveTarget) return;
+    b.hasMoveTarget = true;
+    movers.insert(std::upper_bound(movers.begin(), movers.end(), &b, detail::EarlierBody), &b);
 }
 
 void PhysicsWorld::Impl::BodyChanged(BodyState& b) {

@@ -180,6 +180,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     if (b.solids.empty() && b.kinematic()) return;
     world.addRigidBody(&rb, allFilter, allFilter);
     b.inBulletWorld = true;
+    bulletBodies.insert(std::upper_bound(bulletBodies.begin(), bulletBodies.end(), &b, detail::EarlierBody), &b);
     // A body whose shape or layers changed looks at what it touches again, even one at rest.
     rb.activate(true);
 }

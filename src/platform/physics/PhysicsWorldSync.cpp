@@ -2,6 +2,7 @@
 // what the step moved comes back out.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/physics/PhysicsInternal.h"
 
@@ -116,8 +117,8 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
         if (b && b->triggersInWorld && b->transform->version() != b->triggersSyncedVersion) PlaceTriggerGroup(*b, !forStep);
     }
     if (forStep) {
-        for (BodyState* b : bodies) {
-            if (!b->hasMoveTarget || !b->inBulletWorld || !b->kinematic()) continue;
+        for (BodyState* b : movers) {
+            if (!b->inBulletWorld || !b->kinematic()) continue;
             // Only the world pose moves: Bullet takes the difference as the kinematic velocity.
             b->body->setWorldTransform(b->moveTarget * b->shift);
             b->body->activate(true);
@@ -172,7 +173,13 @@ void PhysicsWorld::Impl::Sync(bool forStep, uint32_t layerMask) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (BodyState* b : bodies) {
+    // Bodies outside Bullet's world matter only with a move target; in the order of `bodies`,
+    // as the transforms they write are filed for the next sync in that order.
+    writingBack.clear();
+    std::merge(bulletBodies.begin(), bulletBodies.end(), movers.begin(), movers.end(), std::back_inserter(writingBack),
+               detail::EarlierBody);
+    writingBack.erase(std::unique(writingBack.begin(), writingBack.end()), writingBack.end());
+    for (BodyState* b : writingBack) {
         if (!b->inBulletWorld) {
             // A kinematic body kept out of Bullet reaches its move target all the same.
             if (b->hasMoveTarget && b->kinematic() && !b->needsRebuild) {
@@ -198,6 +205,7 @@ void PhysicsWorld::Impl::WriteBack() {
         // Colliders riding in the compound moved with it; their offsets stand.
         for (ColliderState* c : b->solids) c->syncedVersion = c->transform->version();
     }
+    std::erase_if(movers, [](const BodyState* b) { return !b->hasMoveTarget; });
 }
 
 }  // namespace platform

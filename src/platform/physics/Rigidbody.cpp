@@ -117,7 +117,7 @@ void Rigidbody::MovePosition(Vector3 p) {
     }
     if (!state_->hasMoveTarget) state_->moveTarget = detail::BodyPose(transform());
     state_->moveTarget.setOrigin(ToBt(p));
-    state_->hasMoveTarget = true;
+    state_->world->MoveTargetSet(*state_);
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
@@ -127,7 +127,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
     }
     if (!state_->hasMoveTarget) state_->moveTarget = detail::BodyPose(transform());
     state_->moveTarget.setRotation(ToBt(q.normalized()));
-    state_->hasMoveTarget = true;
+    state_->world->MoveTargetSet(*state_);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
