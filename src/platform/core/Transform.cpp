@@ -9,21 +9,22 @@
 
 namespace platform {
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool poseOnly) {
     ++changes_;
-    Invalidate();
+    Invalidate(poseOnly, false);
 }
 
 // A dirty transform's descendants are dirty already (a clean one has clean ancestors), so below a
 // child that is dirty only the watches may still need filing.
-void Transform::Invalidate() {
+void Transform::Invalidate(bool poseOnly, bool carried) {
     dirty_ = true;
-    if (watch_ && !watch_->filed) {
+    if (watch_ && !watch_->filed && !(carried && watch_->riding)) {
         watch_->filed = true;
         watch_->moved->push_back(watch_);
     }
+    const bool carriedBelow = poseOnly && (carried || (watch_ && watch_->carriesBelow));
     for (Transform* c : children_)
-        if (!c->dirty_ || c->watchedBelow_ > 0) c->Invalidate();
+        if (!c->dirty_ || c->watchedBelow_ > 0) c->Invalidate(poseOnly, carriedBelow);
 }
 
 void Transform::SetWatch(TransformWatch* watch) {
@@ -75,7 +76,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
     ++scaleChanges_;
-    MarkDirty();
+    MarkDirty(false);
 }
 
 Vector3 Transform::Position() const {
@@ -190,7 +191,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    MarkDirty();
+    MarkDirty(false);
     gameObject_->OnParentChanged();
 }
 

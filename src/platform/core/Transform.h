@@ -22,6 +22,13 @@ enum class Space { World, Self };
 struct TransformWatch {
     std::vector<TransformWatch*>* moved = nullptr;
     bool filed = false;
+    // Set by the watcher when it follows what rides on this transform through its move (a body
+    // carries its colliders)...
+    bool carriesBelow = false;
+    // ...and when what it follows here changes only with a move within what carries it: a change
+    // of pose coming down from a carrier above then leaves it unfiled. Scale and parent changes
+    // file it all the same.
+    bool riding = false;
 };
 
 class Transform {
@@ -93,8 +100,10 @@ public:
     TransformWatch* watch() const { return watch_; }
 
 private:
-    void MarkDirty();
-    void Invalidate();
+    // A change of this transform's pose (`poseOnly`), or of its scale or parent.
+    void MarkDirty(bool poseOnly = true);
+    // `carried`: a pose change came down through a watch that carries what rides below it.
+    void Invalidate(bool poseOnly, bool carried);
     void CountWatches(int delta);
     void UpdateWorld() const;
 

@@ -191,6 +191,9 @@ struct PhysicsWorld::Impl {
     // Writes code-made changes into Bullet; `forStep` also applies pending kinematic moves. A
     // query passes its layer mask: what moved on other layers waits for a later sync.
     void Sync(bool forStep, uint32_t layerMask = ~0u);
+    // Something must be built again before the next step or query. Until then no watch counts
+    // as riding, since what carries what may be changing.
+    void MarkStructureDirty();
     void Step();
 
     bool LayersMeet(uint32_t layersA, uint32_t layersB) const;
@@ -290,6 +293,8 @@ private:
     void Teleport(detail::BodyState& b, bool boundsNow = true);
     // The layers of a watched transform's colliders and body.
     static uint32_t LayersOf(const detail::Watched& w);
+    // After a build: which watches follow only colliders riding a body in Bullet (TransformWatch::riding).
+    void RefreshRiding();
     void WriteBack();
     void CollectPairs();
     void Dispatch();

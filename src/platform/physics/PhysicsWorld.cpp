@@ -243,7 +243,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[b] |= 1u << a;
     }
     impl_->matrixChanged = true;
-    impl_->structureDirty = true;
+    impl_->MarkStructureDirty();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {

@@ -32,7 +32,7 @@ void PhysicsWorld::Impl::AddCollider(ColliderState& c) {
     colliders.push_back(&c);
     byLayer[__builtin_ctz(c.layerBits)].push_back(&c);
     Watch(*c.transform).colliders.push_back(&c);
-    structureDirty = true;
+    MarkStructureDirty();
     ResolveBody(c);
 }
 
@@ -55,7 +55,7 @@ void PhysicsWorld::Impl::ColliderChanged(ColliderState& c, bool forgetContacts) 
     RemoveObject(c);
     if (c.body && (c.inBody || c.inGroup)) BodyChanged(*c.body);
     c.needsBuild = true;
-    structureDirty = true;
+    MarkStructureDirty();
 }
 
 void PhysicsWorld::Impl::LayerChanged(ColliderState& c) {
@@ -97,6 +97,8 @@ void PhysicsWorld::Impl::Unwatch(Transform& t) {
         movedLayers = 0;
     }
     w->filed = false;
+    w->carriesBelow = false;
+    w->riding = false;
     t.SetWatch(nullptr);
     freeWatches.push_back(w);
 }
@@ -122,7 +124,7 @@ void PhysicsWorld::Impl::ResolveBody(ColliderState& c) {
     if (next && !c.isTrigger()) BodyChanged(*next);
     RemoveObject(c);
     c.needsBuild = true;
-    structureDirty = true;
+    MarkStructureDirty();
 }
 
 void PhysicsWorld::Impl::Detach(ColliderState& c) {
@@ -135,7 +137,7 @@ void PhysicsWorld::Impl::Detach(ColliderState& c) {
     RemoveObject(c);
     c.body = nullptr;
     c.needsBuild = true;
-    structureDirty = true;
+    MarkStructureDirty();
 }
 
 void PhysicsWorld::Impl::AddBody(BodyState& b) {
@@ -146,7 +148,9 @@ void PhysicsWorld::Impl::AddBody(BodyState& b) {
     b.transform = &b.owner.transform();
     b.order = nextBodyOrder++;
     bodies.push_back(&b);
-    Watch(*b.transform).body = &b;
+    detail::Watched& watch = Watch(*b.transform);
+    watch.body = &b;
+    watch.carriesBelow = true;
     BodyChanged(b);
     // Colliders below that now move with this body.
     GameObject* o = b.owner.gameObject();
@@ -168,12 +172,15 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
         c->needsBuild = true;
     }
     std::erase(bodies, &b);
-    if (TransformWatch* w = b.transform->watch()) static_cast<detail::Watched*>(w)->body = nullptr;
+    if (TransformWatch* w = b.transform->watch()) {
+        static_cast<detail::Watched*>(w)->body = nullptr;
+        w->carriesBelow = false;
+    }
     Unwatch(*b.transform);
     b.world = nullptr;
     b.hasMoveTarget = false;
     std::erase(movers, &b);
-    structureDirty = true;
+    MarkStructureDirty();
     // They move with an outer body now, or stand still.
     for (ColliderState* c : riders) ResolveBody(*c);
 }
@@ -183,6 +190,27 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyState& b) {
     world.removeRigidBody(b.body.get());
     b.inBulletWorld = false;
     std::erase(bulletBodies, &b);
+}
+
+void PhysicsWorld::Impl::MarkStructureDirty() {
+    if (!structureDirty)
+        for (const auto& w : watchPool) w->riding = false;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::RefreshRiding() {
+    // A collider rides when its Bullet part moves with a body of another transform: a move of
+    // that body's transform (or above) moves it, and leaves its offset in the body as it was.
+    auto rides = [](const ColliderState& c) {
+        if (c.needsBuild || !c.body || c.body->transform == c.transform) return false;
+        return (c.inBody && c.body->inBulletWorld) || (c.inGroup && c.body->triggersInWorld);
+    };
+    for (ColliderState* c : colliders)
+        if (TransformWatch* w = c->transform ? c->transform->watch() : nullptr) w->riding = true;
+    for (ColliderState* c : colliders) {
+        auto* w = c->transform ? static_cast<detail::Watched*>(c->transform->watch()) : nullptr;
+        if (w) w->riding = w->riding && !w->body && rides(*c);
+    }
 }
 
 void PhysicsWorld::Impl::MoveTargetSet(BodyState& b) {
@@ -196,7 +224,7 @@ void PhysicsWorld::Impl::BodyChanged(BodyState& b) {
     ReleaseShape(b);
     ReleaseTriggerGroup(b);
     b.needsRebuild = true;
-    structureDirty = true;
+    MarkStructureDirty();
 }
 
 // Until it is rebuilt, the body holds no collider's shape: a collider may go away meanwhile.

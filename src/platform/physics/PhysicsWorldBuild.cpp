@@ -35,6 +35,7 @@ void PhysicsWorld::Impl::Build() {
         if (std::none_of(colliders.begin(), colliders.end(), [](const ColliderState* c) { return c->needsBuild; })) break;
     }
     structureDirty = false;
+    RefreshRiding();
 }
 
 void PhysicsWorld::Impl::BuildCollider(ColliderState& c) {
@@ -140,7 +141,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
         RemoveObject(*c);
         c->inGroup = false;
         c->needsBuild = true;
-        structureDirty = true;
+        MarkStructureDirty();
     }
     if (hollow) BuildTriggerGroup(b);
     for (ColliderState* c : b.attached)
