@@ -289,9 +289,12 @@ void BuildPodium(MeshBuilder& b, int, Model&) {
         b.color = Color::Hex(0xffffff);
         b.Box({(i - 1) * 2.2f, heights[i] - 0.06f, -1.01f}, {1.8f, 0.1f, 0.04f});
     }
+    // the board: a frame in the secondary tint, a panel in the main tint raised on its front
     b.color = Color::white();
-    b.paint = Paint::Tint();
+    b.paint = Paint::Tint2();
     b.Box({0, 4.6f, 1.4f}, {7.2f, 3.4f, 0.3f});
+    b.paint = Paint::Tint();
+    b.Box({0, 4.6f, 1.23f}, {6.8f, 3.0f, 0.04f});
     b.color = Color::Hex(0x2b2f38);
     b.paint = Paint::None();
     for (int s = -1; s <= 1; s += 2) b.Box({3.3f * s, 1.5f, 1.4f}, {0.25f, 3.0f, 0.25f});

@@ -233,7 +233,9 @@ void BuildFinish(const TrackBuild& b) {
     const float L = b.path.length;
     GameObject* finishLine = b.Child("Finish Line", b.root);
     b.ModelChild(finishLine, "Finish Gate", "finishGate", {0.0f, up, 0.0f});
-    b.ModelChild(finishLine, "Finish Stripe", "finishLine", {0.0f, up + 0.02f, 0.0f});
+    // The stripe's model is 12 m across: fitted to the road, so it ends at the kerbs.
+    GameObject* stripe = b.ModelChild(finishLine, "Finish Stripe", "finishLine", {0.0f, up + 0.02f, 0.0f});
+    stripe->transform().SetLocalScale({2.0f * b.d.halfWidth / 12.0f, 1.0f, 1.0f});
     GameObject* finishTrigger = b.Child("Finish Trigger", finishLine, LayerFinishLine);
     Box(*finishTrigger, {2.0f * b.d.halfWidth + 4.0f, 10.0f, 1.0f}, {0.0f, up + 3.0f, 0.0f}, true);
     GameObject* finishMarker = b.Child("Finish Marker", finishLine, LayerTrackMarker);
@@ -271,7 +273,8 @@ void BuildFinish(const TrackBuild& b) {
 void BuildPodium(const TrackBuild& b) {
     GameObject* podium = b.Child("Podium", b.root);
     b.SetSpot(*podium, b.d.podium);
-    Model(*podium, "podium");
+    auto* board = Model(*podium, "podium", b.d.theme.underside);
+    board->secondaryTint = b.d.theme.roadStripe;
     const float columnX[3] = {0.0f, -3.2f, 3.2f};
     const float columnY[3] = {5.6f, 4.8f, 4.4f};
     platform::Ref<platform::TextRenderer>* names[3] = {&b.track->firstName, &b.track->secondName, &b.track->thirdName};

@@ -118,12 +118,23 @@ platform::MeshPtr MakePlazaMesh(Vector3 size, float roadHalfWidth) {
     const Vector3 up = Vector3::up();
 
     auto paving = [](Vector3 p) { return platform::Vector2{p.x / track::PlazaTileMetres, p.z / track::PlazaTileMetres}; };
-    auto pave = [&](float x0, float x1, float z0, float z1) {
+    auto pave = [&](float x0, float x1, float z0, float z1, const float (&shade)[4]) {
         const Vector3 q[4] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
-        b.Quad(0, q, up, paving, lit);
+        b.Quad(0, q, up, paving, shade);
     };
-    pave(-hx + rim, hx - rim, -hz + rim, hz - rim);
-    pave(-w, w, -hz, -hz + rim);  // where the road comes in
+    // A chequered band painted across the paving just past the entry, the finish line's pattern
+    // carried over the whole width; the paving's joints and grain show through the paint.
+    const float bandFrom = -hz + rim + 1.0f, rows = 2, squares = 42;
+    const float square = (2.0f * (hx - rim)) / squares, bandTo = bandFrom + rows * square;
+    const float paint[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+    pave(-hx + rim, hx - rim, -hz + rim, bandFrom, lit);
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < squares; ++k) {
+            float x0 = -hx + rim + k * square, z0 = bandFrom + r * square;
+            pave(x0, x0 + square, z0, z0 + square, (r + k) % 2 ? paint : lit);
+        }
+    pave(-hx + rim, hx - rim, bandTo, hz - rim, lit);
+    pave(-w, w, -hz, -hz + rim, lit);  // where the road comes in
 
     // A kerb strip along one edge: `inward` is how far a point lies inside the plaza's outer edge
     // (0 at the edge, `rim` at the paving), `along` the distance along the edge.

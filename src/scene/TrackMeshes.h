@@ -23,7 +23,7 @@ platform::MeshPtr MakeSlabMesh(platform::Vector3 size);
 platform::TexturePtr MakePlazaTexture(const track::TrackTheme& theme);
 // The finish plaza: a slab of size.x by size.z metres, size.y deep, its top at y = 0 and the
 // road coming in at the middle of its -Z edge, `roadHalfWidth` to each side. Sub-meshes:
-// 0 the paving (UVs in paving repeats), 1 the kerb rim with a rounded outer edge (UVs on the
+// 0 the paving (UVs in paving repeats) with a chequered band across it, 1 the kerb rim with a rounded outer edge (UVs on the
 // road texture's kerb), 2 the walls and bottom, shading darker toward the water.
 platform::MeshPtr MakePlazaMesh(platform::Vector3 size, float roadHalfWidth);
 
