@@ -228,11 +228,35 @@ void BuildPowerup(MeshBuilder& b, int, Model& model) {
     b.Cylinder({0, 0.11f, 0}, 0.02f, 0.55f, 0.55f, 16, true);
 }
 
+namespace {
+
+// A sphere of `around` x `up` facets with texture coordinates: u once around, v from the
+// bottom to the top (the balloon's stripes run from pole to pole).
+void UvSphere(MeshBuilder& b, Vector3 center, Vector3 radii, int around, int up) {
+    auto at = [&](int i, int j, Vector3& uv) {
+        float lon = 2.0f * kPi * static_cast<float>(i) / around, lat = kPi * (static_cast<float>(j) / up - 0.5f);
+        uv = {static_cast<float>(i) / around, static_cast<float>(j) / up, 0};
+        return center + Vector3{std::cos(lat) * std::sin(lon) * radii.x, std::sin(lat) * radii.y,
+                                std::cos(lat) * std::cos(lon) * radii.z};
+    };
+    for (int j = 0; j < up; ++j)
+        for (int i = 0; i < around; ++i) {
+            Vector3 ta, tb, tc, td;
+            Vector3 a = at(i, j, ta), p = at(i + 1, j, tb), c = at(i + 1, j + 1, tc), d = at(i, j + 1, td);
+            Vector3 mid = (a + p + c + d) * 0.25f - center;
+            b.Triangle(a, p, c, mid, ta, tb, tc);
+            b.Triangle(a, c, d, mid, ta, tc, td);
+        }
+}
+
+}  // namespace
+
 void BuildBalloon(MeshBuilder& b, int, Model& model) {
     model.bob = 0.25f;
     b.color = Color::white();
+    b.paint = Paint::TintAndTexture();  // the track's balloon stripes
+    UvSphere(b, {0, 2.2f, 0}, {0.75f, 0.9f, 0.75f}, 16, 8);
     b.paint = Paint::Tint();
-    b.Sphere({0, 2.2f, 0}, {0.75f, 0.9f, 0.75f}, 2);
     b.Cylinder({0, 1.2f, 0}, 0.15f, 0.04f, 0.12f, 6);
     b.color = Color::Hex(0xeeeeee);
     b.paint = Paint::None();

@@ -149,6 +149,9 @@ void Renderer::DrawScenePass(Scene& scene, ScenePass pass) {
             target_->CopyDepth();
             DrawWater(scene);
             break;
+        case ScenePass::FadingModels:
+            DrawFadingModels();  // over the sea behind them, under the labels
+            break;
         case ScenePass::Labels:
             billboards_->CollectScene(scene, textures_, font_);
             break;
@@ -158,9 +161,6 @@ void Renderer::DrawScenePass(Scene& scene, ScenePass pass) {
             break;
         case ScenePass::Billboards:
             billboards_->Draw(billboardShader_, font_, textures_, stats_);
-            break;
-        case ScenePass::FadingModels:
-            DrawFadingModels();  // over the labels and shadows behind them
             break;
         case ScenePass::Count:
             break;

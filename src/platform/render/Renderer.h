@@ -78,7 +78,7 @@ class Renderer {
 public:
     // The 3D scene's passes in drawing order, into the bound scene target. A frame runs them
     // all; the warm-up runs them a few at a time behind the loading overlay.
-    enum class ScenePass { Opaque, Models, Sky, Water, Labels, Effects, Billboards, FadingModels, Count };
+    enum class ScenePass { Opaque, Models, Sky, Water, FadingModels, Labels, Effects, Billboards, Count };
 
     Renderer();
     ~Renderer();

@@ -230,8 +230,10 @@ bool Renderer::MayFade(Vector3 center, float radius) const {
 }
 
 // Props fading out between the camera and what it follows, blended instead of dithered, so
-// they thin out smoothly at any resolution. A depth pass first leaves only the nearest
-// fading surface at each pixel to blend, so a prop's own hidden faces never show through.
+// they thin out smoothly at any resolution. Drawn after the sea and before the labels,
+// shadows and particles. A depth pass first, of what is more than half there, leaves only the
+// nearest face to blend, so a prop's own hidden faces don't show through; what is mostly gone
+// leaves no depth, so the labels behind it still show.
 void Renderer::DrawFadingModels() {
     if (fadingFirst_ >= modelDraws_.size()) return;
     sceneShader_.Use();
@@ -243,9 +245,12 @@ void Renderer::DrawFadingModels() {
     glUniform1f(sceneShader_.Uniform("uSmoothness"), 0.25f);
     glActiveTexture(GL_TEXTURE0);
     glCullFace(GL_BACK);
+    GLint cut = sceneShader_.Uniform("uFadeCut");
+    glUniform1f(cut, 0.5f);
     glDepthMask(GL_TRUE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     DrawModelGroups(fadingFirst_, modelDraws_.size());
+    glUniform1f(cut, 0.02f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

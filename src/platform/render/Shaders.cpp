@@ -112,6 +112,7 @@ in vec3 vToCamera;
 uniform sampler2D uTexture;
 uniform vec2 uNearFade;  // scenery closer to the camera than x is gone, beyond y whole (y 0: off)
 uniform vec4 uOverhead;  // above height x (world y) it is gone closer than y, whole beyond z
+uniform float uFadeCut;  // fading fragments less opaque than this are dropped
 uniform vec3 uCameraPos;
 uniform int uHasTexture;
 uniform vec4 uColor;
@@ -134,10 +135,10 @@ void main() {
         // sweep across the view.
         float high = smoothstep(uOverhead.x - 0.5, uOverhead.x + 0.5, uCameraPos.y - vToCamera.y);
         near = min(near, mix(1.0, clamp((dist - uOverhead.y) / max(uOverhead.z - uOverhead.y, 0.01), 0.0, 1.0), high));
-        // Drawn blended after everything else (a depth pass first keeps the nearest face only);
-        // what is all but gone leaves no depth behind.
+        // Drawn blended (see DrawFadingModels): the depth pass keeps only what is more than half
+        // there, the colour pass all but what is gone.
         base.a *= near * near * (3.0 - 2.0 * near);
-        if (base.a < 0.02) discard;
+        if (base.a < uFadeCut) discard;
     }
     vec3 color = base.rgb * vLight.rgb + vSpecular + uEmission;
     fragColor = vec4(mix(color, uFogColor, vLight.a), base.a);
