@@ -128,14 +128,17 @@ void Scene::Refresh(Component* c) {
         c->Awake();
         if (c->destroyed_) return;
         pendingStart_.push_back(c);
+        startsDue_ = true;
     }
     bool live = activeObject && c->enabled_ && c->awoken_;
     if (live == c->live_) return;
     c->live_ = live;
-    if (live)
+    if (live) {
+        startsDue_ = true;
         c->OnEnable();
-    else
+    } else {
         c->OnDisable();
+    }
 }
 
 void Scene::RefreshTree(GameObject& root) {
@@ -245,6 +248,8 @@ size_t Scene::objectCount() const {
 // their order at the front. A waiting component moved forward is found there first, so one
 // destroyed by a Start meanwhile is cleared where it now stands.
 void Scene::RunStarts() {
+    if (!startsDue_) return;
+    startsDue_ = false;
     size_t n = pendingStart_.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -122,6 +122,9 @@ private:
     std::vector<Component*> updaters_;      // and with an Update
     std::vector<Component*> lateUpdaters_;  // and with a LateUpdate
     std::vector<Component*> pendingStart_;
+    // A component joined pendingStart_ or went live since the last look: only then can a look
+    // start anything (the list keeps disabled components, which wait there for long).
+    bool startsDue_ = false;
     std::vector<GameObject*> pendingDestroy_;
     struct DelayedDestroy {
         std::weak_ptr<GameObject> object;
