@@ -327,10 +327,6 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             return 1;
         }
         renderer.renderScale = options.renderScale;
-
-        if (options.audio) {
-            if (auto audio = SdlAudioBackend::Open()) Audio::SetBackend(std::move(audio));
-        }
 #ifdef __EMSCRIPTEN__
         Haptics::SetBackend(std::make_unique<BrowserHaptics>());
 #else
@@ -399,6 +395,12 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
             last = frameStart;
 
+            // The sound device opens once the first frame is on screen, past the start of the
+            // second, so its wait (a tenth of a second where the system has no device to offer)
+            // lands in the game's first timed wait instead of before the first picture.
+            if (frames == 1 && options.audio) {
+                if (auto audio = SdlAudioBackend::Open()) Audio::SetBackend(std::move(audio));
+            }
             scene.Frame(dt);
             auto sceneDone = Clock::now();
             ++frames;

@@ -37,8 +37,9 @@ struct AppOptions {
 };
 
 struct AppHooks {
-    // Runs once the window, GL, sound and rumble devices are up and before the first frame:
-    // where the game builds its scene when it wants the real devices in place while it builds.
+    // Runs once the window, GL and rumble devices are up and before the first frame: where the
+    // game builds its scene when it wants the real devices in place while it builds. (The sound
+    // device opens during the second frame: until then sounds go to the silent backend.)
     std::function<void(Scene&)> onReady;
     // The app is going to the background (Android home button, desktop minimise): pause, save.
     std::function<void()> onEnterBackground;
