@@ -1,10 +1,12 @@
 #include "content/GameClips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "content/Music.h"
+#include "platform/audio/ScoreStream.h"
 #include "platform/audio/AudioClipWorker.h"
 #include "platform/core/Log.h"
 
@@ -178,17 +180,21 @@ struct ClipRow {
     bool loops;   // loops are made seamless and get no end fades
     float peak;   // the clip is scaled to this peak
     void (*make)(Track&);
+    // A tune is streamed from its score instead: `rawPeak` is its loudest sample before scaling,
+    // so a stream knows its gain without rendering the tune whole first (a test keeps it true).
+    void (*compose)(Score&) = nullptr;
+    float rawPeak = 0;
 };
 
 // The table, in the order the worker makes them: what the menu plays first. The game asks for
 // a clip by its name (content::GameClips::Get).
 const ClipRow kClips[] = {
     {"button", 0.06f, false, 0.55f, ButtonClick},
-    {"menuMusic", 34.2857f, true, 0.6f, MenuMusic},  // 16 bars at 112 beats a minute
+    {"menuMusic", 34.2857f, true, 0.6f, nullptr, MenuMusic, 1.06229246f},  // 16 bars at 112 beats a minute
     {"raceCountdown", 0.32f, false, 0.7f, CountdownBeep},
     {"raceStart", 0.9f, false, 0.75f, StartHorn},
     {"crowdStart", 3.0f, false, 0.7f, CrowdStart},
-    {"raceMusic", 40.0f, true, 0.6f, RaceMusic},  // 24 bars at 144 beats a minute
+    {"raceMusic", 40.0f, true, 0.6f, nullptr, RaceMusic, 1.23577619f},  // 24 bars at 144 beats a minute
     {"crowdEnd", 4.0f, true, 0.5f, CrowdLoop},
     {"bounceSmall", 0.4f, false, 0.7f, BounceSmall},
     {"bounceBig", 0.8f, false, 0.8f, BounceBig},
@@ -202,8 +208,23 @@ const ClipRow kClips[] = {
     {"wallCrash", 1.0f, false, 0.85f, WallCrash},
 };
 
+int FramesOf(const ClipRow& row) { return static_cast<int>(std::lround(row.seconds * GameClips::sampleRate)); }
+
+Score ScoreOf(const ClipRow& row) {
+    Score score(GameClips::sampleRate, FramesOf(row));
+    row.compose(score);
+    return score;
+}
+
 platform::AudioClipPtr MakeClip(const ClipRow& row) {
-    const int frames = static_cast<int>(std::lround(row.seconds * GameClips::sampleRate));
+    const int frames = FramesOf(row);
+    if (row.compose) {
+        return std::make_shared<platform::AudioClip>(
+            row.name, GameClips::sampleRate, 1, frames, [row]() -> platform::AudioClip::StreamSource {
+                auto prepared = platform::synth::ScoreStream::Prepare(ScoreOf(row), row.peak / row.rawPeak);
+                return [prepared] { return std::make_unique<platform::synth::ScoreStream>(prepared); };
+            });
+    }
     return std::make_shared<platform::AudioClip>(row.name, GameClips::sampleRate, 1, frames,
                                                  [row, frames](std::vector<float>& samples) {
                                                      Track tr(GameClips::sampleRate, frames, row.loops);
@@ -235,6 +256,19 @@ platform::AudioClipPtr GameClips::Get(std::string_view name) const {
         if (clip->name == name) return clip;
     platform::Log::Error("no sound named " + std::string(name));
     return nullptr;
+}
+
+GameClips::WholeTune GameClips::RenderWhole(std::string_view name) {
+    WholeTune whole;
+    for (const ClipRow& row : kClips) {
+        if (row.name != name || !row.compose) continue;
+        Track tr(sampleRate, FramesOf(row), true);
+        ScoreOf(row).RenderInto(tr);
+        for (float v : tr.data) whole.rawPeak = std::max(whole.rawPeak, std::abs(v));
+        platform::synth::Finish(tr, row.peak);
+        for (float v : tr.data) whole.pcm.push_back(platform::ToPcm16(v));
+    }
+    return whole;
 }
 
 void GameClips::MakeAhead() {

@@ -31,8 +31,8 @@ const MelodyNote kMelody[] = {
 
 }  // namespace
 
-void MenuMusic(Track& tr) {
-    MusicKit kit(tr, 112.0f);
+void MenuMusic(Score& score) {
+    MusicKit kit(score, 112.0f);
     const int arpUp[8] = {0, 1, 2, 3, 2, 1, 0, 1};  // Chord::Tone numbers
     const int arpSkip[8] = {0, 2, 1, 3, 0, 2, 3, 1};
     for (int bar = 0; bar < 16; ++bar) {

@@ -1,12 +1,13 @@
 #pragma once
-// The game's two tunes, each rendering into a buffer of its clip's length (GameClips' table).
-#include "platform/audio/Synth.h"
+// The game's two tunes, each written into a score of its clip's length (GameClips' table),
+// which streams them as they play.
+#include "platform/audio/Score.h"
 
 namespace content {
 
-using platform::synth::Track;
+using platform::synth::Score;
 
-void MenuMusic(Track& tr);
-void RaceMusic(Track& tr);
+void MenuMusic(Score& score);
+void RaceMusic(Score& score);
 
 }  // namespace content

@@ -1,18 +1,17 @@
 #include "content/MusicKit.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace content {
 using namespace platform::synth;
 
-MusicKit::MusicKit(Track& track, float beatsPerMinute, int beatsPerBar)
-    : track_(track), beat_(60.0f / beatsPerMinute), beatsPerBar_(beatsPerBar) {}
+MusicKit::MusicKit(Score& score, float beatsPerMinute, int beatsPerBar)
+    : score_(score), beat_(60.0f / beatsPerMinute), beatsPerBar_(beatsPerBar) {}
 
 void MusicKit::Kick(float bar, float beat, float amp) {
     float t = Time(bar, beat);
-    Thump(track_, t, 0.24f, 120, 42, amp);
-    NoiseHit(track_, t, 0.012f, amp * 0.25f, seed_++, 1500, 6000, 6);  // the beater's click
+    score_.Thump(t, 0.24f, 120, 42, amp);
+    score_.NoiseHit(t, 0.012f, amp * 0.25f, seed_++, 1500, 6000, 6);  // the beater's click
 }
 
 void MusicKit::Snare(float bar, float beat, float amp) {
@@ -21,18 +20,18 @@ void MusicKit::Snare(float bar, float beat, float amp) {
     body.attack = 0.001f;
     body.percussive = true;
     body.curve = 6.0f;
-    Tone(track_, t, 0.12f, 220, 160, amp * 0.6f, sine, body);
-    NoiseHit(track_, t, 0.18f, amp, seed_++, 1200, 8000, 6);
+    score_.Tone(t, 0.12f, 220, 160, amp * 0.6f, sine, body);
+    score_.NoiseHit(t, 0.18f, amp, seed_++, 1200, 8000, 6);
 }
 
 void MusicKit::Hat(float bar, float beat, float amp, bool open) {
-    NoiseHit(track_, Time(bar, beat), open ? 0.22f : 0.05f, amp, seed_++, 7000, 14000, open ? 4.0f : 6.0f);
+    score_.NoiseHit(Time(bar, beat), open ? 0.22f : 0.05f, amp, seed_++, 7000, 14000, open ? 4.0f : 6.0f);
 }
 
 void MusicKit::Clap(float bar, float beat, float amp) {
     float t = Time(bar, beat);
-    for (int k = 0; k < 3; ++k) NoiseHit(track_, t + k * 0.009f, 0.03f, amp * 0.6f, seed_++, 900, 5000, 4);
-    NoiseHit(track_, t + 0.027f, 0.16f, amp, seed_++, 900, 5000, 6);
+    for (int k = 0; k < 3; ++k) score_.NoiseHit(t + k * 0.009f, 0.03f, amp * 0.6f, seed_++, 900, 5000, 4);
+    score_.NoiseHit(t + 0.027f, 0.16f, amp, seed_++, 900, 5000, 6);
 }
 
 void MusicKit::Bass(float bar, float beat, float beats, int note, float amp) {
@@ -40,7 +39,7 @@ void MusicKit::Bass(float bar, float beat, float beats, int note, float amp) {
     s.attack = 0.006f;
     s.release = 0.04f;
     float f = Midi(static_cast<float>(note));
-    Tone(track_, Time(bar, beat), beats * beat_ * 0.92f, f, f, amp, square, s);
+    score_.Tone(Time(bar, beat), beats * beat_ * 0.92f, f, f, amp, square, s);
 }
 
 void MusicKit::Pluck(float bar, float beat, float beats, int note, float amp) {
@@ -49,7 +48,7 @@ void MusicKit::Pluck(float bar, float beat, float beats, int note, float amp) {
     s.percussive = true;
     s.curve = 4.0f;
     float f = Midi(static_cast<float>(note));
-    Tone(track_, Time(bar, beat), beats * beat_, f, f, amp, pluck, s);
+    score_.Tone(Time(bar, beat), beats * beat_, f, f, amp, pluck, s);
 }
 
 void MusicKit::Lead(float bar, float beat, float beats, int note, float amp) {
@@ -59,7 +58,7 @@ void MusicKit::Lead(float bar, float beat, float beats, int note, float amp) {
     s.vibratoHz = 5.5f;
     s.vibratoDepth = 0.004f;
     float f = Midi(static_cast<float>(note));
-    Tone(track_, Time(bar, beat), beats * beat_ * 0.95f, f, f, amp, bell, s);
+    score_.Tone(Time(bar, beat), beats * beat_ * 0.95f, f, f, amp, bell, s);
 }
 
 void MusicKit::Pad(float bar, float beat, float beats, const int* notes, int count, float amp) {
@@ -70,7 +69,7 @@ void MusicKit::Pad(float bar, float beat, float beats, const int* notes, int cou
     s.vibratoDepth = 0.003f;
     for (int k = 0; k < count; ++k) {
         float f = Midi(static_cast<float>(notes[k]));
-        Tone(track_, Time(bar, beat), beats * beat_, f, f, amp, warm, s);
+        score_.Tone(Time(bar, beat), beats * beat_, f, f, amp, warm, s);
     }
 }
 
@@ -81,21 +80,12 @@ void MusicKit::Stab(float bar, float beat, const int* notes, int count, float am
     s.curve = 6.0f;
     for (int k = 0; k < count; ++k) {
         float f = Midi(static_cast<float>(notes[k]));
-        Tone(track_, Time(bar, beat), beat_ * 0.9f, f, f, amp, saw, s);
+        score_.Tone(Time(bar, beat), beat_ * 0.9f, f, f, amp, saw, s);
     }
 }
 
 void MusicKit::Riser(float bar, float beat, float beats, float amp) {
-    float length = beats * beat_;
-    Noise noise(seed_++);
-    Biquad bp(track_.rate);
-    int s0 = track_.Samples(Time(bar, beat)), n = track_.Samples(length);
-    for (int i = 0; i < n; ++i) {
-        float u = static_cast<float>(i) / n;
-        bp.BandPass(400.0f * std::pow(16.0f, u), 1.5f);
-        float env = u * u * (u > 0.97f ? (1.0f - u) / 0.03f : 1.0f);
-        track_.Add(s0 + i, bp.Process(noise.Next()) * env * amp * 3.0f);
-    }
+    score_.Riser(Time(bar, beat), beats * beat_, amp, seed_++);
 }
 
 }  // namespace content

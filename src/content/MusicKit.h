@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/audio/Synth.h"
+#include "platform/audio/Score.h"
 
 namespace content {
 
@@ -23,7 +23,7 @@ struct MelodyNote {
 
 class MusicKit {
 public:
-    MusicKit(platform::synth::Track& track, float beatsPerMinute, int beatsPerBar = 4);
+    MusicKit(platform::synth::Score& score, float beatsPerMinute, int beatsPerBar = 4);
 
     float Time(float bar, float beat) const { return (bar * beatsPerBar_ + beat) * beat_; }
     float beat() const { return beat_; }
@@ -51,7 +51,7 @@ public:
     void Riser(float bar, float beat, float beats, float amp = 0.12f);
 
 private:
-    platform::synth::Track& track_;
+    platform::synth::Score& score_;
     float beat_;
     int beatsPerBar_;
     uint32_t seed_ = 1000;

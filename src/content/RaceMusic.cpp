@@ -25,8 +25,8 @@ const MelodyNote kTune[] = {
 
 }  // namespace
 
-void RaceMusic(Track& tr) {
-    MusicKit kit(tr, 144.0f);
+void RaceMusic(Score& score) {
+    MusicKit kit(score, 144.0f);
     const int riffA[8] = {0, 1, 2, 1, 3, 2, 1, 2};  // Chord::Tone numbers
     const int riffB[8] = {3, 2, 1, 2, 0, 2, 3, 1};
     for (int bar = 0; bar < 24; ++bar) {

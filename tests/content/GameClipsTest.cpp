@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
+#include <memory>
 #include <vector>
 
 #include "content/GameClips.h"
@@ -18,6 +20,14 @@ const content::GameClips& Clips() {
         return content::GameClips::Shared();
     }();
     return clips;
+}
+
+// What a clip plays: its samples, or a streamed clip's first pass.
+std::vector<int16_t> SamplesOf(const AudioClip& clip) {
+    if (!clip.streamed()) return clip.pcm();
+    std::vector<int16_t> pcm(static_cast<size_t>(clip.frames() * clip.channels));
+    clip.OpenStream()->Read(pcm.data(), static_cast<int>(clip.frames()));
+    return pcm;
 }
 
 TEST(GameClips, EveryClipIsThereAndSoundsClean) {
@@ -43,7 +53,7 @@ TEST(GameClips, EveryClipIsThereAndSoundsClean) {
         EXPECT_EQ(clip->sampleRate, 44100) << "kept at the mixer's rate";
         EXPECT_GE(clip->length(), c.minLength);
         EXPECT_LE(clip->length(), c.maxLength);
-        const std::vector<int16_t>& pcm = clip->pcm();
+        const std::vector<int16_t> pcm = SamplesOf(*clip);
         ASSERT_EQ(static_cast<int64_t>(pcm.size()), clip->frames());
         double energy = 0;
         int peak = 0;
@@ -76,6 +86,34 @@ TEST(GameClips, SamplesWaitForTheirFirstUseAndComeOutTheSameEveryTime) {
     EXPECT_EQ(fresh.Get("no such sound"), nullptr);
 }
 
+// The tunes are never held whole: each play streams its score. What a stream plays, read in
+// uneven pieces through the loop point and on round, is the whole render sample for sample.
+TEST(GameClips, TheTunesStreamTheirWholeRenderSampleForSampleRoundTheLoop) {
+    for (const char* name : {"menuMusic", "raceMusic"}) {
+        SCOPED_TRACE(name);
+        AudioClipPtr clip = Clips().Get(name);
+        ASSERT_TRUE(clip && clip->streamed());
+        EXPECT_TRUE(clip->pcm().empty());
+        const content::GameClips::WholeTune whole = content::GameClips::RenderWhole(name);
+        const size_t n = whole.pcm.size();
+        ASSERT_EQ(static_cast<int64_t>(n), clip->frames());
+        std::unique_ptr<AudioStream> stream = clip->OpenStream();
+        std::vector<int16_t> heard(n + n / 3);
+        for (size_t at = 0, piece = 1; at < heard.size(); at += piece, piece = piece * 7 % 1543 + 1) {
+            piece = std::min(piece, heard.size() - at);
+            stream->Read(&heard[at], static_cast<int>(piece));
+        }
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < heard.size(); ++i)
+            if (heard[i] != whole.pcm[i % n] && differing++ == 0) first = i;
+        EXPECT_EQ(differing, 0u) << "first at frame " << first << " of " << n << "; unscaled, the tune peaks at "
+                                 << std::setprecision(9) << whole.rawPeak << ", which the clip table must say";
+        int typicalStep = 0;
+        for (size_t i = 1; i < n; ++i) typicalStep = std::max(typicalStep, std::abs(whole.pcm[i] - whole.pcm[i - 1]));
+        EXPECT_LE(std::abs(heard[n] - heard[n - 1]), typicalStep) << "a click where the loop comes round";
+    }
+}
+
 // The loudest moments of a race, each sound at full level: the countdown's last beep with the
 // start horn, the player's tap and the cheer over the music and crowd; then the finish, with
 // the cheer, confetti, the jingle and a landing. The mix comes close to full scale but no
@@ -99,7 +137,8 @@ TEST(GameClips, TheLoudestMomentsOfARaceNeverClip) {
             AudioClipPtr clip = Clips().Get(name);
             ASSERT_TRUE(clip);
             mixer.Play(voice++, clip, 1.0f, 0.0f, 1.0f, true);
-            for (size_t i = 0; i < raw.size(); ++i) raw[i] += clip->Sample(static_cast<int64_t>(i % clip->frames()), 0);
+            const std::vector<int16_t> pcm = SamplesOf(*clip);
+            for (size_t i = 0; i < raw.size(); ++i) raw[i] += pcm[i % pcm.size()] / 32767.0f;
         }
         for (float v : raw) rawPeak = std::max(rawPeak, std::abs(v));
         ASSERT_GT(rawPeak, 1.0f) << "the moment is loud enough to clip without the limiter";

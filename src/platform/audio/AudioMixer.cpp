@@ -39,9 +39,12 @@ void AudioMixer::Aim(Slot& slot, float volume, float pan) {
 void AudioMixer::Play(uint64_t voice, const AudioClipPtr& clip, float volume, float pan, float pitch, bool loop) {
     if (!clip || clip->frames() <= 0) return;
     clip->EnsureReady();
+    std::unique_ptr<AudioStream> stream = clip->OpenStream();
+    if (clip->streamed() && !stream) return;
     std::lock_guard<std::mutex> lock(mutex_);
     Slot* free = nullptr;
     for (Slot& s : slots_) {
+        s.retired.reset();
         if (!s.clip) {
             if (!free) free = &s;
         } else if (voice != 0 && s.voice == voice) {
@@ -52,6 +55,9 @@ void AudioMixer::Play(uint64_t voice, const AudioClipPtr& clip, float volume, fl
     }
     if (!free) return;
     free->clip = clip;
+    free->stream = std::move(stream);
+    free->streamRead = 0;
+    free->passStart = 0;
     free->voice = voice;
     free->position = 0;
     pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.05f, 8.0f) : 1.0f;
@@ -111,10 +117,29 @@ int AudioMixer::playingVoices() const {
     return n;
 }
 
+float AudioMixer::StreamSample(Slot& s, int64_t frame, int channel) {
+    const int clipChannels = s.clip->channels;
+    while (frame >= s.streamRead) {
+        s.stream->Read(&s.ring[static_cast<size_t>(s.streamRead % ringFrames) * clipChannels], streamChunk);
+        s.streamRead += streamChunk;
+    }
+    return s.ring[static_cast<size_t>((frame % ringFrames) * clipChannels + channel)] * (1.0f / 32767.0f);
+}
+
 bool AudioMixer::MixSlot(Slot& s, float* out, int frames) {
+    return s.stream ? MixFrames<true>(s, out, frames) : MixFrames<false>(s, out, frames);
+}
+
+// A stream is read in order: frame b of a pass that loops is the next pass's first frame.
+template <bool streamed>
+bool AudioMixer::MixFrames(Slot& s, float* out, int frames) {
     const AudioClip& clip = *s.clip;
     const int64_t length = clip.frames();
     const int clipChannels = clip.channels;
+    auto sample = [&](int64_t frame, int c) {
+        if constexpr (streamed) return StreamSample(s, frame, c);
+        else return clip.Sample(frame, c);
+    };
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < 2; ++c) {
             float d = s.target[c] - s.gain[c];
@@ -124,19 +149,25 @@ bool AudioMixer::MixSlot(Slot& s, float* out, int frames) {
 
         int64_t a = static_cast<int64_t>(s.position);
         float t = static_cast<float>(s.position - static_cast<double>(a));
-        int64_t b = a + 1 < length ? a + 1 : (s.loop ? 0 : a);
+        int64_t b;
+        if constexpr (streamed) {
+            b = a + 1 < length || s.loop ? s.passStart + a + 1 : s.passStart + a;
+            a += s.passStart;
+        } else {
+            b = a + 1 < length ? a + 1 : (s.loop ? 0 : a);
+        }
         float* o = out + static_cast<size_t>(f) * channels_;
         if (channels_ == 1) {
             float v = 0;
             for (int c = 0; c < clipChannels; ++c) {
-                float sa = clip.Sample(a, c), sb = clip.Sample(b, c);
+                float sa = sample(a, c), sb = sample(b, c);
                 v += sa + (sb - sa) * t;
             }
             o[0] += v / clipChannels * s.gain[0];
         } else {
             for (int c = 0; c < 2; ++c) {
                 int sc = std::min(c, clipChannels - 1);
-                float sa = clip.Sample(a, sc), sb = clip.Sample(b, sc);
+                float sa = sample(a, sc), sb = sample(b, sc);
                 o[c] += (sa + (sb - sa) * t) * s.gain[c];
             }
         }
@@ -144,6 +175,7 @@ bool AudioMixer::MixSlot(Slot& s, float* out, int frames) {
         s.position += s.step;
         if (s.position >= static_cast<double>(length)) {
             if (!s.loop) return false;  // the clip's own ending is its fade
+            if constexpr (streamed) s.passStart += static_cast<int64_t>(s.position / static_cast<double>(length)) * length;
             s.position = std::fmod(s.position, static_cast<double>(length));
         }
     }
@@ -160,6 +192,7 @@ void AudioMixer::MixBlock(float* out, int frames) {
             if (!s.clip) continue;
             if (!s.clip->ready() || !MixSlot(s, out, frames)) {
                 s.clip.reset();
+                s.retired = std::move(s.stream);
                 s.voice = 0;
             }
         }

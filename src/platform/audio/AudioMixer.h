@@ -5,10 +5,12 @@
 // of level or side, and pausing, each glide over fadeSeconds. Clips play at any pitch from
 // their own rate, mono or stereo, panned by side.
 //
-// The game's thread calls Play/Stop/Set*; the device's thread calls Render. Neither allocates
-// once the mixer is built.
+// The game's thread calls Play/Stop/Set*; the device's thread calls Render, which never
+// allocates or frees. A streamed clip is read a block at a time into its voice's own small
+// ring as it plays; a finished voice's stream is freed by the next Play, on the game's thread.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -49,8 +51,16 @@ public:
     int playingVoices() const;
 
 private:
+    static constexpr int streamChunk = 256;  // frames read from a stream at a time
+    static constexpr int ringFrames = 2 * streamChunk;
+
     struct Slot {
         AudioClipPtr clip;
+        std::unique_ptr<AudioStream> stream;   // a streamed clip's own reader
+        std::unique_ptr<AudioStream> retired;  // a finished voice's, freed off the device's thread
+        int64_t streamRead = 0;                // frames read from the stream
+        int64_t passStart = 0;                 // stream frame at which this pass of the clip began
+        std::array<int16_t, ringFrames * 2> ring{};  // the last frames read
         uint64_t voice = 0;
         double position = 0;  // in the clip's frames
         double step = 1;      // clip frames per output frame
@@ -63,6 +73,9 @@ private:
     void Aim(Slot& slot, float volume, float pan);
     void AimAt(Slot& slot, float left, float right);
     bool MixSlot(Slot& slot, float* out, int frames);  // false once the slot is done
+    template <bool streamed>
+    bool MixFrames(Slot& slot, float* out, int frames);
+    static float StreamSample(Slot& slot, int64_t frame, int channel);
     void MixBlock(float* out, int frames);
 
     const int sampleRate_;

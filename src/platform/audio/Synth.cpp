@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/SynthVoices.h"
+
 namespace platform::synth {
 
 void Biquad::Set(float freq, float q, int kind) {
@@ -77,84 +79,21 @@ void Track::Add(int i, float v) {
     data[static_cast<size_t>(i)] += v;
 }
 
-namespace {
-// cos and sin of a per-sample phase step: a short series for the small steps of audible notes.
-inline void StepOf(float d, float& c, float& s) {
-    if (d < 0.5f) {
-        const float d2 = d * d;
-        c = 1 - d2 * (0.5f - d2 * (1.0f / 24 - d2 * (1.0f / 720)));
-        s = d * (1 - d2 * (1.0f / 6 - d2 * (1.0f / 120 - d2 * (1.0f / 5040))));
-    } else {
-        c = std::cos(d);
-        s = std::sin(d);
-    }
-}
-}  // namespace
-
-// The oscillator, the glide, the vibrato and the decay all advance by one multiplication a
-// sample instead of a call to the maths library.
 void Tone(Track& tr, float start, float length, float f0, float f1, float amp, const Timbre& timbre,
           const ToneShape& shape) {
-    const int s0 = tr.Samples(start), n = tr.Samples(length);
-    const float nyquistGuard = tr.rate * 0.45f, toStep = 2 * pi / tr.rate;
-    const double glide = f1 == f0 || n < 2 ? 1.0 : std::pow(static_cast<double>(f1) / f0, 1.0 / (n - 1));
-    double f = f0;
-    float c1 = 1, s1 = 0;  // the fundamental's phase as a unit vector
-    float vc = 1, vs = 0, vStepC = 1, vStepS = 0;
-    if (shape.vibratoDepth > 0) StepOf(shape.vibratoHz * toStep, vStepC, vStepS);
-    const int attackEnd = std::min(n, tr.Samples(shape.attack));
-    const float decayLength = std::max(length - shape.attack, 1e-4f);
-    const float decayStep = std::exp(-shape.curve / (decayLength * tr.rate));
-    float decay = 1.0f;
-    for (int i = 0; i < n; ++i, f *= glide) {
-        const float t = static_cast<float>(i) / tr.rate;
-        float fi = static_cast<float>(f);
-        if (shape.vibratoDepth > 0) {
-            fi *= 1.0f + shape.vibratoDepth * vs;
-            const float nc = vc * vStepC - vs * vStepS;
-            vs = vs * vStepC + vc * vStepS;
-            vc = nc;
-        }
-        float stepC, stepS;
-        StepOf(fi * toStep, stepC, stepS);
-        const float nc = c1 * stepC - s1 * stepS;
-        s1 = s1 * stepC + c1 * stepS;
-        c1 = nc;
-        if ((i & 255) == 255) {  // keep the vectors on the unit circle
-            const float r = 1.0f / std::sqrt(c1 * c1 + s1 * s1);
-            c1 *= r;
-            s1 *= r;
-            const float rv = 1.0f / std::sqrt(vc * vc + vs * vs);
-            vc *= rv;
-            vs *= rv;
-        }
-        float env;
-        if (shape.percussive) {
-            if (i < attackEnd) {
-                env = t / shape.attack;
-            } else {
-                env = decay * (1.0f - (t - shape.attack) / decayLength);
-                decay *= decayStep;
-            }
-        } else {
-            env = Note(t, shape.attack, length, shape.release);
-        }
-        if (env <= 0.0f) continue;
-        // Harmonic h+1 from harmonic h by the angle-sum rule.
-        float sh = s1, ch = c1, v = 0.0f;
-        for (int h = 0; h < timbre.count && fi * (h + 1) < nyquistGuard; ++h) {
-            v += timbre.weights[h] * sh;
-            const float next = sh * c1 + ch * s1;
-            ch = ch * c1 - sh * s1;
-            sh = next;
-        }
-        tr.Add(s0 + i, v * env * amp);
-    }
+    ToneVoice voice(tr.rate, length, f0, f1, amp, timbre, shape);
+    const int s0 = tr.Samples(start), n = voice.frames();
+    float v;
+    for (int i = 0; i < n; ++i)
+        if (voice.Next(v)) tr.Add(s0 + i, v);
 }
 
 void NoiseHit(Track& tr, float start, float length, float amp, uint32_t seed, float lowHz, float highHz, float curve) {
-    NoiseBurst(tr, start, length, amp, seed, lowHz, highHz,
-               [&](float t) { return Percussive(t, 0.0005f, length, curve); });
+    NoiseHitVoice voice(tr.rate, length, amp, seed, lowHz, highHz, curve);
+    const int s0 = tr.Samples(start), n = voice.frames();
+    float v;
+    for (int i = 0; i < n; ++i)
+        if (voice.Next(v)) tr.Add(s0 + i, v);
 }
 
 void ClosingNoise(Track& tr, float start, float length, uint32_t seed, float openHz, float closeRate, float floorHz,

@@ -88,20 +88,6 @@ struct ToneShape {
 void Tone(Track& tr, float start, float length, float f0, float f1, float amp, const Timbre& timbre,
           const ToneShape& shape);
 
-// Noise band-limited to [lowHz, highHz] under `env(t)`.
-template <class Env>
-void NoiseBurst(Track& tr, float start, float length, float amp, uint32_t seed, float lowHz, float highHz, Env env) {
-    Noise noise(seed);
-    Biquad lp(tr.rate), hp(tr.rate);
-    lp.LowPass(highHz);
-    hp.HighPass(lowHz);
-    int s0 = tr.Samples(start), n = tr.Samples(length);
-    for (int i = 0; i < n; ++i) {
-        float t = static_cast<float>(i) / tr.rate;
-        tr.Add(s0 + i, hp.Process(lp.Process(noise.Next())) * env(t) * amp);
-    }
-}
-
 // A percussive noise hit with its band: a hat, a snare's rattle, a crackle.
 void NoiseHit(Track& tr, float start, float length, float amp, uint32_t seed, float lowHz, float highHz,
               float curve = 5.0f);

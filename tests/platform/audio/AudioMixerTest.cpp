@@ -125,4 +125,53 @@ TEST(AudioMixer, PitchPlaysTheClipFasterAndClipsAreMadeOnFirstPlay) {
     EXPECT_EQ(made, 1);
 }
 
+// A stream that plays back samples it holds, looping, and counts its life.
+struct CountedStream : AudioStream {
+    CountedStream(const std::vector<int16_t>& pcm, int& alive) : pcm(pcm), alive(alive) { ++alive; }
+    ~CountedStream() override { --alive; }
+    void Read(int16_t* out, int frames) override {
+        for (int i = 0; i < frames; ++i) out[i] = pcm[static_cast<size_t>(at++ % static_cast<int64_t>(pcm.size()))];
+    }
+    const std::vector<int16_t>& pcm;
+    int& alive;
+    int64_t at = 0;
+};
+
+TEST(AudioMixer, AStreamedClipPlaysExactlyAsTheSameSamplesHeldWhole) {
+    // Not a whole number of the stream's blocks long, so the loop point falls inside one.
+    const int frames = kRate / 10 + 37;
+    std::vector<float> samples(frames);
+    for (int i = 0; i < frames; ++i) samples[i] = 0.5f * std::sin(2 * 3.14159265f * 7 * i / frames) + 0.2f * std::sin(i * 0.3f);
+    auto whole = std::make_shared<AudioClip>("whole", kRate, 1, samples);
+    int alive = 0, opened = 0;
+    auto streamed = std::make_shared<AudioClip>("streamed", kRate, 1, frames, [&]() -> AudioClip::StreamSource {
+        return [&]() -> std::unique_ptr<AudioStream> {
+            ++opened;
+            return std::make_unique<CountedStream>(whole->pcm(), alive);
+        };
+    });
+    struct Case {
+        float pitch;
+        bool loop;
+        int channels;
+    };
+    for (const Case& c : {Case{1.0f, true, 2}, Case{1.37f, true, 1}, Case{0.61f, false, 2}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioMixer a(kRate, c.channels), b(kRate, c.channels);
+        a.Play(1, whole, 0.8f, 0.3f, c.pitch, c.loop);
+        b.Play(1, streamed, 0.8f, 0.3f, c.pitch, c.loop);
+        EXPECT_EQ(Render(a, 0.35f), Render(b, 0.35f)) << "past the loop point";
+        a.SetLevel(1, 0.2f, -0.5f);
+        b.SetLevel(1, 0.2f, -0.5f);
+        a.Stop(1);
+        b.Stop(1);
+        EXPECT_EQ(Render(a, 0.3f), Render(b, 0.3f)) << "through the fade";
+        EXPECT_EQ(b.playingVoices(), 0);
+        EXPECT_EQ(alive, 1) << "a finished voice's stream is not freed on the device's thread";
+        b.Play(2, whole, 1.0f, 0.0f, 1.0f, false);
+        EXPECT_EQ(alive, 0) << "the next play frees it";
+    }
+    EXPECT_EQ(opened, 3) << "one stream for each play";
+}
+
 }  // namespace
