@@ -149,8 +149,21 @@ BodyState::~BodyState() = default;
 
 // ---- the world ----
 
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms (4.4 MB,
+// all touched as they are built); a race peaks near 70 of each. Past its pools Bullet takes
+// from the heap, so a busier world still works.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::Impl::Impl(Scene& s)
     : scene(s),
+      configuration(PoolSizes()),
       dispatcher(&configuration),
       world(&dispatcher, &broadphase, &solver, &configuration),
       pairFilter(std::make_unique<PairFilter>()) {
