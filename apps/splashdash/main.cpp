@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "MemoryReport.h"
 #include "Options.h"
 #include "StartupReport.h"
 #include "content/GameClips.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
         if (dumpLevel) std::cout << layout.ToJsonLine() << std::endl;
     };
     std::ostream* startupOut = options.report ? &std::cout : nullptr;
+    MemoryReport memory;
     if (options.autoplay && gm.Player) gm.Player->AddComponent<AutoPilot>();
 
     RaceCounter races(gm);
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
             scene.Frame(dt);
             if (capture) capture->Advance(dt);
             startup.FrameDone(gm, f + 1, startupOut);
+            memory.FrameDone(gm, f + 1, startupOut);
             if (races.Step(options.races) || platform::Application::quitRequested) break;
         }
         if (game.saveStore) game.saveStore->Save();
@@ -238,6 +241,7 @@ int main(int argc, char** argv) {
     long framesDrawn = 0;
     hooks.onFrameRendered = [&](platform::Scene&) {
         startup.FrameDone(gm, ++framesDrawn, startupOut);
+        memory.FrameDone(gm, framesDrawn, startupOut);
         if (races.Step(options.races)) platform::Application::Quit();
     };
     return platform::RunApp(scene, app, hooks);

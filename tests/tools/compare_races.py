@@ -13,8 +13,8 @@ import math
 import sys
 
 TOLERANCE = 1e-5
-# Lines that measure the machine's clock rather than the game, left out of the comparison.
-WALL_CLOCK_EVENTS = {"startup"}
+# Lines that measure the machine (its clock, its memory) rather than the game, left out of the comparison.
+WALL_CLOCK_EVENTS = {"startup", "memory"}
 
 
 def fail(message):

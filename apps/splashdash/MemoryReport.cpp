@@ -1,0 +1,22 @@
+#include "MemoryReport.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "game/GameManager.h"
+#include "platform/core/ProcessMemory.h"
+#include "platform/core/Time.h"
+
+void MemoryReport::FrameDone(const GameManager& gm, long frame, std::ostream* out) {
+    if (written_ || !out || !gm.raceStarted) return;
+    const double raceSeconds = platform::Time::timeAsDouble() - gm.RaceStartTime();
+    if (raceSeconds < kRaceSeconds) return;
+    written_ = true;
+    const platform::ProcessMemory m = platform::ProcessMemory::Read();
+    if (!m.known) return;
+    char line[200];
+    std::snprintf(line, sizeof(line),
+                  "{\"event\":\"memory\",\"raceSeconds\":%.1f,\"residentMb\":%.1f,\"driverMb\":%.1f,\"heapMb\":%.1f,\"frame\":%ld}",
+                  raceSeconds, m.residentMb, m.driverMb, m.heapMb, frame);
+    *out << line << std::endl;
+}
