@@ -7,6 +7,13 @@
 #include <iterator>
 #include <system_error>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -18,11 +25,48 @@ namespace {
 // A character no font has is looked for in this many files at most (a phone has hundreds).
 constexpr size_t kMaxFilesPerLookup = 96;
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
+// A font file's bytes, mapped read-only where the system allows: only the pages glyphs are
+// read from become resident, and they stay the file's own (shared, dropped under pressure)
+// instead of heap. A phone's fallback fonts run to many megabytes. Read whole elsewhere.
+class FontBytes {
+public:
+    FontBytes() = default;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() {
+#ifndef __EMSCRIPTEN__
+        if (mapped_) munmap(mapped_, size_);
+#endif
+    }
+
+    bool Open(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        if (mapped_) return true;
+#endif
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        read_.assign(std::istreambuf_iterator<char>(in), {});
+        size_ = read_.size();
+        return size_ > 0;
+    }
+    const unsigned char* data() const { return mapped_ ? static_cast<const unsigned char*>(mapped_) : read_.data(); }
+
+private:
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<unsigned char> read_;
+};
 
 // fontconfig's answer for a fixed pattern; the pattern is built here, never from outside text.
 std::string FcMatch(const std::string& pattern) {
@@ -47,7 +91,7 @@ uint64_t Key(uint32_t codepoint, bool bold) { return (static_cast<uint64_t>(bold
 
 struct FontFaces::Face {
     std::string path;
-    std::vector<unsigned char> data;
+    FontBytes bytes;
     stbtt_fontinfo info{};
     float scale = 1.0f;  // font units to a 1-pixel em
 };
@@ -79,10 +123,9 @@ std::string FontFaces::FindFontFile(bool bold) {
 int FontFaces::AddFace(const std::string& path) {
     auto face = std::make_unique<Face>();
     face->path = path;
-    face->data = ReadFile(path);
-    if (face->data.empty()) return -1;
-    int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return -1;
+    if (!face->bytes.Open(path)) return -1;
+    int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) return -1;
     face->scale = stbtt_ScaleForPixelHeight(&face->info, 1.0f);
     faces_.push_back(std::move(face));
     return static_cast<int>(faces_.size()) - 1;
