@@ -221,7 +221,9 @@ void BuildStart(const TrackBuild& b) {
     b.track->startLine = startLine;
     GameObject* startCover = b.Child("Start Cover", b.root);
     GameObject* deck = b.ModelChild(startCover, "Start Cover Model", "startCover", {0.0f, 2.51f, 0.0f});
-    deck->GetComponent<platform::ModelRenderer>()->texture = b.a.plazaTexture;
+    auto* deckModel = deck->GetComponent<platform::ModelRenderer>();
+    deckModel->texture = b.a.plazaTexture;
+    deckModel->tint = b.d.theme.road;
     PlaceOnPath(*startCover, *b.trackPath, 0.5f, -2.51f);
     b.track->startCover = startCover;
 }
@@ -258,7 +260,7 @@ void BuildFinish(const TrackBuild& b) {
     GameObject* plaza = b.Child("Finish Plaza", b.root, LayerRoad);
     plaza->transform().SetPositionAndRotation(end.point + end.forward * (PlazaSize.z * 0.5f),
                                               Quaternion::Euler(0.0f, YawOf(end.forward), 0.0f));
-    auto paving = platform::Material::Make("Finish Plaza", Color::white());
+    auto paving = platform::Material::Make("Finish Plaza", b.d.theme.road);
     paving->mainTexture = b.a.plazaTexture;
     auto kerb = platform::Material::Make("Finish Plaza Kerb", Color::white());
     kerb->mainTexture = b.a.roadTexture;
@@ -500,7 +502,7 @@ std::shared_ptr<const TrackAssets> MakeTrackAssets(TrackDef def) {
     a->waterSize = {hi.x - lo.x + 2.0f * m, std::max(d.waterDepth, 5.0f), hi.z - lo.z + 2.0f * m};
     a->waterCenter = {(lo.x + hi.x) * 0.5f, WaterLevel, (lo.z + hi.z) * 0.5f};
     a->waterMesh = MakeWaterMesh(a->waterSize.x, a->waterSize.z, 2);
-    a->plazaTexture = MakePlazaTexture(d.theme);
+    a->plazaTexture = PlazaTexture();
     a->plazaMesh = MakePlazaMesh(PlazaSize, d.halfWidth);
     a->standMesh = MakeSlabMesh({1.0f, 2.2f, 1.0f});
     return a;

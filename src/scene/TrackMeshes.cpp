@@ -20,8 +20,9 @@ platform::TexturePtr MakeRoadTexture(const track::TrackTheme& theme) {
     return track::PaintRoadTexture(theme.road, theme.roadStripe);
 }
 
-platform::TexturePtr MakePlazaTexture(const track::TrackTheme& theme) {
-    return track::PaintPlazaTexture(theme.road);
+platform::TexturePtr PlazaTexture() {
+    static const platform::TexturePtr paving = track::PaintPlazaTexture(Color::white());
+    return paving;
 }
 
 platform::TexturePtr MakeBalloonTexture(const std::vector<Color>& colors) {

@@ -19,8 +19,9 @@ platform::MeshPtr MakeWaterMesh(float sizeX, float sizeZ, int cells);
 // A box with its top face at y = 0 (a platform the crowds stand on).
 platform::MeshPtr MakeSlabMesh(platform::Vector3 size);
 
-// The paving of the finish plaza, in the road's colours.
-platform::TexturePtr MakePlazaTexture(const track::TrackTheme& theme);
+// The paving of the finish plaza and the start deck, in greys for a material to tint: painted
+// once and shared by every track.
+platform::TexturePtr PlazaTexture();
 // The finish plaza: a slab of size.x by size.z metres, size.y deep, its top at y = 0 and the
 // road coming in at the middle of its -Z edge, `roadHalfWidth` to each side. Sub-meshes:
 // 0 the paving (UVs in paving repeats) with a chequered band across it, 1 the kerb rim with a rounded outer edge (UVs on the
