@@ -79,15 +79,20 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty(false);
 }
 
+// A root's world pose is its local one: asking for it builds no matrix (the matrix waits for
+// whoever needs it, such as a child or TransformPoint).
 Vector3 Transform::Position() const {
+    if (!parent_) return localPosition_;
     UpdateWorld();
     return worldPosition_;
 }
 Quaternion Transform::Rotation() const {
+    if (!parent_) return localRotation_;
     UpdateWorld();
     return worldRotation_;
 }
 Vector3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
     UpdateWorld();
     return lossyScale_;
 }
