@@ -16,7 +16,6 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     resolved_.clear();
     speedParameters_.clear();
     statePlans_.clear();
-    layerPlans_.clear();
     candidateList_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
@@ -57,7 +56,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
             count = static_cast<uint32_t>(list.size());
             candidateList_.insert(candidateList_.end(), list.begin(), list.end());
         };
-        LayerPlan& plan = layerPlans_.emplace_back();
+        LayerPlan plan;
         plan.firstState = static_cast<uint32_t>(statePlans_.size());
         range(candidates[0], plan.firstAny, plan.anyCount);
         for (size_t i = 0; i < layer.states.size(); ++i) {
@@ -66,6 +65,9 @@ void Animator::SetController(AnimatorControllerPtr controller) {
             state.speedParameter = speedParameters_[static_cast<size_t>(l)][i];
             range(candidates[i + 1], state.firstCandidate, state.candidateCount);
         }
+        LayerState& ls = layers_[static_cast<size_t>(l)];
+        ls.layerPlan = plan;
+        if (ls.state >= 0) ls.plan = statePlans_[plan.firstState + static_cast<uint32_t>(ls.state)];
     }
 }
 
@@ -162,6 +164,7 @@ void Animator::Enter(int layer, int state, float normalizedTime, bool played, fl
     ls.lastPlayed = played;
     ls.lastDuration = duration;
     ls.state = state;
+    ls.plan = statePlans_[ls.layerPlan.firstState + static_cast<uint32_t>(state)];
     ls.normalizedTime = normalizedTime;
     ls.timeInState = 0.0f;
 }
@@ -210,8 +213,8 @@ void Animator::Advance(float deltaTime) {
     for (size_t l = 0; l < layers_.size(); ++l) {
         LayerState& ls = layers_[l];
         if (ls.state < 0) continue;
-        const LayerPlan& lp = layerPlans_[l];
-        const StatePlan& sp = statePlans_[lp.firstState + static_cast<uint32_t>(ls.state)];
+        const LayerPlan& lp = ls.layerPlan;
+        const StatePlan& sp = ls.plan;
         const AnimatorState* state = sp.state;
         float dt = deltaTime * speed;
         ls.timeInState += dt;

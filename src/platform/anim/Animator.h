@@ -83,8 +83,25 @@ private:
         int i = 0;
         bool b = false;
     };
+    // What an update reads of a state: the state, its speed parameter and where its transitions
+    // start in candidateList_; per layer, where its states start and its any-state transitions.
+    struct StatePlan {
+        const AnimatorState* state = nullptr;
+        int speedParameter = -1;
+        uint32_t firstCandidate = 0;
+        uint32_t candidateCount = 0;
+    };
+    struct LayerPlan {
+        uint32_t firstState = 0;
+        uint32_t firstAny = 0;
+        uint32_t anyCount = 0;
+    };
     struct LayerState {
         int state = -1;
+        // The current state's plan and the layer's own, copied on entering it: the many
+        // animators of a scene (every spectator has one) then touch little memory an update.
+        StatePlan plan;
+        LayerPlan layerPlan;
         float normalizedTime = 0.0f;
         float timeInState = 0.0f;
         int previous = -1;
@@ -119,23 +136,7 @@ private:
     };
     std::vector<std::vector<Resolved>> resolved_;
     std::vector<std::vector<int>> speedParameters_;
-    // What an update reads of the current state, side by side, so that the many animators of a
-    // scene (every spectator has one) touch little memory a frame: the state, its speed
-    // parameter and where its transitions start in candidateList_; per layer, where its states
-    // start and its any-state transitions.
-    struct StatePlan {
-        const AnimatorState* state = nullptr;
-        int speedParameter = -1;
-        uint32_t firstCandidate = 0;
-        uint32_t candidateCount = 0;
-    };
-    struct LayerPlan {
-        uint32_t firstState = 0;
-        uint32_t firstAny = 0;
-        uint32_t anyCount = 0;
-    };
     std::vector<StatePlan> statePlans_;
-    std::vector<LayerPlan> layerPlans_;
     std::vector<int> candidateList_;  // transition indices, one state's range after another
     mutable std::vector<std::string> warned_;
 };
