@@ -37,6 +37,11 @@ using platform::VertexPath;
 // The finish plaza beyond the road's end: across, deep, along.
 constexpr Vector3 PlazaSize{34.0f, 2.0f, 44.0f};
 
+// A crowd's stand: as deep as its rows and a margin, as long as the crowd and 2 m beyond.
+Vector3 StandSize(const CrowdDef& def) {
+    return {static_cast<float>(def.rows) * def.rowGap + 2.0f, 2.2f, def.to - def.from + 4.0f};
+}
+
 // The path's frame at a distance; beyond either end the path goes on straight.
 struct Frame {
     Vector3 point;
@@ -66,6 +71,7 @@ struct TrackBuild {
     track::Track* track = nullptr;
     track::TrackPath* trackPath = nullptr;
     platform::MaterialPtr undersideMaterial = nullptr;
+    platform::MaterialPtr pavingMaterial = nullptr;  // the plaza's and the stands' tops
 
     GameObject* Child(const std::string& name, GameObject* parent, int layer = 0) const {
         GameObject* o = s.CreateGameObject(name, parent);
@@ -182,6 +188,8 @@ void BuildRoad(TrackBuild& b) {
     road->roadMaterial->mainTexture = b.a.roadTexture;
     road->undersideMaterial = platform::Material::Make("Road Underside", b.d.theme.underside);
     b.undersideMaterial = road->undersideMaterial;
+    b.pavingMaterial = platform::Material::Make("Paving", b.d.theme.road);
+    b.pavingMaterial->mainTexture = b.a.plazaTexture;
 }
 
 // A trigger box under and around everything, its surface drawn with waves.
@@ -260,8 +268,7 @@ void BuildFinish(const TrackBuild& b) {
     GameObject* plaza = b.Child("Finish Plaza", b.root, LayerRoad);
     plaza->transform().SetPositionAndRotation(end.point + end.forward * (PlazaSize.z * 0.5f),
                                               Quaternion::Euler(0.0f, YawOf(end.forward), 0.0f));
-    auto paving = platform::Material::Make("Finish Plaza", b.d.theme.road);
-    paving->mainTexture = b.a.plazaTexture;
+    const platform::MaterialPtr& paving = b.pavingMaterial;
     auto kerb = platform::Material::Make("Finish Plaza Kerb", Color::white());
     kerb->mainTexture = b.a.roadTexture;
     auto* plazaRenderer = StaticMesh(*plaza, b.a.plazaMesh, paving);
@@ -348,18 +355,18 @@ void BuildBalloons(const TrackBuild& b) {
 }
 
 // A crowd along the last stretch, facing the road, on its stand.
-void BuildCrowd(const TrackBuild& b, GameObject* crowd, const CrowdDef& def) {
+void BuildCrowd(const TrackBuild& b, GameObject* crowd, const CrowdDef& def, const platform::MeshPtr& standMesh) {
     const float L = b.path.length;
     float side = def.offset >= 0.0f ? 1.0f : -1.0f;
     float mid = (def.from + def.to) * 0.5f;
-    float depth = static_cast<float>(def.rows) * def.rowGap + 2.0f;
+    float depth = StandSize(def).x;
     Frame f = FrameAt(b.path, L + mid);
     GameObject* stand = b.Child("Stand", crowd);
     Vector3 standPos = f.point + f.right * (def.offset + side * (depth * 0.5f - 1.0f));
     stand->transform().SetPositionAndRotation({standPos.x, 0.3f, standPos.z},
                                               Quaternion::Euler(0.0f, YawOf(f.forward), 0.0f));
-    stand->transform().SetLocalScale({depth, 1.0f, def.to - def.from + 4.0f});
-    StaticMesh(*stand, b.a.standMesh, platform::Material::Make("Stand", b.d.theme.underside));
+    // Paved like the plaza, walled like the road: both drawn with theirs.
+    StaticMesh(*stand, standMesh, b.pavingMaterial)->materials = {b.pavingMaterial, b.undersideMaterial};
     int index = 0;
     const int perRow = def.PerRow();
     for (int row = 0; row < def.rows; ++row) {
@@ -383,7 +390,7 @@ void BuildCrowds(const TrackBuild& b) {
     for (size_t c = 0; c < 2; ++c) {
         GameObject* crowd = b.Child("Crowd " + std::to_string(c + 1), b.root);
         *slots[c] = crowd;
-        if (c < b.d.crowds.size()) BuildCrowd(b, crowd, b.d.crowds[c]);
+        if (c < b.d.crowds.size()) BuildCrowd(b, crowd, b.d.crowds[c], b.a.standMeshes[c]);
     }
 }
 
@@ -504,7 +511,7 @@ std::shared_ptr<const TrackAssets> MakeTrackAssets(TrackDef def) {
     a->waterMesh = MakeWaterMesh(a->waterSize.x, a->waterSize.z, 2);
     a->plazaTexture = PlazaTexture();
     a->plazaMesh = MakePlazaMesh(PlazaSize, d.halfWidth);
-    a->standMesh = MakeSlabMesh({1.0f, 2.2f, 1.0f});
+    for (const CrowdDef& crowd : d.crowds) a->standMeshes.push_back(MakeStandMesh(StandSize(crowd)));
     return a;
 }
 

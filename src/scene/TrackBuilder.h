@@ -3,6 +3,7 @@
 // start and finish, podium, confetti, balloons, crowds, big trampolines, rocks, scenery and the
 // dolphins and gulls on their own paths.
 #include <memory>
+#include <vector>
 
 #include "platform/visual/Mesh.h"
 #include "platform/visual/Texture.h"
@@ -26,7 +27,7 @@ struct TrackAssets {
     platform::Vector3 waterSize;
     platform::TexturePtr plazaTexture;
     platform::MeshPtr plazaMesh;
-    platform::MeshPtr standMesh;
+    std::vector<platform::MeshPtr> standMeshes;  // one per crowd, in the definition's order
 };
 
 std::shared_ptr<const TrackAssets> MakeTrackAssets(TrackDef def);

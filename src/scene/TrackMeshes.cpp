@@ -56,34 +56,11 @@ platform::MeshPtr MakeWaterMesh(float sizeX, float sizeZ, int cells) {
     return mesh;
 }
 
-// A box with its top face at y = 0 (a platform the finishers and the crowds stand on).
-platform::MeshPtr MakeSlabMesh(Vector3 size) {
-    auto mesh = std::make_shared<platform::Mesh>();
-    mesh->name = "Slab";
-    float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
-    const Vector3 corners[8] = {{-hx, -h, -hz}, {hx, -h, -hz}, {hx, 0, -hz}, {-hx, 0, -hz},
-                                {-hx, -h, hz},  {hx, -h, hz},  {hx, 0, hz},  {-hx, 0, hz}};
-    // Each face: four corners, clockwise seen from outside.
-    const int faces[6][4] = {{3, 7, 6, 2}, {0, 1, 5, 4}, {0, 3, 2, 1}, {5, 6, 7, 4}, {4, 7, 3, 0}, {1, 2, 6, 5}};
-    std::vector<uint32_t> tris;
-    for (const auto& f : faces) {
-        uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
-        for (int k = 0; k < 4; ++k) {
-            mesh->vertices.push_back(corners[f[k]]);
-            mesh->uv.push_back({k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f});
-        }
-        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    mesh->SetTriangles(std::move(tris), 0);
-    mesh->RecalculateNormals();
-    return mesh;
-}
-
 namespace {
 
-// Builds the plaza quad by quad; each quad gets its own four vertices, so faces keep their
-// own normals and texture mapping.
-struct PlazaBuilder {
+// Builds a slab quad by quad; each quad gets its own four vertices, so faces keep their own
+// normals and texture mapping.
+struct SlabBuilder {
     platform::Mesh& mesh;
     std::vector<uint32_t> subs[3];
 
@@ -100,14 +77,45 @@ struct PlazaBuilder {
         }
         subs[sub].insert(subs[sub].end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+
+    // Walls round a 2hx by 2hz slab from height `top` down to `bottom`, and its underside, in
+    // sub-mesh `sub`: darker toward the water, as the sea's depth would shade them.
+    void Walls(int sub, float hx, float hz, float top, float bottom) {
+        const float wallShade[4] = {1.0f, 0.55f, 0.55f, 1.0f};
+        const Vector3 corners[4] = {{-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}};
+        for (int k = 0; k < 4; ++k) {
+            Vector3 a = corners[k], c = corners[(k + 1) % 4];
+            const Vector3 q[4] = {{a.x, top, a.z}, {a.x, bottom, a.z}, {c.x, bottom, c.z}, {c.x, top, c.z}};
+            Vector3 out = Vector3::Cross(c - a, Vector3::up()).normalized();
+            Quad(sub, q, out, [](Vector3 p) { return platform::Vector2{p.x + p.z, p.y}; }, wallShade);
+        }
+        const float dark[4] = {0.55f, 0.55f, 0.55f, 0.55f};
+        const Vector3 under[4] = {{-hx, bottom, -hz}, {hx, bottom, -hz}, {hx, bottom, hz}, {-hx, bottom, hz}};
+        Quad(sub, under, Vector3::down(), [](Vector3 p) { return platform::Vector2{p.x, p.z}; }, dark);
+    }
 };
 
+platform::Vector2 PavingUv(Vector3 p) { return {p.x / track::PlazaTileMetres, p.z / track::PlazaTileMetres}; }
+
 }  // namespace
+
+platform::MeshPtr MakeStandMesh(Vector3 size) {
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "Stand";
+    SlabBuilder b{*mesh, {}};
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f;
+    const float lit[4] = {1, 1, 1, 1};
+    const Vector3 top[4] = {{-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}};
+    b.Quad(0, top, Vector3::up(), PavingUv, lit);
+    b.Walls(1, hx, hz, 0.0f, -size.y);
+    for (int sub = 0; sub < 2; ++sub) mesh->SetTriangles(std::move(b.subs[sub]), sub);
+    return mesh;
+}
 
 platform::MeshPtr MakePlazaMesh(Vector3 size, float roadHalfWidth) {
     auto mesh = std::make_shared<platform::Mesh>();
     mesh->name = "Finish Plaza";
-    PlazaBuilder b{*mesh, {}};
+    SlabBuilder b{*mesh, {}};
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, depth = size.y;
     const float rim = 1.0f;      // kerb width
     const float bevel = 0.15f;   // the kerb's outer edge rounds down by this much
@@ -118,10 +126,9 @@ platform::MeshPtr MakePlazaMesh(Vector3 size, float roadHalfWidth) {
     const float lit[4] = {1, 1, 1, 1};
     const Vector3 up = Vector3::up();
 
-    auto paving = [](Vector3 p) { return platform::Vector2{p.x / track::PlazaTileMetres, p.z / track::PlazaTileMetres}; };
     auto pave = [&](float x0, float x1, float z0, float z1, const float (&shade)[4]) {
         const Vector3 q[4] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
-        b.Quad(0, q, up, paving, shade);
+        b.Quad(0, q, up, PavingUv, shade);
     };
     // A chequered band painted across the paving just past the entry, the finish line's pattern
     // carried over the whole width; the paving's joints and grain show through the paint.
@@ -169,18 +176,8 @@ platform::MeshPtr MakePlazaMesh(Vector3 size, float roadHalfWidth) {
         b.Quad(1, round, {0, diag, e.side * diag}, [&](Vector3 p) { return kerbUv(hz - e.side * p.z + p.y, p.x); }, lit);
     }
 
-    // Walls from under the rounded edge down into the water, darker toward the bottom.
-    const float wallShade[4] = {1.0f, 0.55f, 0.55f, 1.0f};
-    const Vector3 corners[4] = {{-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}};
-    for (int k = 0; k < 4; ++k) {
-        Vector3 a = corners[k], c = corners[(k + 1) % 4];
-        const Vector3 q[4] = {{a.x, -bevel, a.z}, {a.x, -depth, a.z}, {c.x, -depth, c.z}, {c.x, -bevel, c.z}};
-        Vector3 out = Vector3::Cross(c - a, up).normalized();
-        b.Quad(2, q, out, [](Vector3 p) { return platform::Vector2{p.x + p.z, p.y}; }, wallShade);
-    }
-    const float dark[4] = {0.55f, 0.55f, 0.55f, 0.55f};
-    const Vector3 bottom[4] = {{-hx, -depth, -hz}, {hx, -depth, -hz}, {hx, -depth, hz}, {-hx, -depth, hz}};
-    b.Quad(2, bottom, Vector3::down(), [](Vector3 p) { return platform::Vector2{p.x, p.z}; }, dark);
+    // Walls from under the rounded edge down into the water.
+    b.Walls(2, hx, hz, -bevel, -depth);
 
     for (int sub = 0; sub < 3; ++sub) mesh->SetTriangles(std::move(b.subs[sub]), sub);
     return mesh;

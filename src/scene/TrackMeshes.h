@@ -16,8 +16,9 @@ platform::TexturePtr MakeRoadTexture(const track::TrackTheme& theme);
 platform::TexturePtr MakeBalloonTexture(const std::vector<platform::Color>& colors);
 // A flat grid of sizeX x sizeZ metres around the origin, facing up.
 platform::MeshPtr MakeWaterMesh(float sizeX, float sizeZ, int cells);
-// A box with its top face at y = 0 (a platform the crowds stand on).
-platform::MeshPtr MakeSlabMesh(platform::Vector3 size);
+// A crowd's stand: a slab of size.x by size.z metres, size.y deep, its top at y = 0. Sub-meshes:
+// 0 the top (UVs in paving repeats), 1 the walls and bottom, darker toward the water.
+platform::MeshPtr MakeStandMesh(platform::Vector3 size);
 
 // The paving of the finish plaza and the start deck, in greys for a material to tint: painted
 // once and shared by every track.
