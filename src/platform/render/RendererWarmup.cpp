@@ -15,6 +15,9 @@ int SideLike(int realSide) { return (realSide & (realSide - 1)) == 0 ? 16 : 18; 
 // A frame stops taking steps past this: one step (a pass meeting many new states at once) may
 // run on, and the game's clock counts frames of up to 1/3 s in full.
 constexpr double kBudgetMs = 120.0;
+// A step longer than this met new states (the driver built code for them): the frame takes no
+// further step, so two of those never add up in one frame.
+constexpr double kLongStepMs = 30.0;
 
 using ScenePass = Renderer::ScenePass;
 constexpr int kScenePasses = static_cast<int>(ScenePass::Count);
@@ -36,8 +39,13 @@ void RendererWarmup::Step(Renderer& renderer, Scene& scene, Camera& camera) {
     target_.Ensure(SideLike(renderer.sceneTarget_.width()), SideLike(renderer.sceneTarget_.height()));
     if (next_ == 0) renderer.billboards_->Begin(renderer.frame_);
     renderer.BindSceneTarget(target_);
-    while (!roundDone() && std::chrono::duration<double, std::milli>(Clock::now() - started).count() < kBudgetMs)
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    while (!roundDone()) {
+        const auto stepStarted = Clock::now();
         RunStep(renderer, scene, next_++);
+        const auto now = Clock::now();
+        if (ms(now - stepStarted) > kLongStepMs || ms(now - started) > kBudgetMs) break;
+    }
     renderer.target_ = &renderer.sceneTarget_;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDepthMask(GL_TRUE);  // the covered frame clears the screen's depth too

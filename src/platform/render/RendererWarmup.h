@@ -9,8 +9,9 @@
 // scaling) before the covered frame clears it: the programs meet the states of a real frame;
 // textures, meshes, the static batches and the models are built and uploaded, and world text
 // gets its glyphs. Nothing of it reaches the screen. The passes are spread over frames within a
-// budget, so a frame stays well inside the 1/3 s the game's clock counts in full and the wait
-// loses nothing. One round per waiting window: the next window (a new level) warms afresh.
+// budget, at most one slow pass a frame, so a frame stays inside the 1/3 s the game's clock
+// counts in full and the wait loses nothing. One round per waiting window: the next window (a
+// new level) warms afresh.
 namespace platform {
 class Camera;
 class Scene;
