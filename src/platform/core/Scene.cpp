@@ -46,6 +46,13 @@ void Scene::RunFixedUpdates() {
         Component* c = fixedUpdaters_[i];
         if (c && c->live_ && c->started_) c->FixedUpdate();
     }
+    // A long frame's later steps stand in for frames of one step each, whose ends the tweens
+    // would have met: what a FixedUpdate catching up started moves, and a move's end calls
+    // back, before the next step rather than up to a third of a second late.
+    if (stepsThisFrame_++ > 0) {
+        tweens_->Update(Time::fixedDeltaTime);
+        tweenedAhead_ += Time::fixedDeltaTime;
+    }
 }
 
 Scene::~Scene() {
@@ -305,10 +312,11 @@ void Scene::Compact() {
 //   2. Input: this frame's touches and back key are latched.
 //   3. Physics: fixed 1/60 s steps of scaled time from an accumulator (none at time scale 0;
 //      a long frame catches up, up to the 1/3 s frame cap); FixedUpdate, in creation order,
-//      before each step; trigger and collision enter events after it.
+//      before each step (and from the second step of a frame on, the tweens advance a step
+//      after it); trigger and collision enter events after each step.
 //   4. Update, in creation order.
 //   5. Scheduled calls whose time has come, then timed routines whose wait is over.
-//   6. Tweens advance; their callbacks run.
+//   6. Tweens advance (by what the steps have not advanced them); their callbacks run.
 //   7. LateUpdate.
 //   8. Destruction of objects marked this frame.
 //   9. Render (the app does it after this function returns).
@@ -325,6 +333,8 @@ void Scene::Frame(float unscaledDeltaTime) {
     RunStarts();
     Input::Latch();
     clock.Lap(profile_.starts);
+    stepsThisFrame_ = 0;
+    tweenedAhead_ = 0.0f;
     physics_->Simulate(time_.deltaTime, fixedUpdate_);
     clock.Lap(profile_.physics);
     for (size_t i = 0; i < updaters_.size(); ++i) {
@@ -334,7 +344,7 @@ void Scene::Frame(float unscaledDeltaTime) {
     clock.Lap(profile_.update);
     routines_->Update(time_);
     clock.Lap(profile_.routines);
-    tweens_->Update(time_.deltaTime);
+    tweens_->Update(time_.deltaTime - tweenedAhead_);
     clock.Lap(profile_.tweens);
     for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
         Component* c = lateUpdaters_[i];

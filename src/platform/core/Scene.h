@@ -139,6 +139,8 @@ private:
     std::function<void()> fixedUpdate_;  // what the world runs before each step
     uint64_t nextId_ = 1;
     int buildDepth_ = 0;
+    int stepsThisFrame_ = 0;      // fixed steps begun in this frame
+    float tweenedAhead_ = 0.0f;   // what the tweens advanced during them
     bool needsCompact_ = false;
     bool tearingDown_ = false;
     bool profiling_ = false;
