@@ -62,10 +62,30 @@ bool ComputerScript::Flying() const {
     return gm && gm->raceStarted && inAir && !inWater && !finishedRace && !justPushed;
 }
 
+bool ComputerScript::Driving() const {
+    const RaceState* gm = RaceState::current;
+    return gm && gm->raceStarted && !inAir && !inWater && !finishedRace;
+}
+
+// A later step of a long frame does what a frame of one step would have done before it: the
+// ramp, then the flight, or the ground step with its look-ahead and sideways decision, the
+// thin triggers it crossed and the pin to the road. So a runner meets an obstacle as soon at
+// 3 fps as at 60: its detectors sweep the road a step at a time, it decides a step after they
+// see something, and its move starts then (the tweens catch up with the steps too).
 void ComputerScript::FixedUpdate() {
-    if (!CatchUpStep() || !Flying()) return;
-    FlightStep(Time::fixedDeltaTime);
-    flown_ += Time::fixedDeltaTime;
+    if (!CatchUpStep()) return;
+    const float step = Time::fixedDeltaTime;
+    CatchUpRamp();
+    if (Flying()) {
+        FlightStep(step);
+        flown_ += step;
+    } else if (Driving()) {
+        const Vector3 from = SweepOrigin();
+        GroundStep(step);
+        driven_ += step;
+        SweepThinTriggers(from);
+        GroundPin();
+    }
 }
 
 void ComputerScript::Update() {
@@ -80,11 +100,11 @@ void ComputerScript::Update() {
         if (inAir || finishedRace) {
             if (Flying()) FlightStep(dt - caughtUp_);
         } else if (!inWater) {
-            GroundStep(dt - flown_);
+            GroundStep(dt - flown_ - driven_);
         }
         SweepThinTriggers(from);
     }
-    caughtUp_ = flown_ = 0.0f;
+    caughtUp_ = flown_ = driven_ = 0.0f;
     UpdateShadow();
     GroundPin();
     FaceLabel(Vector3::up());

@@ -101,6 +101,7 @@ private:
     // Frame steps, in the order Update runs them.
     void SidewaysDecision();
     bool Flying() const;
+    bool Driving() const;
     void FlightStep(float dt);
     void FlightToTarget();
     void FlightFindRoad();
@@ -126,4 +127,7 @@ private:
     // Helpers.
     void ResetBody();  // shared first steps of Setup and TeleportTo
     void StopEffects();
+
+    float driven_ = 0.0f;           // of this frame, driven on the ground by its fixed steps
+    int64_t decidedAtStep_ = -1;    // the fixed step of the last sideways decision
 };

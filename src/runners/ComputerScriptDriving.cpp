@@ -30,13 +30,19 @@ void ComputerScript::SidewaysDecision() {
     float target = 0.0f;
     float pause = 0.0f;
 
+    // A smart runner's detectors ride ahead on the path, across the road.
+    if (const track::TrackPath* path = Path(); smartAI && path && detectionColliders) {
+        const float ahead = distanceTravelled + detectionDistance;
+        detectionColliders->transform().SetPositionAndRotation(path->PointAtDistance(ahead, end),
+                                                               path->RotationAtDistance(ahead, end));
+    }
+    // One decision a fixed step, as at sixty frames a second: a long frame's later steps take
+    // theirs in FixedUpdate, and a frame shorter than a step takes none of its own.
+    const int64_t step = PhysicsSteps();
+    if (step == decidedAtStep_) return;
+    decidedAtStep_ = step;
+
     if (smartAI) {
-        // The detectors ride ahead on the path, across the road.
-        if (const track::TrackPath* path = Path(); path && detectionColliders) {
-            const float ahead = distanceTravelled + detectionDistance;
-            detectionColliders->transform().SetPositionAndRotation(path->PointAtDistance(ahead, end),
-                                                                   path->RotationAtDistance(ahead, end));
-        }
         if (!isMoving) {
             // The centre detector only matters through attraction, which blocks the sides.
             if (leftObstacle && !rightObstacle) {
@@ -52,7 +58,7 @@ void ComputerScript::SidewaysDecision() {
             if (chosen) pause = Random::Range(0.0f, 0.25f);
         }
     } else if (!isMoving && Random::Range(0, 9) >= 5) {
-        // A plain runner wanders: a new move on about every second free frame.
+        // A plain runner wanders: a new move on about every second free step.
         target = Mathf::Clamp(Random::Range(-8.0f, 8.0f) + ct.LocalPosition().y, -kRoadHalfWidth, kRoadHalfWidth);
         pause = Random::Range(0.1f, 0.5f);
         chosen = true;

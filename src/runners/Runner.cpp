@@ -9,10 +9,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/ModelRenderer.h"
@@ -73,7 +75,20 @@ void Runner::SpeedRamp() {
     // The ramp moves in ticks of 1/60 s of real time (a frame of 1/60 s is one tick, a frame of
     // 1/3 s twenty), so it climbs at the same rate at any frame rate and goes on in a pause.
     // With speedTick 1 the speed moves one unit every second tick.
-    rampClock_ += platform::Time::unscaledDeltaTime() * rampTicksPerSecond;
+    rampClock_ += (platform::Time::unscaledDeltaTime() - rampedAhead_) * rampTicksPerSecond;
+    rampedAhead_ = 0.0f;
+    RampTicksDue();
+}
+
+void Runner::CatchUpRamp() {
+    // A fixed step is a sixtieth of scaled time; the ramp counts real time.
+    const float real = platform::Time::fixedDeltaTime / platform::Time::timeScale();
+    rampClock_ += real * rampTicksPerSecond;
+    rampedAhead_ += real;
+    RampTicksDue();
+}
+
+void Runner::RampTicksDue() {
     const int ticks = static_cast<int>(rampClock_ + 1e-3f);
     rampClock_ -= static_cast<float>(ticks);
     for (int i = 0; i < ticks && currentSpeed != topSpeed; ++i) RampTick();
@@ -128,16 +143,20 @@ bool Runner::CatchUpStep() {
 
 void Runner::Lean(float dt) {
     Transform& model = character->transform();
-    // The sideways offset is sampled every fifth frame; the tilt is recomputed from upright
-    // every frame, so it never accumulates.
-    if (rotationClick > 4) {
+    // The sideways offset is sampled every fifth fixed step (every fifth frame at sixty a
+    // second, at most once a frame); the tilt is recomputed from upright every time, so it
+    // never accumulates.
+    const int64_t step = PhysicsSteps();
+    const bool stepped = step != leanedAtStep_;
+    leanedAtStep_ = step;
+    if (stepped && rotationClick > 4) {
         const float x = model.LocalPosition().y;
         changeX = previousXPos - x;
         previousXPos = x;
         rotationClick = 0;
     }
     model.SetLocalEulerAngles(Vector3::Lerp(uprightCharacter, {changeX * 100.0f, 0.0f, 90.0f}, dt * leanFactor));
-    ++rotationClick;
+    if (stepped) ++rotationClick;
 }
 
 void Runner::UpdateShadow() {
@@ -287,6 +306,10 @@ void Runner::SetTrailEmitting(const platform::Ref<platform::TrailRenderer>& trai
 int Runner::OverlapAround(float radius, int layerMask) {
     return platform::Physics::OverlapSphereNonAlloc(transform().Position(), radius, queryHits_.data(),
                                                     static_cast<int>(queryHits_.size()), layerMask);
+}
+
+int64_t Runner::PhysicsSteps() {
+    return platform::Scene::HasCurrent() ? platform::Scene::Current().physics().stepCount() : 0;
 }
 
 const std::vector<int>& Runner::MarkersWithin(float radius) {

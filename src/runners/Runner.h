@@ -141,8 +141,11 @@ protected:
     explicit Runner(const Kind& kind);
 
     // ---- Frame steps ----
-    // One unit toward topSpeed every (speedTick + 1) sixtieths of a second.
+    // One unit toward topSpeed every (speedTick + 1) sixtieths of a second: SpeedRamp in
+    // Update for what of the frame's real time CatchUpRamp has not already ramped, a fixed
+    // step's worth at a time, in the later steps of a long frame.
     void SpeedRamp();
+    void CatchUpRamp();
     // Along the path at the current speed, the runner's own sideways move, upright, lean.
     void GroundStep(float dt);
     void Lean(float dt);
@@ -170,8 +173,8 @@ protected:
     // frame's Update the rest. True on such a later step, whose time it counts in caughtUp_.
     bool CatchUpStep();
     // What Update has left of the frame once the fixed steps caught up: all of it but
-    // caughtUp_ in the air (flown_ of it in flight), all but flown_ on the ground. Update
-    // clears both when it is done.
+    // caughtUp_ in the air (flown_ of it in flight), all but flown_ on the ground (and, for an
+    // AI runner, but what its steps drove). Update clears both when it is done.
     float caughtUp_ = 0.0f;
     float flown_ = 0.0f;
 
@@ -227,12 +230,16 @@ protected:
     const std::vector<int>& MarkersWithin(float radius);
     // Colliders on the masked layers within a radius of the runner, into queryHits_.
     int OverlapAround(float radius, int layerMask);
+    // Fixed steps the physics world has taken: what counts in steps where a frame used to
+    // count (one step a frame at sixty frames a second).
+    static int64_t PhysicsSteps();
 
     std::vector<platform::Collider*> queryHits_;  // reused by the sphere queries
     std::vector<int> markerIndices_;
 
 private:
     void RampTick();
+    void RampTicksDue();
     // The runners of a standings list, looked up once rather than at every count: a pass
     // counts each runner against all the others. An entry whose runner is gone, or whose
     // object has none, is looked up again at the next count.
@@ -246,6 +253,8 @@ private:
     Kind kind_;
     int64_t steppedFrame_ = -1;  // the frame of the last fixed step seen
     float rampClock_ = 0.0f;  // ramp ticks due, carried between frames
+    float rampedAhead_ = 0.0f;  // real time of this frame CatchUpRamp ramped
+    int64_t leanedAtStep_ = -1;  // the fixed step of the last lean
     runners::TriggerSweep sweep_;
     platform::Ref<platform::CapsuleCollider> body_;
 };

@@ -1,6 +1,7 @@
 // AI runner driving: sideways decisions, flight steering, super speed and the teleport.
 #include "runners/ComputerFixture.h"
 #include "runners/Touchdown.h"
+#include "track/RunnerLayers.h"
 
 namespace computer_test {
 namespace {
@@ -68,6 +69,59 @@ TEST_F(ComputerFixture, PlainRunnerWandersWithinTheRoad) {
     EXPECT_LE(hi, kRoadHalfWidth);
     EXPECT_GT(hi - lo, 3.0f);
     EXPECT_GE(moves, 4);  // about one move per 1.5 s
+}
+
+// A smart runner running at an obstacle or a wall on its side of the road sees it, moves over
+// and runs on at the same step at any frame length the game allows, stalls included: its
+// detectors sweep the road a fixed step at a time, as do its decisions and its move.
+TEST_F(ComputerFixture, MeetsAnObstacleOrAWallTheSameWayAtAnyFrameLength) {
+    constexpr float kStart = 60.0f, kAhead = 235.0f, kSpeed = 25.0f;
+    constexpr int64_t kSteps = 660;     // 11 s: whole frames at every length below
+    constexpr int64_t kAtBlock = 420;   // 7 s: reaching the block, a frame end at every length
+    struct Outcome {
+        float distance;  // a stumble or a knock back costs metres
+        float offsetAtBlock;
+        float offsetAtEnd;
+    };
+    auto run = [&](int layer, float side, const std::vector<float>& frameLengths) {
+        GameObject* block = Volume(layer, {side, 1, kAhead}, {3, 2, 1});
+        ComputerScript* cpu = Place(kStart, side);
+        cpu->smartAI = true;
+        cpu->detectionDistance = 12.0f;  // the farthest it looks: time to get out of the way
+        StartRace({cpu});
+        cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = static_cast<int>(kSpeed);
+        Random::InitState(7);  // after the set-up, whose name draws depend on the names used
+        const int64_t first = scene.physics().stepCount();
+        float offsetAtBlock = 0.0f;
+        for (size_t i = 0; scene.physics().stepCount() - first < kSteps; ++i) {
+            scene.Frame(frameLengths[i % frameLengths.size()]);
+            if (scene.physics().stepCount() - first == kAtBlock) offsetAtBlock = OffsetOf(*cpu);
+        }
+        const Outcome outcome{cpu->distanceTravelled, offsetAtBlock, OffsetOf(*cpu)};
+        scene.Destroy(cpu->gameObject());
+        scene.Destroy(block);
+        Frames(1);
+        return outcome;
+    };
+    const struct {
+        int layer;
+        float side;  // where the block and the runner are across the road
+    } situations[] = {{runners::LayerObstacle, -3.0f}, {runners::LayerWall, 3.0f}};
+    const std::vector<float> lengths[] = {{1.0f / 30.0f}, {0.05f}, {0.1f}, {1.0f / 3.0f}, {kFrame, kFrame, 1.0f / 3.0f}};
+    for (const auto& situation : situations) {
+        SCOPED_TRACE(situation.layer);
+        const Outcome reference = run(situation.layer, situation.side, {kFrame});
+        // It got out of the way at sixty frames a second, losing nothing.
+        ASSERT_NEAR(reference.distance, kStart + kSpeed * kSteps * kFrame, 0.1f);
+        ASSERT_GT(std::abs(reference.offsetAtBlock - situation.side), 1.5f);
+        for (const std::vector<float>& frameLengths : lengths) {
+            SCOPED_TRACE(frameLengths.back());
+            const Outcome outcome = run(situation.layer, situation.side, frameLengths);
+            EXPECT_NEAR(outcome.distance, reference.distance, 0.1f);
+            EXPECT_NEAR(outcome.offsetAtBlock, reference.offsetAtBlock, 0.05f);
+            EXPECT_NEAR(outcome.offsetAtEnd, reference.offsetAtEnd, 0.05f);
+        }
+    }
 }
 
 // A runner in the air above the first straight (facing north, right is +X), no flight target.
