@@ -31,7 +31,8 @@ struct TransformWatch {
     bool riding = false;
 };
 
-class Transform {
+// Aligned to a cache line, so that the fields the walks read (below) share one.
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
     Transform(const Transform&) = delete;
@@ -107,18 +108,20 @@ private:
     void CountWatches(int delta);
     void UpdateWorld() const;
 
+    // What a move's walk down the tree and a version's walk up it read, side by side at the
+    // front: a walk touches one cache line of each transform it passes.
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
+    uint32_t changes_ = 1;  // this transform's own; see version()
+    uint32_t scaleChanges_ = 1;  // likewise, of its scale
+    mutable bool dirty_ = true;
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
+    TransformWatch* watch_ = nullptr;
     std::vector<Transform*> children_;
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
-    uint32_t changes_ = 1;  // this transform's own; see version()
-    uint32_t scaleChanges_ = 1;  // likewise, of its scale
-    TransformWatch* watch_ = nullptr;
-    int watchedBelow_ = 0;  // watches on this transform and its descendants
-
-    mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};
