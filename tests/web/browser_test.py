@@ -2,17 +2,18 @@
 """Plays the web build in a real headless Chromium, driven through the DevTools protocol (over
 --remote-debugging-pipe), in a 540x960 phone viewport with touch:
 
-1. the menu line arrives; a touch tap on START starts the race (race_start); a touch drag
-   steers (the player's offset across the road changes); a screenshot of the race is not blank;
-2. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py accepts, against
-   the save as stored in IndexedDB;
-   In that race the page going hidden pauses it and IndexedDB holds the save; the browser's
-   back resumes and pauses it as the back key does, and the page stays;
-2. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py accepts, against
-   the save as stored in IndexedDB, and vibration (on by default) called navigator.vibrate;
-3. after a reload the saved progress is read back (the menu line shows the plays);
-4. in the settings panel the vibration switch pulses when turned on, not when turned off;
-5. a tap on the name field brings up the page's input over it; text typed there and a tap away
+1. the menu line arrives; a touch tap on START starts the race (race_start) and unlocks the sound;
+2. in the race's first seconds the page going hidden pauses it and IndexedDB holds the save;
+3. history.back() resumes it and the browser's own back pauses it, as the back key does, and
+   the page stays;
+4. resumed, a touch drag steers (the player's offset across the road changes) and a screenshot
+   of the race is not blank;
+5. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py
+   accepts, against the save as stored in IndexedDB, and vibration (on by default) called
+   navigator.vibrate;
+6. after a reload the saved progress is read back (the menu line shows the plays);
+7. in the settings panel the vibration switch pulses when turned on, not when turned off;
+8. a tap on the name field brings up the page's input over it; text typed there and a tap away
    commit the name, and a reload reads it back.
 
 usage: browser_test.py PAGE_DIR OUT_DIR [--bench]
@@ -376,7 +377,8 @@ def back_is_the_back_key(page):
     # The race is paused (see above): history.back() resumes it, and back again pauses it.
     page.evaluate("history.back()")
     before = page.until("back did not resume the paused race", lambda s: not s["paused"])["distance"]
-    page.until("the resumed race did not run", lambda s: s["distance"] > before + 0.5)
+    # Paused in its first seconds, the race runs on through the rest of the countdown.
+    page.until("the resumed race did not run", lambda s: s["distance"] > before + 0.5, frames=900)
     # Now the browser's own back, as the phone's back gesture goes.
     history = page.send("Page.getNavigationHistory")
     if history["currentIndex"] < 1:
@@ -414,6 +416,11 @@ def play_by_touch(page, out):
     if audio != "running":
         raise Failure("the sound is not unlocked after the tap (audio context: %s)" % audio)
 
+
+def drag_steers_and_draws(page, out):
+    # The back check left the race paused: back resumes it.
+    page.evaluate("history.back()")
+    page.until("back did not resume the paused race", lambda s: not s["paused"])
     before = page.state()["offset"]
     # A drag to the right across a third of the screen, a step per frame.
     page.touch("touchStart", 200, 600)
@@ -574,10 +581,13 @@ def main():
         page = Page(devtools)
         page.address = address
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": VIBRATE_SPY})
-        steps = [("touch: START starts the race, a drag steers, the race is drawn", lambda: play_by_touch(page, out)),
+        # The pause checks run in the race's first seconds: a runner nobody steers may fly off the
+        # road at its first trampoline, and the race would end under them.
+        steps = [("touch: START starts the race and unlocks the sound", lambda: play_by_touch(page, out)),
                  ("hidden: the page going to the background pauses the race and stores the save",
                   lambda: hidden_pauses_and_saves(page)),
-                 ("back: the browser's back is the back key and the page stays", lambda: back_is_the_back_key(page))]
+                 ("back: the browser's back is the back key and the page stays", lambda: back_is_the_back_key(page)),
+                 ("drag: a drag steers and the race is drawn", lambda: drag_steers_and_draws(page, out))]
         last = {}
         steps.append(("autoplay: two races end as check_races expects", lambda: last.update(play_autoplay(page, out))))
         steps.append(("reload: the saved progress is read back", lambda: reload_reads_back(page, last)))
