@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/app/BrowserLoop.h"
 #include "platform/app/BrowserPage.h"
 #endif
+#include "platform/app/RenderBench.h"
 #include "platform/app/RenderScaleChooser.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/SdlAudioBackend.h"
@@ -59,7 +61,9 @@ struct Window {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            // The 3D scene has a target of its own with a depth buffer; the window only ever
+            // gets the scene's upscale and the UI, so it needs no depth of its own.
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
             SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -265,12 +269,39 @@ void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, rend
     }
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(std::min<double>(static_cast<double>(v.size() - 1), std::floor(p * static_cast<double>(v.size() - 1) + 0.5)));
-    return v[i];
-}
+// What the render scale chooser is fed for a frame that drew the scene. Natively the frame's own
+// work, from its start to its swap (the loop sleeps out the rest of the frame). A browser's GL
+// runs on after the frame's call returns, so its work time would leave the GPU out: there it is
+// the time from one animation frame to the next — what the page really delivers — credited to
+// the frame before.
+class FrameClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    // True with `ms` and the scale it was drawn at when a frame's time is known.
+    bool Measure([[maybe_unused]] Clock::time_point start, [[maybe_unused]] Clock::time_point end, bool sceneDrawn, float scale,
+                 float& ms, float& msScale) {
+#ifdef __EMSCRIPTEN__
+        bool known = previousDrawn_;
+        ms = std::chrono::duration<float, std::milli>(start - previousStart_).count();
+        msScale = previousScale_;
+        previousDrawn_ = sceneDrawn;
+        previousStart_ = start;
+        previousScale_ = scale;
+        return known;
+#else
+        ms = std::chrono::duration<float, std::milli>(end - start).count();
+        msScale = scale;
+        return sceneDrawn;
+#endif
+    }
+
+private:
+#ifdef __EMSCRIPTEN__
+    bool previousDrawn_ = false;
+    Clock::time_point previousStart_{};
+    float previousScale_ = 1.0f;
+#endif
+};
 
 }  // namespace
 
@@ -340,31 +371,20 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
         size_t nextShot = 0;
         bool fixedStep = !shots.empty() || options.benchRenderFrames > 0;
-        std::vector<double> benchTimes, benchScene, benchRender;
-        benchTimes.reserve(static_cast<size_t>(std::max(options.benchRenderFrames, 0)));
-        benchScene.reserve(benchTimes.capacity());
-        benchRender.reserve(benchTimes.capacity());
-        long long benchDraws = 0, benchTriangles = 0;
-        // The bench measures at the window's size, then (when asked) at a phone's resolution.
-        const int kPhoneWidth = 1080, kPhoneHeight = 1920;
-        bool benchSecondPass = options.benchPhoneSize && !(state.width == kPhoneWidth && state.height == kPhoneHeight);
+        std::optional<RenderBench> bench;
+        if (options.benchRenderFrames > 0)
+            bench.emplace(options.benchRenderFrames, state.width, state.height, options.benchPhoneSize, options.renderScale,
+                          options.autoRenderScale);
+        bool benchPrinted = false;
+        // Outside the bench the first frames of the scene choose the scale.
         RenderScaleChooser chooser;
-        bool choosing = options.autoRenderScale;
-        int benchesPrinted = 0;
-        auto printBench = [&] {
-            if (benchTimes.empty()) return false;
-            double n = static_cast<double>(benchTimes.size());
-            // medianMs is the whole frame (game step, drawing, GL finishing); sceneMs and
-            // renderCpuMs are the medians of the game step and of building the frame's draws.
-            std::printf("{\"event\":\"render_bench\",\"frames\":%zu,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"sceneMs\":%.3f,"
-                        "\"renderCpuMs\":%.3f,\"drawCalls\":%lld,\"triangles\":%lld,\"width\":%d,\"height\":%d,"
-                        "\"renderScale\":%.2f}\n",
-                        benchTimes.size(), Percentile(benchTimes, 0.5), Percentile(benchTimes, 0.95), Percentile(benchScene, 0.5),
-                        Percentile(benchRender, 0.5),
-                        static_cast<long long>(static_cast<double>(benchDraws) / n), static_cast<long long>(static_cast<double>(benchTriangles) / n),
-                        state.width, state.height, renderer.renderScale);
-            std::fflush(stdout);
-            return true;
+        bool choosing = options.autoRenderScale && !bench;
+        FrameClock frameClock;
+        auto resize = [&](int width, int height) {
+            SDL_SetWindowSize(window.window, width, height);
+            SDL_GL_GetDrawableSize(window.window, &state.width, &state.height);
+            renderer.Resize(state.width, state.height);
+            Screen::SetSize(state.width, state.height);
         };
 
         using Clock = std::chrono::steady_clock;
@@ -404,9 +424,15 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             scene.Frame(dt);
             auto sceneDone = Clock::now();
             ++frames;
-            bool benchRunning = options.benchRenderFrames > 0 && scene.time().unscaledTime >= options.benchSkipSeconds;
-            bool measuring = benchRunning && !choosing;
-            if (!state.background || fixedStep) {
+            bool benchRunning = bench && scene.time().unscaledTime >= options.benchSkipSeconds;
+            if (benchRunning) {
+                const RenderBench::Size& size = bench->current();
+                if (size.width != state.width || size.height != state.height) resize(size.width, size.height);
+                renderer.renderScale = size.scale;
+            }
+            float scaleDrawn = renderer.renderScale;
+            bool drawn = !state.background || fixedStep;
+            if (drawn) {
                 renderer.Render(scene);
                 if (hooks.onFrameRendered) hooks.onFrameRendered(scene);
                 while (nextShot < shots.size() && scene.time().unscaledTime + 1e-6 >= shots[nextShot].first) {
@@ -415,39 +441,25 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
                 }
                 SDL_GL_SwapWindow(window.window);
             }
-            if (benchRunning) WaitForGpu();  // software GL finishes its work here: count it in the frame
-            if (choosing && (options.benchRenderFrames <= 0 || benchRunning) && !state.background) {
-                float ms = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();
-                if (chooser.Feed(ms, renderer.renderScale, state.height)) {
-                    choosing = false;
-                    renderer.renderScale = chooser.chosen();
-                    Log::Info("render scale " + std::to_string(renderer.renderScale) + " from the first frames");
-                    if (hooks.onRenderScaleChosen) hooks.onRenderScaleChosen(renderer.renderScale);
+            bool sceneDrawn = drawn && renderer.stats().sceneDrawn;
+            if (benchRunning) {
+                WaitForGpu();  // software GL finishes its work here: count it in the frame
+                double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+                double sceneMs = std::chrono::duration<double, std::milli>(sceneDone - frameStart).count();
+                if (!bench->Record(ms, sceneMs, renderer.stats(), sceneDrawn, scaleDrawn)) {
+                    benchPrinted = bench->Print();
+                    return false;
                 }
             }
-            if (measuring) {
-                benchTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-                benchScene.push_back(std::chrono::duration<double, std::milli>(sceneDone - frameStart).count());
-                benchRender.push_back(renderer.stats().cpuMs);
-                benchDraws += renderer.stats().drawCalls;
-                benchTriangles += static_cast<long long>(renderer.stats().triangles);
-                if (static_cast<int>(benchTimes.size()) >= options.benchRenderFrames) {
-                    benchesPrinted += printBench() ? 1 : 0;
-                    if (!benchSecondPass) return false;
-                    // Again at a phone's resolution, choosing its own scale when the first did.
-                    benchSecondPass = false;
-                    benchTimes.clear();
-                    benchScene.clear();
-                    benchRender.clear();
-                    benchDraws = benchTriangles = 0;
-                    SDL_SetWindowSize(window.window, kPhoneWidth, kPhoneHeight);
-                    SDL_GL_GetDrawableSize(window.window, &state.width, &state.height);
-                    renderer.Resize(state.width, state.height);
-                    Screen::SetSize(state.width, state.height);
-                    if (options.autoRenderScale) {
-                        chooser = RenderScaleChooser();
-                        choosing = true;
-                        renderer.renderScale = options.renderScale;
+            if (choosing) {
+                float ms = 0.0f, msScale = scaleDrawn;
+                if (frameClock.Measure(frameStart, Clock::now(), sceneDrawn, scaleDrawn, ms, msScale)) {
+                    bool chosen = chooser.Feed(ms, msScale, state.height);
+                    renderer.renderScale = chooser.scale();  // a trial scale while it looks again
+                    if (chosen) {
+                        choosing = false;
+                        Log::Info("render scale " + std::to_string(chooser.chosen()) + " from the first frames");
+                        if (hooks.onRenderScaleChosen) hooks.onRenderScaleChosen(chooser.chosen());
                     }
                 }
             }
@@ -471,7 +483,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         auto finish = [&] {
             if (hooks.onQuit) hooks.onQuit();
 
-            if (options.benchRenderFrames > 0 && benchesPrinted == 0) {
+            if (bench && !benchPrinted) {
                 Log::Error("render bench measured no frames");
                 exitCode = 1;
             }

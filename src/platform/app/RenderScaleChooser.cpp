@@ -4,10 +4,16 @@
 #include <cmath>
 
 namespace platform {
+namespace {
+
+float SnapDown(float scale) { return std::floor(scale * 20.0f + 1e-4f) / 20.0f; }
+
+}  // namespace
 
 RenderScaleChooser::RenderScaleChooser(float budgetMs, int warmupFrames, int sampleFrames)
-    : budgetMs_(budgetMs), warmupFrames_(warmupFrames), sampleFrames_(std::max(sampleFrames, 1)) {
-    samples_.reserve(static_cast<size_t>(sampleFrames_));
+    : budgetMs_(budgetMs), sampleFrames_(std::max(sampleFrames, 1)), skip_(std::max(warmupFrames, 0)) {
+    highSamples_.reserve(static_cast<size_t>(sampleFrames_));
+    lowSamples_.reserve(static_cast<size_t>(sampleFrames_));
 }
 
 float RenderScaleChooser::FloorFor(int screenHeight) {
@@ -20,21 +26,77 @@ float RenderScaleChooser::Choose(float medianMs, float current, float budgetMs, 
     current = std::clamp(current, floor, kMaxScale);
     // A little over the budget is noise, not a slow device.
     if (!(medianMs > budgetMs * 1.1f) || budgetMs <= 0.0f) return current;
-    // The cost that scales goes with the drawn area, the square of the scale.
-    float wanted = current * std::sqrt(budgetMs / medianMs);
-    wanted = std::floor(wanted * 20.0f + 1e-4f) / 20.0f;
+    float wanted = SnapDown(current * std::sqrt(budgetMs / medianMs));
     return std::clamp(wanted, floor, kMaxScale);
+}
+
+float RenderScaleChooser::Refine(float high, float highMs, float low, float lowMs, float budgetMs, float floor) {
+    floor = std::clamp(floor, kMinScale, kMaxScale);
+    high = std::clamp(high, floor, kMaxScale);
+    if (!(high > low) || budgetMs <= 0.0f) return high;
+    // frame = fixed + perArea * scale²: two medians give both parts.
+    float perArea = (highMs - lowMs) / (high * high - low * low);
+    if (!(perArea > 0.0f)) return high;  // the lower scale bought nothing
+    float fixed = std::max(0.0f, highMs - perArea * high * high);
+    if (fixed < budgetMs) return std::clamp(SnapDown(std::sqrt((budgetMs - fixed) / perArea)), floor, high);
+    // No scale fits: the floor gives the fastest frame there is, unless that is hardly faster.
+    float atFloor = fixed + perArea * floor * floor;
+    return atFloor <= highMs * (1.0f - kWorthwhileGain) ? floor : high;
+}
+
+float RenderScaleChooser::Median(std::vector<float>& samples) {
+    auto middle = samples.begin() + static_cast<long>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
 }
 
 bool RenderScaleChooser::Feed(float frameMs, float current, int screenHeight) {
     if (done_) return true;
-    if (seen_++ < warmupFrames_) return false;
-    samples_.push_back(frameMs);
-    if (static_cast<int>(samples_.size()) < sampleFrames_) return false;
-    std::nth_element(samples_.begin(), samples_.begin() + static_cast<long>(samples_.size() / 2), samples_.end());
-    chosen_ = Choose(samples_[samples_.size() / 2], current, budgetMs_, FloorFor(screenHeight));
-    done_ = true;
-    return true;
+    if (!trying_) scale_ = current;  // the first look measures the scale being drawn
+    if (skip_ > 0) {
+        --skip_;
+        return false;
+    }
+    float floor = FloorFor(screenHeight);
+    const size_t wanted = static_cast<size_t>(sampleFrames_);
+    if (!trying_) {
+        if (highSamples_.empty()) firstScale_ = current;
+        highSamples_.push_back(frameMs);
+        if (highSamples_.size() < wanted) return false;
+        trial_ = Choose(Median(highSamples_), firstScale_, budgetMs_, floor);
+        scale_ = trial_;
+        // Fits already, or nothing lower to try.
+        if (trial_ >= std::clamp(firstScale_, floor, kMaxScale)) {
+            done_ = true;
+            return true;
+        }
+        trying_ = true;
+        highSamples_.clear();
+        skip_ = kSettleFrames;
+        turnLeft_ = kTurnFrames;
+        return false;
+    }
+    // The second look takes turns between the first scale and the trial, so both medians come
+    // from the same stretch of the game, whose cost changes from second to second.
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    std::vector<float>* bucket = near(current, trial_) ? &lowSamples_ : near(current, firstScale_) ? &highSamples_ : nullptr;
+    if (bucket && bucket->size() < wanted) bucket->push_back(frameMs);
+    if (highSamples_.size() >= wanted && lowSamples_.size() >= wanted) {
+        scale_ = Refine(firstScale_, Median(highSamples_), trial_, Median(lowSamples_), budgetMs_, floor);
+        done_ = true;
+        return true;
+    }
+    std::vector<float>& asked = near(scale_, trial_) ? lowSamples_ : highSamples_;
+    if (--turnLeft_ <= 0 || asked.size() >= wanted) {
+        float other = near(scale_, trial_) ? firstScale_ : trial_;
+        std::vector<float>& otherSamples = near(scale_, trial_) ? highSamples_ : lowSamples_;
+        if (otherSamples.size() < wanted) {
+            scale_ = other;
+            skip_ = kTurnSettleFrames;
+        }
+        turnLeft_ = kTurnFrames;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -1,7 +1,14 @@
 #pragma once
-// Picks the 3D scene's render scale from how long the first frames take: past a few warm-up
-// frames it gathers a second or two of frame times and, when their median runs over the
-// frame budget, lowers the scale so the drawn pixels (the part of the cost that scales) fit.
+// Picks the 3D scene's render scale from how long the first frames of the scene take. Only a
+// part of a frame goes with the drawn area (the game step, the UI at the screen's resolution,
+// the upscale and the present do not), so it looks twice: past a few warm-up frames it takes
+// the median of a second or two of frames at the current scale and, when that runs over the
+// frame budget, tries the scale that would fit if every millisecond went with the area, taking
+// turns with the first scale so both are timed on the same frames of the game. The two medians
+// split the frame into the part that scales and the part that does not, and the answer is the
+// largest scale that fits the budget. When no scale can, it is the floor (the fastest frame
+// there is) — unless the floor would take back so little that the picture would be blurred for
+// milliseconds the scale cannot reduce; then the first scale stays.
 // The app runs it once on a device's first start; the game keeps the answer in its save.
 #include <vector>
 
@@ -13,28 +20,50 @@ public:
     static constexpr float kMaxScale = 1.0f;
     // The scene is never drawn fewer than this many pixels high, however slow the frames.
     static constexpr float kMinDrawnHeight = 480.0f;
+    // Frames after a change of scale that do not count (the new target is being made): after
+    // the first look, and at each turn of the second.
+    static constexpr int kSettleFrames = 5;
+    static constexpr int kTurnSettleFrames = 2;
+    // Frames timed at one scale before the second look turns to the other.
+    static constexpr int kTurnFrames = 10;
+    // The share of the frame the floor must take back to be worth its blur when no scale fits.
+    static constexpr float kWorthwhileGain = 0.1f;
 
     explicit RenderScaleChooser(float budgetMs = 1000.0f / 60.0f, int warmupFrames = 20, int sampleFrames = 90);
 
     // The lowest scale for a screen `screenHeight` pixels high.
     static float FloorFor(int screenHeight);
 
-    // One frame's work in milliseconds at scale `current` on a screen `screenHeight` pixels
-    // high. True once the choice is made.
+    // One frame's time in milliseconds, drawn at scale `current` on a screen `screenHeight`
+    // pixels high. True once the choice is made.
     bool Feed(float frameMs, float current, int screenHeight);
     bool done() const { return done_; }
-    float chosen() const { return chosen_; }
-    // The scale that brings a median of `medianMs` at `current` within `budgetMs`, snapped
-    // down to steps of 0.05 inside [floor, kMaxScale]; `current` when it already fits.
+    // The scale to draw the coming frames at: the first scale or the trial while the second
+    // look runs, then the choice.
+    float scale() const { return scale_; }
+    float chosen() const { return scale_; }
+
+    // The first look: the scale that brings a median of `medianMs` at `current` within
+    // `budgetMs` if the whole frame went with the drawn area (the square of the scale),
+    // snapped down to steps of 0.05 inside [floor, kMaxScale]; `current` when it already fits.
     static float Choose(float medianMs, float current, float budgetMs, float floor);
+    // The second look: from the medians at a higher scale `high` and a lower one `low`, the
+    // largest scale (steps of 0.05, inside [floor, high]) whose frame fits the budget; when
+    // none does, the floor if it takes kWorthwhileGain of the frame at `high` back, else `high`.
+    static float Refine(float high, float highMs, float low, float lowMs, float budgetMs, float floor);
 
 private:
+    static float Median(std::vector<float>& samples);
+
     float budgetMs_;
-    int warmupFrames_, sampleFrames_;
-    int seen_ = 0;
-    std::vector<float> samples_;
+    int sampleFrames_;
+    int skip_;  // frames still to pass before the next sample counts
+    int turnLeft_ = 0;  // frames of the second look's current turn
+    std::vector<float> highSamples_, lowSamples_;  // at the first scale, at the trial
+    float firstScale_ = 1.0f, trial_ = 1.0f;
+    bool trying_ = false;  // the second look is under way
     bool done_ = false;
-    float chosen_ = 1.0f;
+    float scale_ = 1.0f;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@ struct RenderStats {
     int particles = 0;
     int uploads = 0;     // textures, scene meshes and static batches sent to the GPU
     float cpuMs = 0.0f;  // time spent building and submitting the frame
+    bool sceneDrawn = false;  // the 3D scene, not only the UI over a covered screen
 
     void Reset() { *this = RenderStats{}; }
 };

@@ -293,6 +293,7 @@ void Renderer::Render(Scene& scene) {
 
     const ScreenCover* cover = CoveringScreen(scene);
     if (camera && !cover) {
+        stats_.sceneDrawn = true;
         EnsureTargets();
         SetupView(scene, camera);
         BindSceneTarget(sceneTarget_);
@@ -310,7 +311,7 @@ void Renderer::Render(Scene& scene) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
         glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
 
     glViewport(0, 0, width_, height_);

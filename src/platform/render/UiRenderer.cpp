@@ -39,6 +39,10 @@ UiRenderer::UiRenderer() {
 void UiRenderer::Quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
                       uint8_t mode, uint8_t p1, uint8_t p2, float rw, float rh, float radius) {
     if (!texture) return;
+    // Wholly off the screen (a panel slid away): nothing of it would be drawn.
+    if (std::max(x0, x1) <= 0.0f || std::min(x0, x1) >= static_cast<float>(width_) || std::max(y0, y1) <= 0.0f ||
+        std::min(y0, y1) >= static_cast<float>(height_))
+        return;
     if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, indices_.size(), 0});
     uint32_t base = static_cast<uint32_t>(vertices_.size());
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
