@@ -155,17 +155,22 @@ uniform float uTime;
 uniform float uWaveHeight;
 uniform vec4 uGrid;     // the sea grid: xy centre (world x, z), z radius (0: draw the mesh as it is), w sea level
 uniform vec4 uSeaRect;  // the sea's extent: min x, min z, max x, max z
-uniform vec3 uCameraPos;
-uniform vec2 uFog;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vFade;  // x fog, y near-sea colour fade, z crest fade, w eye depth
+out float vEyeDepth;
+
+// How much of a wave of this wavelength a grid of this cell size can carry: a wave sampled at
+// fewer than two vertices a wavelength folds into slow bands running across the sea, so it
+// flattens out before that.
+float Carried(float wavelength, float cell) {
+    return 1.0 - smoothstep(wavelength * 0.3, wavelength * 0.6, cell);
+}
 
 // Three travelling waves; returns height and its slope.
-vec3 Waves(vec2 p) {
+vec3 Waves(vec2 p, float cell) {
     vec2 d0 = normalize(vec2(1.0, 0.35)), d1 = normalize(vec2(-0.4, 1.0)), d2 = normalize(vec2(0.8, -0.7));
     float k0 = 0.21, k1 = 0.33, k2 = 0.57;
-    float a0 = 0.55, a1 = 0.3, a2 = 0.15;
+    float a0 = 0.55 * Carried(6.2832 / k0, cell), a1 = 0.3 * Carried(6.2832 / k1, cell), a2 = 0.15 * Carried(6.2832 / k2, cell);
     float s0 = dot(d0, p) * k0 + uTime * 1.1, s1 = dot(d1, p) * k1 + uTime * 1.5, s2 = dot(d2, p) * k2 + uTime * 2.1;
     float h = a0 * sin(s0) + a1 * sin(s1) + a2 * sin(s2);
     vec2 g = d0 * (a0 * k0 * cos(s0)) + d1 * (a1 * k1 * cos(s1)) + d2 * (a2 * k2 * cos(s2));
@@ -174,20 +179,21 @@ vec3 Waves(vec2 p) {
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    float cell = 0.0;
     if (uGrid.z > 0.0) {
         vec2 xz = clamp(uGrid.xy + aPosition.xz * uGrid.z, uSeaRect.xy, uSeaRect.zw);
         world = vec4(xz.x, uGrid.w, xz.y, 1.0);
+        // The grid's points sit at t|t| (t in steps of 1/24, the renderer's kSeaGridHalfCells),
+        // so the spacing around a point grows with the square root of its distance.
+        float t = sqrt(max(abs(aPosition.x), abs(aPosition.z)));
+        cell = uGrid.z * (2.0 * t + 1.0 / 24.0) / 24.0;
     }
-    vec3 w = Waves(world.xz);
+    vec3 w = Waves(world.xz, cell);
     world.y += w.x;
     vWorld = world.xyz;
     vNormal = vec3(-w.y, 1.0, -w.z);
-    // What only depends on distance goes per vertex: the sea's pixels are most of the screen.
-    float dist = length(uCameraPos - world.xyz);
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
     gl_Position = uViewProj * world;
-    vFade = vec4(fog * fog * (3.0 - 2.0 * fog), 1.0 - clamp(dist / 200.0, 0.0, 1.0), 1.0 - clamp(dist / 150.0, 0.0, 1.0),
-                 gl_Position.w);
+    vEyeDepth = gl_Position.w;
 }
 )";
 
@@ -195,10 +201,11 @@ const char* const kWaterFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vFade;
+in float vEyeDepth;
 uniform sampler2D uSceneDepth;
 uniform vec2 uViewport;
 uniform vec2 uClip;          // near, far
+uniform vec2 uFog;
 uniform float uTime;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
@@ -224,17 +231,33 @@ float Ripple(vec2 p, float t) {
 void main() {
     vec2 screen = gl_FragCoord.xy / uViewport;
     float sceneDepth = LinearDepth(texture(uSceneDepth, screen).r);
-    float thickness = max(sceneDepth - vFade.w, 0.0);  // eye depth interpolates exactly
+    float thickness = max(sceneDepth - vEyeDepth, 0.0);  // eye depth interpolates exactly
 
-    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 toEye = uCameraPos - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / dist;
+    // The sea a pixel covers: where it spans a good part of a ripple (or, farther, of a wave) the
+    // pattern would only alias into bands, so it calms down to flat water there. Seen at a low
+    // angle the ripples squeeze into stripes along the horizon even before that: calm them too.
+    vec2 span = fwidth(vWorld.xz);
+    float footprint = max(span.x, span.y);
+    float rippled = (1.0 - smoothstep(0.25, 1.0, footprint)) * smoothstep(0.05, 0.3, v.y);
+    float waved = 1.0 - smoothstep(2.0, 8.0, footprint);
     // small ripples on top of the big waves
     vec2 q = vWorld.xz * 0.6;
-    float r1 = Ripple(q, uTime * 1.2);
-    float r2 = 0.5 + 0.5 * sin(q.y * 1.9 - q.x * 0.7 + uTime * 1.7);
-    vec3 n = normalize(vNormal + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
+    float r1 = 0.5 + (Ripple(q, uTime * 1.2) - 0.5) * rippled;
+    float r2 = 0.5 + 0.5 * sin(q.y * 1.9 - q.x * 0.7 + uTime * 1.7) * rippled;
+    vec3 n = normalize(vec3(vNormal.x * waved, 1.0, vNormal.z * waved) + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.35);
+
+    // Distance terms per pixel: the grid's far cells are tens of metres wide, and fog stepping
+    // linearly across them draws their rings on the sea.
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    float nearSea = 1.0 - clamp(dist / 200.0, 0.0, 1.0);
+    float crestNear = 1.0 - clamp(dist / 150.0, 0.0, 1.0);
 
     float shallow = exp(-thickness * 0.45);
-    vec3 water = mix(uDeep, uShallow, shallow * 0.8 + 0.2 * vFade.y);
+    vec3 water = mix(uDeep, uShallow, shallow * 0.8 + 0.2 * nearSea);
     water *= uColor.rgb;
     float f1 = 1.0 - max(dot(n, v), 0.0);
     float f2 = f1 * f1;
@@ -248,10 +271,10 @@ void main() {
     float edge = 1.0 - smoothstep(0.0, 1.6, thickness);
     float broken = r1 * 0.6 + r2 * 0.4;
     float foam = smoothstep(0.35, 0.75, edge * (0.55 + broken * 0.7));
-    float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * vFade.z;
+    float crest = smoothstep(0.72, 0.95, r1 * r2 * 1.8) * 0.25 * crestNear;
     color = mix(color, vec3(0.97, 0.99, 1.0), clamp(foam + crest, 0.0, 1.0));
 
-    color = mix(color, uFogColor, vFade.x);
+    color = mix(color, uFogColor, fog);
     float alpha = mix(0.82, 1.0, max(fresnel, foam)) * uColor.a;
     fragColor = vec4(color, alpha);
 }
