@@ -54,6 +54,15 @@ public:
         if (dirtyY1_ > dirtyY0_) Upload();
     }
 
+    // Waits for the worker and packs all it baked: where each glyph lands in the atlas then no
+    // longer depends on when the worker finished, so the same frames draw the same text to the
+    // texel (pixel comparisons between runs).
+    void FinishBaking() {
+        if (!worker_) return;
+        worker_->Finish();
+        Adopt();
+    }
+
     // Decodes one code point and advances `i`; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view s, size_t& i);
     int uploads = 0;  // atlas uploads so far

@@ -53,6 +53,10 @@ bool GlyphBakeWorker::Take(std::vector<BakedGlyph>& out) {
     return true;
 }
 
+void GlyphBakeWorker::Finish() {
+    if (thread_.joinable()) thread_.join();
+}
+
 bool GlyphBakeWorker::Done() {
     std::lock_guard<std::mutex> lock(mutex_);
     return finished_ && ready_.empty();

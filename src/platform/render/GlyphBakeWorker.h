@@ -40,6 +40,8 @@ public:
     bool Take(std::vector<BakedGlyph>& out);
     // True once every glyph was baked and taken (or the worker never ran).
     bool Done();
+    // Blocks until every glyph is baked (Take then has them all).
+    void Finish();
 
 private:
     void Run();

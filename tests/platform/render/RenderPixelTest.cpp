@@ -246,6 +246,8 @@ CoveredRun RenderUnderCover(bool waiting, int coveredFrames, int frames) {
         ADD_FAILURE() << "the renderer did not start";
         return run;
     }
+    // Both runs' text from the same atlas places, however the glyph worker was timed.
+    renderer.font().FinishBaking();
     for (int i = 0; i < frames; ++i) {
         scene.Frame(1.0f / 60.0f);
         renderer.Render(scene);
@@ -258,8 +260,7 @@ CoveredRun RenderUnderCover(bool waiting, int coveredFrames, int frames) {
     return run;
 }
 
-// Pixels whose colour differs by more than a rounding step (text may land a texel apart in
-// the glyph atlas when it is first drawn at another time).
+// Pixels whose colour differs by more than a rounding step.
 int PixelsApart(const Frame& a, const Frame& b) {
     int n = 0;
     for (int y = 0; y < a.height; ++y)
