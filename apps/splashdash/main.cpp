@@ -227,10 +227,11 @@ int main(int argc, char** argv) {
     }
     platform::AppHooks hooks;
     if (!bench) {
+        // Kept for the next save (START, a setting, the background, quitting) rather than written
+        // now: the choice comes in the menu, where a file write and its syncs show as a stall.
+        // Lost only if the game is killed before any save, and then chosen again.
         hooks.onRenderScaleChosen = [&](float scale) {
-            if (!game.saveStore) return;
-            game.saveStore->SetFloat(kRenderScaleKey, scale);
-            game.saveStore->Save();
+            if (game.saveStore) game.saveStore->SetFloat(kRenderScaleKey, scale);
         };
     }
     hooks.onEnterBackground = [&] { gm.OnApplicationPause(true); };
