@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
+#include "platform/visual/WorldLabel.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 
@@ -103,4 +104,16 @@ void EndScreenResults::Show() {
 void EndScreenResults::LateUpdate() {
     refreshIn_ -= platform::Time::deltaTime();
     if (refreshIn_ <= 0.0f) Show();
+}
+
+void EndScreenResults::OnEnable() { SetFieldLabelsHidden(true); }
+
+void EndScreenResults::OnDisable() { SetFieldLabelsHidden(false); }
+
+void EndScreenResults::SetFieldLabelsHidden(bool hidden) {
+    GameManager* gm = gameManager.get();
+    if (!gm) return;
+    for (platform::GameObject* runner : gm->AllRunners())
+        if (runner && runner->GetComponent<ComputerScript>())
+            for (platform::WorldLabel* label : runner->GetComponentsInChildren<platform::WorldLabel>(true)) label->hidden = hidden;
 }

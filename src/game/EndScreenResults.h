@@ -30,7 +30,12 @@ public:
     // Fills the panel from the race as it stands (the end screen calls it as it opens).
     void Show();
     void LateUpdate() override;
+    // While the panel is up it names the field, so the AI runners' own labels step back: around
+    // the podium they would pile up over the board and each other. The player's label stays.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void SetFieldLabelsHidden(bool hidden);
     float refreshIn_ = 0.0f;
 };

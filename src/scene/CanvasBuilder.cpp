@@ -349,15 +349,19 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     gm.pauseScreen = pause;
 }
 
-// The end screen, top to bottom: the win word or the loss text, the medal, then low on the
-// screen the result (the player's place and the top three with their flags) and the continue
-// or retry control. The middle of the screen stays clear for the player's runner.
+// The end screen: one row high up, under the progress bar, holds the medal (or, after a loss,
+// the place number of the race display) and beside it the win word or the loss text; low on
+// the screen the result (the player's place and the top three with their flags) and the
+// continue or retry control. Between them the end camera shows the player's runner and the
+// podium board, so nothing of the end screen covers the board's names and flags.
 void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
     const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
-    gm.winText = ui.LabelElement("winText", root, top, {0, -560}, {1000, 200}, "", 150, kGold, false);
-    gm.loseText = ui.LabelElement("loseText", root, top, {0, -560}, {1000, 200}, "TryAgain", 120, kWhite, false);
+    // The title starts right of the place number's box (top left, 20 .. 440 across).
+    const Vector2 titleAt{215, -330}, titleSize{610, 190};
+    gm.winText = ui.LabelElement("winText", root, top, titleAt, titleSize, "", 150, kGold, false);
+    gm.loseText = ui.LabelElement("loseText", root, top, titleAt, titleSize, "TryAgain", 120, kWhite, false);
     auto medal = [&](const std::string& name, Color color, const char* place) {
-        GameObject* m = ui.Element(name, root, top, {0, -780}, {210, 210}, false);
+        GameObject* m = ui.Element(name, root, {0.0f, 1.0f}, {230, -330}, {190, 190}, false);
         ui.AddImage(m, platform::Resources::LoadSprite("Textures/ui/medal"), color);
         ui.LabelElement(name + "Place", m, {0.5f, 0.5f}, {0, 0}, {140, 140}, "", 90, kWhite)->SetText(place);
         return m;

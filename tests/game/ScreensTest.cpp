@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
+#include "platform/visual/WorldLabel.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 #include "scene/CanvasBuilder.h"
@@ -54,9 +55,24 @@ TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {
         EXPECT_EQ(results.podium[place].flag->sprite, ai.flag->sprite);
         EXPECT_FALSE(results.podium[place].highlight->enabled());
     }
+    // The panel names the field: the AI runners' own labels step back while it is up, the
+    // player's stays, and the next race shows them all again.
+    auto hiddenLabels = [&] {
+        int hidden = 0;
+        for (platform::GameObject* runner : gm->AllRunners())
+            for (const platform::WorldLabel* label : runner->GetComponentsInChildren<platform::WorldLabel>(true)) {
+                if (runner->GetComponent<PlayerScript>()) {
+                    EXPECT_FALSE(label->hidden);
+                }
+                hidden += label->hidden ? 1 : 0;
+            }
+        return hidden;
+    };
+    EXPECT_EQ(hiddenLabels(), static_cast<int>(gm->AllRunners().size()) - 1);
     gm->ResetLevel();
     ASSERT_TRUE(StepToMenu());
     EXPECT_FALSE(results.gameObject()->activeInHierarchy());
+    EXPECT_EQ(hiddenLabels(), 0);
 }
 
 TEST_F(GameSceneFixture, AChangeOfPlacePopsInTheColourOfTheChange) {

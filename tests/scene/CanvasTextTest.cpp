@@ -196,7 +196,14 @@ TEST_F(CanvasTextTest, ThePortraitLayoutStaysWholeInEveryWindowShape) {
                     EXPECT_FALSE(Overlap(ScreenRectOf(a), ScreenRectOf(b))) << a->name << " / " << b->name;
                 }
         }
-        // The place label of a lost race sits clear of the loss text.
-        EXPECT_FALSE(Overlap(ScreenRectOf(gm->playerPosition->gameObject()), ScreenRectOf(gm->loseText->gameObject())));
+        // The place label of a lost race sits clear of the loss text, and the title row keeps to
+        // the top quarter: below it the end camera frames the podium board's names and flags.
+        const platform::GameObject* place = gm->playerPosition->gameObject();
+        EXPECT_FALSE(Overlap(ScreenRectOf(place), ScreenRectOf(gm->loseText->gameObject())));
+        const platform::GameObject* titleRow[] = {gm->winText->gameObject(), gm->loseText->gameObject(), gm->goldMedal.get(), place};
+        for (const auto* part : titleRow) {
+            EXPECT_TRUE(OnScreen(ScreenRectOf(part))) << part->name;
+            EXPECT_GE(ScreenRectOf(part).yMin(), platform::Screen::height() * 0.75f) << part->name;
+        }
     }
 }

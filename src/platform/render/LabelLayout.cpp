@@ -88,6 +88,7 @@ void LabelLayout::Layout(Scene& scene, const FrameView& view, Font& font) {
             e.onScreen = true;
         }
         if (!label->marked) e.target = DistanceFade(distance, label->fadeStart, label->fadeEnd);
+        if (label->hidden) e.target = 0.0f;
 
         uint16_t slot = static_cast<uint16_t>(placements_.size());
         placements_.push_back({anchor, scale, 1.0f, line, label->marked, label->markColor});

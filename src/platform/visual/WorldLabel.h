@@ -27,6 +27,10 @@ public:
     // Distance from the camera (metres) over which an unmarked group fades out.
     float fadeStart = 45.0f, fadeEnd = 95.0f;
 
+    // While set the group fades out and takes no room (a screen that names the figures itself
+    // sets it); clearing it fades the group back in.
+    bool hidden = false;
+
     // Kept by the renderer between frames, so a fade eases instead of flickering.
     float shownAlpha = 1.0f;
 };
