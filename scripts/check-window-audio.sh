@@ -16,12 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and tells us which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$out/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "check-window-audio: Xvfb did not start" >&2; exit 1; }
+source "$root/scripts/private-xvfb.sh"
+start_private_xvfb check-window-audio "$out"
 
-DISPLAY=":$(cat "$out/display")" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/race.raw" \
+DISPLAY="$private_display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/race.raw" \
     "$build/apps/splashdash" --autoplay --races 1 --seed "$seed" --save-dir "$out/save" >&2
 python3 "$root/tests/tools/check_audio.py" --raw 44100 2 "$out/race.raw"

@@ -19,13 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and tells us which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$out/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "measure-memory: Xvfb did not start" >&2; exit 1; }
+source "$root/scripts/private-xvfb.sh"
+start_private_xvfb measure-memory "$out"
 
-DISPLAY=":$(cat "$out/display")" SDL_AUDIODRIVER=dummy \
+DISPLAY="$private_display" SDL_AUDIODRIVER=dummy \
     "$build/apps/splashdash" --autoplay --races 1 --seed "$seed" --window 540x960 --report \
     --save-dir "$out/save" >"$out/report" 2>"$out/log" &
 gpid=$!
