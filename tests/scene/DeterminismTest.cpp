@@ -1,12 +1,13 @@
-// The same seed plays the same race. A bot race of the real game scene, headless at 1/60 s,
-// folds every runner's pose and race state into a hash at fixed frames and compares them with
-// the values kept below. A change to any rule, constant or the order of the frame's steps
-// changes the race and so the hashes; a refactor must keep them. When a change is meant to
-// change the race, replace the values with the ones the failure prints and say why in the
-// commit message.
+// The same seed plays the same race. Bot races of the real game scene, headless, fold every
+// runner's pose and race state into a hash every 10 s of play and compare them with the values
+// kept below: several seeds, a whole track of races, a later track and a slow phone's long
+// frames, each on its own. A change to any rule, constant or the order of the frame's steps
+// changes some race and so its hashes; a refactor must keep them all. When a change is meant to
+// change the race, replace the values with the ones the failure prints and say why in the commit.
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -65,7 +66,7 @@ void AddRunner(StateHash& hash, const platform::GameObject& object, const Runner
     hash.Add(runner.finishPosition);
 }
 
-class DeterminismTest : public GameSceneFixture {
+class DeterminismFixture : public GameSceneFixture {
 protected:
     uint64_t RaceHash() {
         StateHash hash;
@@ -84,36 +85,135 @@ protected:
     }
 };
 
-TEST_F(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
-    platform::Random::InitState(1234);
+// One pinned race: its seed, how many races the bot plays back to back, the frame length
+// (1/60 s, or a slow phone's long frames), and what was seen: the frame the last race's end
+// screen came, and a hash every 10 s of play plus one at that end.
+struct PinnedRace {
+    const char* name;
+    uint32_t seed;
+    int races;
+    float frameDt;
+    const char* save;  // the save the race starts from, at track 4 where given ("" for a first start)
+    int keptEndFrame;
+    std::vector<uint64_t> kept;
+};
+
+void PrintTo(const PinnedRace& race, std::ostream* out) { *out << race.name; }
+
+class DeterminismTest : public DeterminismFixture, public ::testing::WithParamInterface<PinnedRace> {};
+
+// Each race is pinned on its own so a change that moves any one of them shows, not only the
+// first: a cast a few millimetres off changes some seeds' races and leaves others alone.
+TEST_P(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
+    const PinnedRace& pin = GetParam();
+    if (*pin.save) WriteSave(pin.save);
+    platform::Random::InitState(pin.seed);
     Build();
     gm->Player->AddComponent<AutoPilot>();
 
-    // The menu, the bot's tap two seconds later, the countdown, and the race to its end screen;
-    // a hash every 10 s of play.
-    constexpr int kEvery = 600;
-    const int keptEndFrame = 5126;
-    const std::vector<uint64_t> kept = {
-        0x2d64c98e71ddf412ull, 0x328274bd7990c382ull, 0x2654160ae75a041aull,
-        0xfec7fae1baac0641ull, 0x3054bad48718e117ull, 0x36be0c62ed40a6e9ull,
-        0xf0fbe5baf7f6e9c5ull, 0xd239fb15d4e18910ull, 0xf47cc55f4cfd77cfull,
-    };
+    // The menu, the bot's tap two seconds later, the countdown, the race to its end screen, and
+    // for more races the bot's tap on continue or restart; a hash every 10 s of play.
+    const float every = 10.0f;
+    const int maxFrames = static_cast<int>(pin.races * 150.0f / pin.frameDt);
     std::vector<uint64_t> seen;
     int endFrame = -1;
-    for (int frame = 1; frame <= 150 * 60 && endFrame < 0; ++frame) {
-        StepFrames(1);
-        if (frame % kEvery == 0) seen.push_back(RaceHash());
-        if (gm->IsEndScreenShown()) endFrame = frame;
+    int endScreens = 0;
+    bool endShown = false;
+    double played = 0.0;
+    double nextHash = every;
+    for (int frame = 1; frame <= maxFrames && endFrame < 0; ++frame) {
+        scene->Frame(pin.frameDt);
+        played += pin.frameDt;
+        if (played + 1e-6 >= nextHash) {
+            seen.push_back(RaceHash());
+            nextHash += every;
+        }
+        const bool shown = gm->IsEndScreenShown();
+        if (shown && !endShown && ++endScreens == pin.races) endFrame = frame;
+        endShown = shown;
     }
     seen.push_back(RaceHash());
     ASSERT_GT(gm->AllRunners().size(), 1u);
-    ASSERT_GT(endFrame, 0) << "the bot race never reached its end screen";
+    if (*pin.save) EXPECT_TRUE(Logged("Track Level = 4")) << "the race did not start from its save";
+    ASSERT_GT(endFrame, 0) << "the bot played " << endScreens << " of " << pin.races << " races to their end screen";
 
     std::ostringstream printed;
-    printed << "end frame " << endFrame << ", hashes:\n";
+    printed << pin.name << ": end frame " << std::dec << endFrame << ", hashes:\n";
     for (uint64_t h : seen) printed << "        0x" << std::hex << h << "ull,\n";
-    EXPECT_EQ(endFrame, keptEndFrame) << printed.str();
-    EXPECT_EQ(seen, kept) << printed.str();
+    EXPECT_EQ(endFrame, pin.keptEndFrame) << printed.str();
+    EXPECT_EQ(seen, pin.kept) << printed.str();
 }
+
+// The values are this build's (x86-64): another CPU's libm and Bullet round differently.
+// A race that is meant to change: run the test, and replace the values with the printed ones.
+INSTANTIATE_TEST_SUITE_P(Races, DeterminismTest, ::testing::Values(
+    PinnedRace{"seed1234", 1234, 1, 1.0f / 60.0f, "", 5126, {
+        0x2d64c98e71ddf412ull, 0x328274bd7990c382ull, 0x2654160ae75a041aull,
+        0xfec7fae1baac0641ull, 0x3054bad48718e117ull, 0x36be0c62ed40a6e9ull,
+        0xf0fbe5baf7f6e9c5ull, 0xd239fb15d4e18910ull, 0xf47cc55f4cfd77cfull,
+    }},
+    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5428, {
+        0xd8edb53b4a54b367ull, 0xa903ba31f45a93b9ull, 0x69ff8f2785425e47ull,
+        0x3c90a042ff6dd397ull, 0xea9d204cd96537bbull, 0x87086c98fedf1990ull,
+        0x456c2ea69e99b351ull, 0xe9c56c2faf658f3full, 0x57cc0bf78204e070ull,
+        0x57cc0bf78204e070ull,
+    }},
+    PinnedRace{"seed2", 2, 1, 1.0f / 60.0f, "", 4216, {
+        0x90b6a0ac9aba80a8ull, 0xf4bb4656998db0e8ull, 0xa0f0ad1105a0122bull,
+        0x593c78482c1c85bfull, 0xf04c7d92f9f180cull, 0x61adbddaae081250ull,
+        0x95da29c8ddc94ae5ull, 0x3581111ba9247344ull,
+    }},
+    PinnedRace{"seed3", 3, 1, 1.0f / 60.0f, "", 5201, {
+        0xc222f0eee513bda8ull, 0xcf5ac6c44aed093ull, 0x49c6c2d3da43adb3ull,
+        0x48747217da0ded15ull, 0x5aa2938cf65e7531ull, 0x21fc1acd371e407eull,
+        0xa638ef732ea5892aull, 0x73d4cd2e955c577full, 0x7f94e66d5be2a89aull,
+    }},
+    PinnedRace{"seed6", 6, 1, 1.0f / 60.0f, "", 5321, {
+        0x901ae077fba23a08ull, 0x36b336f7b9db2ffcull, 0xc6aebc49ec6ee08aull,
+        0x6b32dc68a8eb1bf2ull, 0xff271df8ffdf731eull, 0x757dd58034466123ull,
+        0x13cb5ec756d72d3full, 0x4ef23da638f54e48ull, 0xaa0aec97bc6df831ull,
+    }},
+    PinnedRace{"seed9", 9, 1, 1.0f / 60.0f, "", 4914, {
+        0xb1e8276f642669c8ull, 0xc280a4060684f2a8ull, 0x6a156331a6b21776ull,
+        0xad14e6e473b7c714ull, 0x8adcf90115e132c2ull, 0xc1263f6d09a1dff5ull,
+        0x35c32ea12bd02a1cull, 0xcf7288ece89099cdull, 0x7e7e8a86540cd16ull,
+    }},
+    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 5016, {
+        0x7f6b53a2e5040755ull, 0xc12565a466491c0full, 0x39b112f7b992a85eull,
+        0xc56d23371a00ab83ull, 0x14837ce85ca1502cull, 0x7d4e16ead112db0dull,
+        0xdfdcc9f323ec5e43ull, 0xdb10eae69342b11aull, 0xfd43e3e6b7cea65cull,
+    }},
+    // A whole track's five races and the next track built, through the end screen's controls.
+    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 24662, {
+        0x216fd1dafbafc094ull, 0x1e2a750f3576d726ull, 0xda43261787e0190ull,
+        0x41e57480aa2e3ae5ull, 0x6849f76bca417071ull, 0x40fedb92c214dd1ull,
+        0x78900fabccd628e4ull, 0x9fd2c102d99c9e81ull, 0xcf74de90a26bd251ull,
+        0xa7ce9632e52b27b4ull, 0x46aed2b7f285b4fbull, 0x7ecbe38a69b67e86ull,
+        0xa49f73991a641dd2ull, 0x6ed00c5d1f8c77bull, 0x19e6858427278f06ull,
+        0xb938280440fad470ull, 0xb81b721d46a42d68ull, 0x203b4ecd43f48ffull,
+        0x30edc4dca34a4bbdull, 0x67c9feef19e4e3e7ull, 0x8840896ddb30b6bcull,
+        0x984d73b3b2b2c653ull, 0x34e5c55ad837e1f5ull, 0xfbbe5d82fc3129ceull,
+        0x65f3cdfe5608e589ull, 0xaf103bcf4c45622bull, 0x247ef30e725902afull,
+        0xc710488dfc104c54ull, 0x7f99f5092fd576f4ull, 0x14b8fde0ec045144ull,
+        0xafbb595872f2bd97ull, 0x953d25c214855c78ull, 0xe2fb2b64e996b942ull,
+        0xc5b3743687a11e87ull, 0x9a5ad5b5eff197b1ull, 0x35c48f4b5b5d99bull,
+        0x4e1489adbdd04d31ull, 0x2061d38074cc17a1ull, 0x54fdf3952f0c9d05ull,
+        0x74279b3bff21263ull, 0x371d049a71425e3full, 0x53460815772cb04bull,
+    }},
+    // A later track: the AI aim their flights at big trampolines from the fourth track on.
+    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 5873, {
+        0xe008574033290e15ull, 0xd3e22cedffe549a3ull, 0x34c1613f29a91238ull,
+        0x1a1f16b6eca6f85aull, 0x6696372f6a764675ull, 0xbc0de36c0a26afdbull,
+        0xdab1a09108408841ull, 0xc70652ad82fa3375ull, 0xf62ec10ff742b899ull,
+        0x1283c370d15214e9ull,
+    }},
+    // A slow phone: every frame a third of a second long.
+    PinnedRace{"seed3SlowFrames", 3, 1, 0.3333f, "", 328, {
+        0x7dc0a9bc8d0ac3e9ull, 0x7dc0a9bc8d0ac3e9ull, 0x8350488125743af2ull,
+        0xe7b275842407c0e9ull, 0x62c12cf2435d4445ull, 0x11917427703ab33cull,
+        0x324f088610f551abull, 0xadd8aff90d3b7454ull, 0xa11cd3282b752cddull,
+        0x11ca0c9e4df77d4aull, 0x7734a75fcfa338beull,
+    }}
+), [](const ::testing::TestParamInfo<PinnedRace>& info) { return std::string(info.param.name); });
 
 }  // namespace
