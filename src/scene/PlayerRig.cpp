@@ -61,6 +61,9 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     RunnerBody body = BuildRunnerBody(scene, bodySettings);
     rig.root = body.root;
     body.label->marked = true;  // the player's own label stands out and never fades
+    // The player's own runner is heard at full level wherever the camera is: a far view or a
+    // high flight must not make its landing quieter.
+    body.audioSource->spatial = false;
 
     // The camera rig rides on the runner; the camera itself sits at the rig's origin.
     rig.theCamera = scene.CreateGameObject("theCamera", rig.root);

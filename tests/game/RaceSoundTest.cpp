@@ -51,6 +51,34 @@ TEST_F(GameSceneFixture, SwitchingSoundOffFadesTheMusicOut) {
     EXPECT_EQ(level(lookAhead + 20, 100), 0) << "silent within 20 ms";
 }
 
+// The player's own runner is not placed in the world: in the far view, with the flight camera
+// well out of the runner's full-level range, its splash into the water is heard at full level.
+TEST_F(GameSceneFixture, ThePlayersOwnSoundsAreHeardAtFullLevelFromTheFarView) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    gm->SwitchCameraMode(static_cast<int>(RaceState::camView::far));
+    ASSERT_TRUE(StartRaceToGo());
+    PlayerScript* player = gm->GetPlayerScript();
+    ASSERT_NE(player, nullptr);
+    auto* audio = platform::Audio::recorder();
+    audio->Clear();
+    // Nobody steers: the first flight ends in the water.
+    ASSERT_TRUE(StepUntil([&] { return player->inWater; }, 60.0f));
+    platform::AudioListener* ear = platform::AudioListener::Current();
+    ASSERT_NE(ear, nullptr);
+    EXPECT_GT(platform::Vector3::Distance(player->transform().Position(), ear->transform().Position()), 20.0f);
+
+    int splashes = 0;
+    for (const platform::AudioEvent& e : audio->events()) {
+        if (e.kind != platform::AudioEvent::Kind::OneShot || e.voice != player->audioSource->voice()) continue;
+        if (e.clip == player->splash->name) ++splashes;
+        EXPECT_FLOAT_EQ(e.pan, 0.0f) << e.clip;
+        const float scale = e.clip == player->speedup->name ? 0.5f : 1.0f;  // a pickup's whoosh is half level
+        EXPECT_FLOAT_EQ(e.volume, scale * platform::AudioListener::volume) << e.clip;
+    }
+    EXPECT_EQ(splashes, 1);
+}
+
 // Once the player is out and the camera stays with the swimmer, the runners racing on are heard
 // from there: a sound from far away is faint or silent, never at full level.
 TEST_F(GameSceneFixture, AfterThePlayerIsOutFarRunnersAreQuiet) {
