@@ -66,8 +66,12 @@ void GameManager::Update() {
     if (raceStarted && progressBar && progressBar->activeInHierarchy()) {
         PlayerScript* player = GetPlayerScript();
         if (player && progressBarFill) {
-            float fraction = totalDistance > 0.0f ? player->distanceTravelled / totalDistance : 0.0f;
-            progressBarFill->SetFillAmount(fraction);
+            // Out of the race the runner's distance only orders it behind the others: its dot
+            // stays where it fell.
+            if (!player->inWater) {
+                float fraction = totalDistance > 0.0f ? player->distanceTravelled / totalDistance : 0.0f;
+                progressBarFill->SetFillAmount(fraction);
+            }
             float toFraction = totalDistance > 0.0f ? 1.0f / totalDistance : 0.0f;
             SetMarkerX(playerProgress, ProgressBarX(progressBarFill->fillAmount()));
             SetMarkerX(firstPlaceProgress, ProgressBarX(firstPosition * toFraction));

@@ -266,6 +266,7 @@ void PlayerScript::Setup() {
 }
 
 void PlayerScript::StartRace() {
+    placeShown_ = position;
     currentSpeed = 3;
     topSpeed = maxSpeed;
     anim->SetBool("IsRunning", true);

@@ -122,13 +122,14 @@ private:
     void PlayHaptic(platform::HapticType type) const;  // unless vibration is off
     void SetNameShown(bool shown);
     void SetFlagShown(bool shown);
-    void AfterPlaceCount(int oldPosition);
+    void AfterPlaceCount();
     void StopLandingTarget();
     void TweenCameraTo(platform::Vector3 euler, platform::Vector3 position, float time);
     CameraOrbit* Orbit() const;
     LandingTarget* Landing() const;
 
     bool markerPlaced_ = false;             // the marker has been on its point since ShowTarget
+    int placeShown_ = 1;                    // the place the race display shows
     platform::Ref<CameraOrbit> orbit_;      // on theCamera, found when the component starts
     platform::Ref<LandingTarget> landing_;  // on landingTarget
 };

@@ -22,12 +22,11 @@ using platform::Vector3;
 // ---- Standings ----
 
 void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& allRunners) {
-    const int oldPosition = position;
     CountPlace(allRunners);
-    AfterPlaceCount(oldPosition);
+    AfterPlaceCount();
 }
 
-void PlayerScript::AfterPlaceCount(int oldPosition) {
+void PlayerScript::AfterPlaceCount() {
     RaceState* gm = RaceState::current;
     auto setLabel = [gm](const std::string& text) { gm->ShowPlayerPlace(text); };
 
@@ -59,8 +58,14 @@ void PlayerScript::AfterPlaceCount(int oldPosition) {
     default:
         break;
     }
+    // What the player is shown holds while the runner is in the air: its distance stands still
+    // there while the others run on, so the place would fall through the flight and jump back
+    // on landing. The first count on the road shows it again.
+    if (inAir) return;
+    const int shownBefore = placeShown_;
+    placeShown_ = position;
     setLabel(std::to_string(position));
-    if (position == 1 && oldPosition == 2 && !gm->emojisTease.empty()) {
+    if (position == 1 && shownBefore == 2 && !gm->emojisTease.empty()) {
         // Taking the lead from second place always teases.
         const int last = static_cast<int>(gm->emojisTease.size()) - 1;
         ShowEmoji(gm->emojisTease[static_cast<size_t>(platform::Random::Range(0, last))]);

@@ -130,3 +130,37 @@ TEST_F(StandingsTest, ProgressBarShowsThePlayerAndTheLeaders) {
     EXPECT_NEAR(x(gm->secondPlaceProgress), 0.0f, 1e-3);
     EXPECT_NEAR(x(gm->thirdPlaceProgress), -74.0f, 1e-3);
 }
+
+// In the air the runner's distance stands still while the others run on: the place it is
+// shown holds through the flight (the standings go on counting it) and changes on landing.
+TEST_F(StandingsTest, ThePlaceShownHoldsInTheAirAndChangesOnLanding) {
+    Place(500.0f, {400.0f, 300.0f});
+    gm->GetRunnerPositions();
+    ASSERT_EQ(gm->playerPosition->text(), "1");
+    player->inAir = true;
+    Place(500.0f, {600.0f, 700.0f});
+    gm->GetRunnerPositions();
+    EXPECT_EQ(player->position, 3) << "the standings rule itself is kept";
+    EXPECT_EQ(gm->secondPosition, 600.0f);
+    EXPECT_EQ(gm->playerPosition->text(), "1");
+    player->inAir = false;
+    gm->GetRunnerPositions();
+    EXPECT_EQ(gm->playerPosition->text(), "3");
+}
+
+// Out of the race the runner's distance only orders it behind the others (0.1 for the first
+// to fall in): its dot on the progress bar stays where it fell instead of going back to the start.
+TEST_F(StandingsTest, AfterAFallTheProgressDotStaysWhereTheRunnerFell) {
+    float fill = 0.0f;
+    // Nobody steers: the first flight ends in the water.
+    ASSERT_TRUE(StepUntil([&] {
+        if (!player->inWater) fill = gm->progressBarFill->fillAmount();
+        return player->inWater;
+    }, 60.0f));
+    ASSERT_GT(fill, 0.05f);
+    ASSERT_LT(player->distanceTravelled, 1.0f);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(gm->progressBarFill->fillAmount(), fill);
+    EXPECT_FLOAT_EQ(gm->playerProgress->GetComponent<platform::RectTransform>()->anchoredPosition.x,
+                    GameManager::ProgressBarX(fill));
+}

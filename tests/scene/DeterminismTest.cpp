@@ -152,21 +152,21 @@ INSTANTIATE_TEST_SUITE_P(Races, DeterminismTest, ::testing::Values(
         0xfec7fae1baac0641ull, 0x3054bad48718e117ull, 0x36be0c62ed40a6e9ull,
         0xf0fbe5baf7f6e9c5ull, 0xd239fb15d4e18910ull, 0xf47cc55f4cfd77cfull,
     }},
-    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5428, {
+    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5424, {
         0xd8edb53b4a54b367ull, 0xa903ba31f45a93b9ull, 0x69ff8f2785425e47ull,
         0x3c90a042ff6dd397ull, 0xea9d204cd96537bbull, 0x87086c98fedf1990ull,
-        0x456c2ea69e99b351ull, 0xe9c56c2faf658f3full, 0x57cc0bf78204e070ull,
-        0x57cc0bf78204e070ull,
+        0x371a8dac1f918443ull, 0xbcd678e8b53d6c53ull, 0x7bd51e725f49ddd6ull,
+        0x7bd51e725f49ddd6ull,
     }},
     PinnedRace{"seed2", 2, 1, 1.0f / 60.0f, "", 4216, {
         0x90b6a0ac9aba80a8ull, 0xf4bb4656998db0e8ull, 0xa0f0ad1105a0122bull,
-        0x593c78482c1c85bfull, 0xf04c7d92f9f180cull, 0x61adbddaae081250ull,
-        0x95da29c8ddc94ae5ull, 0x3581111ba9247344ull,
+        0x593c78482c1c85bfull, 0xca557fcc33f24dc8ull, 0xcea24261a385ce8ull,
+        0x66af829dcef2e42cull, 0x56d4490f92cd5077ull,
     }},
     PinnedRace{"seed3", 3, 1, 1.0f / 60.0f, "", 5201, {
         0xc222f0eee513bda8ull, 0xcf5ac6c44aed093ull, 0x49c6c2d3da43adb3ull,
         0x48747217da0ded15ull, 0x5aa2938cf65e7531ull, 0x21fc1acd371e407eull,
-        0xa638ef732ea5892aull, 0x73d4cd2e955c577full, 0x7f94e66d5be2a89aull,
+        0xa638ef732ea5892aull, 0x39e8d9181db0b3c9ull, 0x4fc1e83c22f82550ull,
     }},
     PinnedRace{"seed6", 6, 1, 1.0f / 60.0f, "", 5321, {
         0x901ae077fba23a08ull, 0x36b336f7b9db2ffcull, 0xc6aebc49ec6ee08aull,
@@ -178,34 +178,33 @@ INSTANTIATE_TEST_SUITE_P(Races, DeterminismTest, ::testing::Values(
         0xad14e6e473b7c714ull, 0x8adcf90115e132c2ull, 0xc1263f6d09a1dff5ull,
         0x35c32ea12bd02a1cull, 0xcf7288ece89099cdull, 0x7e7e8a86540cd16ull,
     }},
-    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 5016, {
+    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 5035, {
         0x7f6b53a2e5040755ull, 0xc12565a466491c0full, 0x39b112f7b992a85eull,
-        0xc56d23371a00ab83ull, 0x14837ce85ca1502cull, 0x7d4e16ead112db0dull,
-        0xdfdcc9f323ec5e43ull, 0xdb10eae69342b11aull, 0xfd43e3e6b7cea65cull,
+        0x1315735ac12cda5aull, 0xa0b5e467bccd37bdull, 0xc18d0e794543f048ull,
+        0xd9fd630fd0ca1753ull, 0x3ce98651dbb5ace8ull, 0x1923357783f1a700ull,
     }},
     // A whole track's five races and the next track built, through the end screen's controls.
-    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 24662, {
+    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 22783, {
         0x216fd1dafbafc094ull, 0x1e2a750f3576d726ull, 0xda43261787e0190ull,
         0x41e57480aa2e3ae5ull, 0x6849f76bca417071ull, 0x40fedb92c214dd1ull,
         0x78900fabccd628e4ull, 0x9fd2c102d99c9e81ull, 0xcf74de90a26bd251ull,
-        0xa7ce9632e52b27b4ull, 0x46aed2b7f285b4fbull, 0x7ecbe38a69b67e86ull,
-        0xa49f73991a641dd2ull, 0x6ed00c5d1f8c77bull, 0x19e6858427278f06ull,
-        0xb938280440fad470ull, 0xb81b721d46a42d68ull, 0x203b4ecd43f48ffull,
-        0x30edc4dca34a4bbdull, 0x67c9feef19e4e3e7ull, 0x8840896ddb30b6bcull,
-        0x984d73b3b2b2c653ull, 0x34e5c55ad837e1f5ull, 0xfbbe5d82fc3129ceull,
-        0x65f3cdfe5608e589ull, 0xaf103bcf4c45622bull, 0x247ef30e725902afull,
-        0xc710488dfc104c54ull, 0x7f99f5092fd576f4ull, 0x14b8fde0ec045144ull,
-        0xafbb595872f2bd97ull, 0x953d25c214855c78ull, 0xe2fb2b64e996b942ull,
-        0xc5b3743687a11e87ull, 0x9a5ad5b5eff197b1ull, 0x35c48f4b5b5d99bull,
-        0x4e1489adbdd04d31ull, 0x2061d38074cc17a1ull, 0x54fdf3952f0c9d05ull,
-        0x74279b3bff21263ull, 0x371d049a71425e3full, 0x53460815772cb04bull,
+        0xa7ce9632e52b27b4ull, 0xaa026e9e9cc91057ull, 0x3d9e0d6d2bfcc762ull,
+        0x26a3688dd67575b5ull, 0xef3501ec859261bfull, 0xd5ee42e09741f3a5ull,
+        0x5b149cfa5e010ad5ull, 0x6f0de84999e9906eull, 0x5af828fc70733afull,
+        0x7a5d68f7c6512040ull, 0x4dc75725168d51c5ull, 0x554f233a069222aull,
+        0x4d9a99d0a9cf630ull, 0xf2e703d13e9e955bull, 0x23c65537a69158e6ull,
+        0x866c30d3572b3485ull, 0x190d4d3c3162f716ull, 0xc5341663739b5d31ull,
+        0xa44ce69b1e283227ull, 0xd33e0c56ea440669ull, 0x6bb5d216ef38013aull,
+        0x476d6b6f7afc1f8full, 0x6cd733e11433ab23ull, 0x8da21243d613a9d9ull,
+        0xf96c127cbe879ee8ull, 0x9ac0141f5312f6c0ull, 0xcfb5f2c1b5585a5dull,
+        0x864fba997856cf54ull, 0xb5e48a4211ada8aeull,
     }},
     // A later track: the AI aim their flights at big trampolines from the fourth track on.
-    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 5873, {
+    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 6114, {
         0xe008574033290e15ull, 0xd3e22cedffe549a3ull, 0x34c1613f29a91238ull,
-        0x1a1f16b6eca6f85aull, 0x6696372f6a764675ull, 0xbc0de36c0a26afdbull,
-        0xdab1a09108408841ull, 0xc70652ad82fa3375ull, 0xf62ec10ff742b899ull,
-        0x1283c370d15214e9ull,
+        0x65405b61168164ffull, 0x2f5fb724583dd5e8ull, 0xf004be95af981d47ull,
+        0x7b4dcb9c691a562cull, 0x96ec687c50b12aadull, 0x7f71d06839b76291ull,
+        0x4746effaa23fca26ull, 0x767821ddd6365a8ull,
     }},
     // A slow phone: every frame a third of a second long.
     PinnedRace{"seed3SlowFrames", 3, 1, 0.3333f, "", 328, {
