@@ -4,7 +4,7 @@
 # report against the native game's (build/apps/splashdash must be built).
 #   scripts/cross-race.sh arm64|armhf [ROOT]
 # arm64 is the phone's 64-bit CPU (test.sh runs it); armhf stands in for 32-bit armeabi-v7a.
-# Prints a SKIP line and succeeds when the cross packages cannot be installed.
+# Installs the cross packages it needs, and fails when they cannot be installed.
 set -euo pipefail
 arch="${1:-}"
 root="${2:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -17,29 +17,8 @@ races=2
 seed=3
 packages=("g++-$triple" qemu-user "libbullet-dev:$arch")
 
-skip() { echo "SKIP $arch race under qemu: $*"; exit 0; }
-
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-
-install_packages() {
-  local missing=() p
-  for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || skip "missing ${missing[*]}, and neither root nor sudo to install them"
-    sudo=(sudo)
-  fi
-  echo "Installing the $arch cross packages: ${missing[*]}" >&2
-  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    "${sudo[@]}" dpkg --add-architecture "$arch" || skip "dpkg --add-architecture $arch failed"
-  fi
-  "${sudo[@]}" apt-get update -qq >&2 || skip "apt-get update failed"
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 ||
-    skip "apt-get install ${missing[*]} failed"
-}
-
-install_packages
+source "$root/scripts/setup.sh"
+splashdash_install_packages "${packages[@]}"
 native="$root/build/apps/splashdash"
 [ -x "$native" ] || { echo "$arch race: the native game $native is not built" >&2; exit 1; }
 

@@ -12,22 +12,8 @@ root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
 android="$root/android"
 work="$root/build-android-check"
 
-skip() { echo "SKIP android checks: $*"; exit 0; }
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-
-missing=()
-for p in aapt android-framework-res dpkg-dev libsdl2-dev; do installed "$p" || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || skip "missing ${missing[*]}, and neither root nor sudo to install them"
-    sudo=(sudo)
-  fi
-  echo "Installing for the Android checks: ${missing[*]}" >&2
-  { "${sudo[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >&2 ||
-    skip "apt-get install ${missing[*]} failed"
-fi
+source "$root/scripts/setup.sh"
+splashdash_install_packages aapt android-framework-res dpkg-dev libsdl2-dev
 
 # 2.26.5+dfsg-1 -> 2.26.5
 sdl_version="$(dpkg-query -W -f='${Version}' libsdl2-dev | sed -E 's/^[0-9]+://; s/[+~-].*//')"

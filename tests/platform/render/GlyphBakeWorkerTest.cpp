@@ -18,7 +18,7 @@ uint64_t Key(uint32_t cp, bool bold) { return (static_cast<uint64_t>(bold) << 32
 
 TEST(GlyphBakeWorker, BakesWhatTheMainThreadWouldAndSkipsFallbackFonts) {
     FontFaces& faces = FontFaces::Shared();
-    if (!faces.loaded()) GTEST_SKIP() << "no font installed";
+    ASSERT_TRUE(faces.loaded()) << "no font found (scripts/setup.sh installs fonts-dejavu-core)";
     const GlyphBakeSettings settings{};
     const uint32_t kNoPrimaryFace = 0x4E00;  // a CJK ideograph: never in the Latin faces
     std::vector<uint64_t> keys = {Key('A', false), Key('A', true), Key(' ', false), Key(0xE9, true), Key(kNoPrimaryFace, false)};

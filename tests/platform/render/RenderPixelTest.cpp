@@ -30,7 +30,9 @@
 namespace {
 using namespace platform;
 
+// These tests draw, so a run without a display fails them; ctest gives them a private Xvfb.
 bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+constexpr const char* kNoDisplay = "no display: run under scripts/private-xvfb.sh (ctest does)";
 
 struct Pixel {
     int r, g, b;
@@ -74,7 +76,7 @@ Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr, float ren
 class RenderContextTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RenderContextTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
     setenv("SPLASHDASH_GL", GetParam(), 1);
     Scene scene;
     rendertest::BuildRenderTestScene(scene, {false, false, false, false});
@@ -111,7 +113,7 @@ TEST_P(RenderContextTest, SkyRoadSeaAndRunnerWhereTheCameraPutsThem) {
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderContextTest, ::testing::Values("es", "core"));
 
 TEST(RenderPixelTest, FullTestSceneDrawsItsUiAndBoxesUnknownKindsOnce) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
     Scene scene;
     rendertest::BuildRenderTestScene(scene);
     std::string log;
@@ -132,7 +134,7 @@ TEST(RenderPixelTest, FullTestSceneDrawsItsUiAndBoxesUnknownKindsOnce) {
 class RenderFadeTest : public ::testing::TestWithParam<float> {};
 
 TEST_P(RenderFadeTest, APropBetweenTheCameraAndItsFocusFadesEvenly) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
     auto build = [](Scene& scene, bool following) {
         rendertest::BuildRenderTestScene(scene, {false, false, false, false});
         Camera* camera = scene.FindWithTag("MainCamera")->GetComponent<Camera>();
@@ -275,7 +277,7 @@ int PixelsApart(const Frame& a, const Frame& b) {
 // batches built) so the frame in which the cover lifts has nothing left to send; nothing of
 // it shows, under the cover or in the frames after it.
 TEST(RenderWarmupTest, TheFrameTheCoverLiftsFindsTheSceneUploadedAndLooksTheSame) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
     const int covered = 20, frames = 24;
     CoveredRun warmed = RenderUnderCover(true, covered, frames);
     CoveredRun plain = RenderUnderCover(false, covered, frames);
