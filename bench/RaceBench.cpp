@@ -36,7 +36,7 @@ struct Race {
         std::filesystem::create_directories(saveDir);
         platform::Random::InitState(3);
         game = scene::BuildGameScene(scene, {SPLASHDASH_DATA_DIR, saveDir.string()});
-        GameManager* gm = game.gameManager;
+        game::GameManager* gm = game.gameManager;
         if (!gm) return;
         for (int f = 0; f < 60 * 30 && !gm->IsMenuOpen(); ++f) scene.Frame(platform::Time::fixedDeltaTime);
         gm->StartRace();

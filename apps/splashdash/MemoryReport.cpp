@@ -7,7 +7,7 @@
 #include "platform/core/ProcessMemory.h"
 #include "platform/core/Time.h"
 
-void MemoryReport::FrameDone(const GameManager& gm, long frame, std::ostream* out) {
+void MemoryReport::FrameDone(const game::GameManager& gm, long frame, std::ostream* out) {
     if (written_ || !out || !gm.raceStarted) return;
     const double raceSeconds = platform::Time::timeAsDouble() - gm.RaceStartTime();
     if (raceSeconds < kRaceSeconds) return;

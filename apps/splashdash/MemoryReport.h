@@ -6,14 +6,16 @@
 // written where the system gives no account of memory.
 #include <iosfwd>
 
+namespace game {
 class GameManager;
+}  // namespace game
 
 class MemoryReport {
 public:
     static constexpr double kRaceSeconds = 30.0;
 
     // After each frame; reads the account once, the first time the point is reached.
-    void FrameDone(const GameManager& gm, long frame, std::ostream* out);
+    void FrameDone(const game::GameManager& gm, long frame, std::ostream* out);
 
 private:
     bool written_ = false;

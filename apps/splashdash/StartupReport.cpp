@@ -5,7 +5,7 @@
 
 #include "game/GameManager.h"
 
-void StartupReport::FrameDone(const GameManager& gm, long frame, std::ostream* out) {
+void StartupReport::FrameDone(const game::GameManager& gm, long frame, std::ostream* out) {
     if (written_) return;
     if (firstFrameMs_ < 0) firstFrameMs_ = Since();
     if (!gm.IsMenuOpen()) return;

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <iosfwd>
 
+namespace game {
 class GameManager;
+}  // namespace game
 
 class StartupReport {
 public:
@@ -14,7 +16,7 @@ public:
         if (levelBuiltMs_ < 0) levelBuiltMs_ = Since();
     }
     // After each frame (drawn, in a window); writes the line the first time the menu is open.
-    void FrameDone(const GameManager& gm, long frame, std::ostream* out);
+    void FrameDone(const game::GameManager& gm, long frame, std::ostream* out);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -52,7 +52,7 @@ constexpr long kDefaultHeadlessFrames = 600;
 // Counts end screens as they appear, so --races can stop after the last one.
 class RaceCounter {
 public:
-    explicit RaceCounter(const GameManager& gm) : gm_(gm) {}
+    explicit RaceCounter(const game::GameManager& gm) : gm_(gm) {}
     // True once `target` end screens have been shown (never for a target of 0).
     bool Step(int target) {
         bool shown = gm_.IsEndScreenShown();
@@ -64,7 +64,7 @@ public:
 private:
     // The last end screen stays up a moment, as the player would see it.
     static constexpr int kLinger = 30;
-    const GameManager& gm_;
+    const game::GameManager& gm_;
     int count_ = 0;
     int lingerFrames_ = 0;
     bool wasShown_ = false;
@@ -80,7 +80,7 @@ std::string DefaultSaveDir() {
 
 #ifdef __EMSCRIPTEN__
 // The page's game, for the one question it may ask (see below).
-GameManager* pageGame = nullptr;
+game::GameManager* pageGame = nullptr;
 #endif
 
 }  // namespace
@@ -103,10 +103,10 @@ static std::string PageRect(const platform::GameObject* control) {
 // asked through its console.
 extern "C" EMSCRIPTEN_KEEPALIVE void SplashdashReportState() {
     if (!pageGame) return;
-    GameManager& gm = *pageGame;
+    game::GameManager& gm = *pageGame;
     const platform::GameObject* vibrate = gm.vibrateOff ? gm.vibrateOffButton.get() : gm.vibrateOnButton.get();
     const platform::GameObject* name = gm.inputField ? gm.inputField->gameObject() : nullptr;
-    const PlayerScript* player = gm.GetPlayerScript();
+    const runners::PlayerScript* player = gm.GetPlayerScript();
     float offset = player && player->character ? player->character->transform().LocalPosition().y : 0.0f;
     std::printf("{\"event\":\"state\",\"startButton\":%s,\"settingsButton\":%s,\"vibrateButton\":%s,\"nameField\":%s,"
                 "\"paused\":%s,\"vibrateOff\":%s,\"name\":%s,\"offset\":%.4f,\"distance\":%.3f,\"frame\":%lld}\n",
@@ -159,22 +159,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "splashdash: %s\n", game.error.c_str());
         return 1;
     }
-    GameManager& gm = *game.gameManager;
+    game::GameManager& gm = *game.gameManager;
 #ifdef __EMSCRIPTEN__
     pageGame = &gm;
     if (game.saveStore) game.saveStore->afterWrite = platform::browser_page::SaveWritten;
 #endif
 
-    GameReport report(std::cout);
+    game::GameReport report(std::cout);
     if (options.report) gm.report = &report;
     const bool dumpLevel = options.dumpLevel;
-    gm.onLevelBuilt = [&startup, dumpLevel](const LevelLayout& layout) {
+    gm.onLevelBuilt = [&startup, dumpLevel](const game::LevelLayout& layout) {
         startup.LevelBuilt();
         if (dumpLevel) std::cout << layout.ToJsonLine() << std::endl;
     };
     std::ostream* startupOut = options.report ? &std::cout : nullptr;
     MemoryReport memory;
-    if (options.autoplay && gm.Player) gm.Player->AddComponent<AutoPilot>();
+    if (options.autoplay && gm.Player) gm.Player->AddComponent<game::AutoPilot>();
 
     RaceCounter races(gm);
     if (options.headless) {

@@ -23,6 +23,8 @@ using platform::Mathf;
 using platform::Vector2;
 using platform::Vector3;
 
+namespace game {
+
 namespace {
 
 // The runner's own steering factors: track units and degrees per pixel of drag.
@@ -42,13 +44,13 @@ constexpr float runnerRadius = 0.45f;  // the capsule's
 constexpr float laneStep = 0.5f;
 constexpr int laneCount = 17;          // -4 .. 4
 
-bool IsHazard(int layer) { return layer == runners::LayerObstacle || layer == runners::LayerWall; }
-bool IsWanted(int layer) { return layer == runners::LayerSmallTrampoline || layer == runners::LayerPowerup; }
+bool IsHazard(int layer) { return layer == track::LayerObstacle || layer == track::LayerWall; }
+bool IsWanted(int layer) { return layer == track::LayerSmallTrampoline || layer == track::LayerPowerup; }
 
 }  // namespace
 
 void AutoPilot::Start() {
-    if (!player) player = GetComponent<PlayerScript>();
+    if (!player) player = GetComponent<runners::PlayerScript>();
     Input::SetSource(this);
 }
 
@@ -68,7 +70,7 @@ void AutoPilot::Pump() {
     PumpScreens(*gm);
     if (tapDown_) return;
 
-    PlayerScript* runner = player.get();
+    runners::PlayerScript* runner = player.get();
     if (runner && runner->superSpeed && !sawSuperSpeed_) superSince_ = platform::Time::timeAsDouble();
     sawSuperSpeed_ = runner && runner->superSpeed;
     const bool racing = gm->raceStarted && !gm->isPaused && runner && !runner->finishedRace && !runner->inWater;
@@ -145,7 +147,7 @@ void AutoPilot::MoveFingerBy(float dx, float sixtiethDrag) {
     Input::PointerMove(steerFinger, finger_);
 }
 
-void AutoPilot::Steer(GameManager& /*gm*/, PlayerScript& runner) {
+void AutoPilot::Steer(GameManager& /*gm*/, runners::PlayerScript& runner) {
     const track::TrackPath* path = runner.pathway.get();
     if (!path || !runner.character) return;
     if (!fingerDown_) {
@@ -183,8 +185,8 @@ float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, floa
     }
 
     const Vector3 centre = path.PointAtDistance(distance + lookAhead * 0.5f, platform::EndOfPathMode::Stop);
-    const int mask = runners::MaskOf(runners::LayerSmallTrampoline, runners::LayerObstacle, runners::LayerPowerup,
-                                     runners::LayerWall);
+    const int mask = track::MaskOf(track::LayerSmallTrampoline, track::LayerObstacle, track::LayerPowerup,
+                                     track::LayerWall);
     const int count = platform::Physics::OverlapSphereNonAlloc(centre, lookAhead * 0.5f + 10.0f, found_, maxFound, mask);
     const int lo = std::max(0, path.GetPointIndexAtDistance(distance - 5.0f, platform::EndOfPathMode::Stop));
     const int hi = std::min(path.VertexCount(),
@@ -213,7 +215,7 @@ float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, floa
             }
         } else if (IsWanted(layer)) {
             const float reach = std::max(halfWidth - 0.2f, 0.3f);
-            const float weight = 3.0f * (1.0f - ahead / lookAhead) + (layer == runners::LayerPowerup ? 0.5f : 0.0f);
+            const float weight = 3.0f * (1.0f - ahead / lookAhead) + (layer == track::LayerPowerup ? 0.5f : 0.0f);
             for (int i = 0; i < laneCount; ++i) {
                 const float lane = -4.0f + laneStep * static_cast<float>(i);
                 const float off = std::fabs(lane - across);
@@ -232,7 +234,7 @@ float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, floa
     return Mathf::Clamp(-4.0f + laneStep * static_cast<float>(best), -roadHalfWidth, roadHalfWidth);
 }
 
-float AutoPilot::PredictedTravel(const PlayerScript& runner, float seconds) const {
+float AutoPilot::PredictedTravel(const runners::PlayerScript& runner, float seconds) const {
     // The runner's own ramp, frame by frame: one unit every second frame toward its top speed,
     // which falls back to its ceiling when super speed ends (3.5 s after the pickup).
     const double now = platform::Time::timeAsDouble();
@@ -257,7 +259,7 @@ float AutoPilot::PredictedTravel(const PlayerScript& runner, float seconds) cons
     return std::max(travelled, 0.0f);
 }
 
-bool AutoPilot::RoadWithin(const track::TrackPath& path, const PlayerScript& runner, Vector3 from, float flightTime) const {
+bool AutoPilot::RoadWithin(const track::TrackPath& path, const runners::PlayerScript& runner, Vector3 from, float flightTime) const {
     // From a launch at `from` the next flight covers about its time at the runner's ceiling;
     // it can come down on the road only if the road crosses that circle.
     const float reach = flightTime * static_cast<float>(std::max(runner.maxSpeed, 1));
@@ -275,7 +277,7 @@ bool AutoPilot::RoadWithin(const track::TrackPath& path, const PlayerScript& run
     return nearest < reach * 0.85f && farthest > reach;
 }
 
-float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& runner) {
+float AutoPilot::ChooseTurn(const track::TrackPath& path, const runners::PlayerScript& runner) {
     const platform::Transform& t = runner.transform();
     const Vector3 pos = t.Position();
     Vector3 forward = t.Forward();
@@ -300,7 +302,7 @@ float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& ru
     bool aimed = false;
     const float roadReach = PredictedTravel(runner, secondsTo(0.0f));
     const int count = platform::Physics::OverlapSphereNonAlloc(pos, roadReach + 20.0f, found_, maxFound,
-                                                              runners::MaskOf(runners::LayerBigTrampoline));
+                                                              track::MaskOf(track::LayerBigTrampoline));
     float bestMiss = 1e9f;
     for (int k = 0; k < count; ++k) {
         const platform::Bounds b = found_[k]->bounds();
@@ -350,3 +352,5 @@ float AutoPilot::ChooseTurn(const track::TrackPath& path, const PlayerScript& ru
     const float angle = std::atan2(Vector3::Cross(forward, toAim).y, Vector3::Dot(forward, toAim)) * Mathf::Rad2Deg;
     return std::fabs(angle) < 0.3f ? 0.0f : angle;
 }
+
+}  // namespace game

@@ -18,12 +18,18 @@ class Collider;
 namespace track {
 class TrackPath;
 }  // namespace track
-class GameManager;
+
+namespace runners {
 class PlayerScript;
+}  // namespace runners
+
+namespace game {
+
+class GameManager;
 
 class AutoPilot : public platform::Component, public platform::InputSource {
 public:
-    platform::Ref<PlayerScript> player;  // the runner on this object unless set
+    platform::Ref<runners::PlayerScript> player;  // the runner on this object unless set
     float screenDelay = 2.0f;            // seconds a screen shows before the bot taps it
     int steerFinger = 0;
     int tapFinger = 1;
@@ -40,18 +46,18 @@ public:
     float ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed, bool superSpeed);
     // Heading change in degrees that turns a flight toward a big trampoline or the road
     // where the flight comes down (the runner takes at most so much a frame: Steer caps it).
-    float ChooseTurn(const track::TrackPath& path, const PlayerScript& runner);
+    float ChooseTurn(const track::TrackPath& path, const runners::PlayerScript& runner);
 
     // Whether a flight of `flightTime` seconds launched at `from` can come down on the road.
-    bool RoadWithin(const track::TrackPath& path, const PlayerScript& runner, platform::Vector3 from, float flightTime) const;
+    bool RoadWithin(const track::TrackPath& path, const runners::PlayerScript& runner, platform::Vector3 from, float flightTime) const;
     // How far the runner flies in the next `seconds`, its speed ramp included.
-    float PredictedTravel(const PlayerScript& runner, float seconds) const;
+    float PredictedTravel(const runners::PlayerScript& runner, float seconds) const;
 
 private:
     enum class Screen { None, Menu, EndScreen };
 
     void PumpScreens(GameManager& gm);
-    void Steer(GameManager& gm, PlayerScript& runner);
+    void Steer(GameManager& gm, runners::PlayerScript& runner);
     // `sixtiethDrag`: the longest drag the runner takes in a sixtieth of a second, in pixels.
     void MoveFingerBy(float dx, float sixtiethDrag);
     void Release();
@@ -73,3 +79,5 @@ private:
     bool sawSuperSpeed_ = false;
     double superSince_ = 0.0;  // when the present super speed began, as far as the bot saw
 };
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kRefreshSeconds = 0.5f;
@@ -30,11 +32,11 @@ struct Standing {
 
 bool ReadStanding(const platform::GameObject* runner, Standing& out) {
     if (!runner) return false;
-    if (const auto* ai = runner->GetComponent<ComputerScript>()) {
+    if (const auto* ai = runner->GetComponent<runners::ComputerScript>()) {
         out = {runner, ai->finishedRace ? ai->finishPosition : 0, ai->position, ai->inWater, false};
         return true;
     }
-    if (const auto* player = runner->GetComponent<PlayerScript>()) {
+    if (const auto* player = runner->GetComponent<runners::PlayerScript>()) {
         out = {runner, player->finishedRace ? player->finishPosition : 0, player->position, player->inWater, true};
         return true;
     }
@@ -53,10 +55,10 @@ bool Ahead(const Standing& a, const Standing& b) {
 void NameAndFlag(const platform::GameObject* runner, std::string& name, platform::SpritePtr& flag) {
     const platform::TextRenderer* label = nullptr;
     const platform::SpriteRenderer* sprite = nullptr;
-    if (const auto* ai = runner->GetComponent<ComputerScript>()) {
+    if (const auto* ai = runner->GetComponent<runners::ComputerScript>()) {
         label = ai->myName.get();
         sprite = ai->flag.get();
-    } else if (const auto* player = runner->GetComponent<PlayerScript>()) {
+    } else if (const auto* player = runner->GetComponent<runners::PlayerScript>()) {
         label = player->myName.get();
         sprite = player->flag.get();
     }
@@ -79,7 +81,7 @@ void EndScreenResults::Show() {
     std::sort(standings.begin(), standings.begin() + static_cast<std::ptrdiff_t>(count), Ahead);
 
     if (placeNumber) {
-        const PlayerScript* player = gm->GetPlayerScript();
+        const runners::PlayerScript* player = gm->GetPlayerScript();
         if (player && player->finishedRace && player->finishPosition > 0)
             placeNumber->SetText(std::to_string(player->finishPosition));
         else if (player && player->inWater)
@@ -114,6 +116,8 @@ void EndScreenResults::SetFieldLabelsHidden(bool hidden) {
     GameManager* gm = gameManager.get();
     if (!gm) return;
     for (platform::GameObject* runner : gm->AllRunners())
-        if (runner && runner->GetComponent<ComputerScript>())
+        if (runner && runner->GetComponent<runners::ComputerScript>())
             for (platform::WorldLabel* label : runner->GetComponentsInChildren<platform::WorldLabel>(true)) label->hidden = hidden;
 }
+
+}  // namespace game

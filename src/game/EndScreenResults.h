@@ -13,6 +13,8 @@ class Image;
 class Label;
 }  // namespace platform
 
+namespace game {
+
 class GameManager;
 
 class EndScreenResults : public platform::Component {
@@ -39,3 +41,5 @@ private:
     void SetFieldLabelsHidden(bool hidden);
     float refreshIn_ = 0.0f;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "platform/visual/Camera.h"
 #include "runners/PlayerScript.h"
 
+namespace game {
+
 namespace {
 // The hint's arrow tip sits this far (canvas units) above the marker, and the bubble stays
 // this far inside the screen's edges.
@@ -29,7 +31,7 @@ bool FlightHint::IsShown() const { return hint && hint->activeSelf(); }
 
 void FlightHint::LateUpdate() {
     GameManager* gm = gameManager.get();
-    PlayerScript* player = gm ? gm->GetPlayerScript() : nullptr;
+    runners::PlayerScript* player = gm ? gm->GetPlayerScript() : nullptr;
     if (!player || !hint) return;
     bool inAir = gm->raceStarted && player->inAir;
     if (wasInAir_ && !inAir && gm->raceStarted && !player->inWater && !player->finishedRace) {
@@ -52,7 +54,7 @@ void FlightHint::LateUpdate() {
 // Over the marker as the camera sees it, kept on screen.
 void FlightHint::Place(platform::RectTransform& rect) {
     GameManager* gm = gameManager.get();
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     platform::Camera* camera = player->mainCam ? player->mainCam.get() : platform::Camera::main();
     platform::Canvas* canvas = rect.canvas();
     if (!camera || !canvas) return;
@@ -75,3 +77,5 @@ void FlightHint::Place(platform::RectTransform& rect) {
     rect.pivot = {0.5f, 0.0f};
     rect.anchoredPosition = {x, y};
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class RectTransform;
 class SaveStore;
 }  // namespace platform
 
+namespace game {
+
 class GameManager;
 
 class FlightHint : public platform::Component {
@@ -31,3 +33,5 @@ private:
     void Place(platform::RectTransform& rect);
     bool wasInAir_ = false;
 };
+
+}  // namespace game

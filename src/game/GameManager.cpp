@@ -18,8 +18,11 @@
 #include "runners/PlayerScript.h"
 #include "track/Track.h"
 
+track::RaceState* track::RaceState::current = nullptr;
+
+namespace game {
+
 GameManager* GameManager::instance = nullptr;
-RaceState* RaceState::current = nullptr;
 
 GameManager::GameManager() {
     RegisterCall("GetRunnerPositions", &GameManager::GetRunnerPositions);
@@ -33,7 +36,7 @@ void GameManager::Awake() {
 
     if (instance == nullptr) {
         instance = this;
-        RaceState::current = this;
+        track::RaceState::current = this;
     } else if (instance != this) {
         // A second controller leaves the first one in charge.
         scene().Destroy(gameObject());
@@ -58,13 +61,13 @@ void GameManager::OnDestroy() { Retire(); }
 
 void GameManager::Retire() {
     if (instance == this) instance = nullptr;
-    if (RaceState::current == this) RaceState::current = nullptr;
+    if (track::RaceState::current == this) track::RaceState::current = nullptr;
 }
 
 // The progress bar during the race and the back key.
 void GameManager::Update() {
     if (raceStarted && progressBar && progressBar->activeInHierarchy()) {
-        PlayerScript* player = GetPlayerScript();
+        runners::PlayerScript* player = GetPlayerScript();
         if (player && progressBarFill) {
             // Out of the race the runner's distance only orders it behind the others: its dot
             // stays where it fell.
@@ -132,9 +135,9 @@ void GameManager::OnApplicationPause(bool paused) {
     if (saveStore) saveStore->Save();
 }
 
-PlayerScript* GameManager::GetPlayerScript() const {
+runners::PlayerScript* GameManager::GetPlayerScript() const {
     if (playerScript) return playerScript.get();
-    return Player ? Player->GetComponent<PlayerScript>() : nullptr;
+    return Player ? Player->GetComponent<runners::PlayerScript>() : nullptr;
 }
 
 track::Track* GameManager::CurrentTrack() const {
@@ -209,3 +212,5 @@ std::string GameManager::CleanPlayerName(const std::string& name) {
     while (!trimmed.empty() && isSpace(static_cast<unsigned char>(trimmed.back()))) trimmed.pop_back();
     return trimmed;
 }
+
+}  // namespace game

@@ -36,13 +36,18 @@ class Track;
 class TrackPath;
 }  // namespace track
 
+namespace runners {
 class ComputerScript;
+class PlayerScript;
+}  // namespace runners
+
+namespace game {
+
 class EndScreenResults;
 class GameReport;
 class LoadingScreen;
-class PlayerScript;
 
-class GameManager : public platform::Component, public RaceState {
+class GameManager : public platform::Component, public track::RaceState {
 public:
     // Every runner's scene object (the player's included), as the standings pass hands it to
     // the runners' GetRunnerPosition. Runners live as long as the scene.
@@ -206,7 +211,7 @@ public:
     int RaceLevel() const { return raceLevel; }
     const std::string& PlayerName() const { return playerName; }
     const RunnerList& AllRunners() const { return Runners; }
-    PlayerScript* GetPlayerScript() const;
+    runners::PlayerScript* GetPlayerScript() const;
     track::Track* CurrentTrack() const override;  // the Track of trackSpawn, or nullptr
     bool IsMenuOpen() const;             // start control shown, no race
     bool IsEndScreenShown() const;       // continue or restart shown
@@ -245,7 +250,7 @@ private:
     bool showingSettingsMenu = false;
     int raceLevel = 1;
     std::string playerName;
-    platform::Ref<PlayerScript> playerScript;
+    platform::Ref<runners::PlayerScript> playerScript;
     RunnerList Runners;
     platform::Ref<platform::NameGenerator> namegen;
 
@@ -271,3 +276,5 @@ private:
     platform::RoutineHandle showNamesRoutine;
     platform::RoutineHandle createLevelRoutine;
 };
+
+}  // namespace game

@@ -14,13 +14,15 @@
 #include "runners/PlayerScript.h"
 #include "track/Track.h"
 
+namespace game {
+
 void GameManager::EndScreen(bool didWin) {
     // Shown once per race: a second request must not count the play twice.
     if (IsEndScreenShown()) return;
 
     SetActive(startButton, false);
     SetActive(pauseButton, false);  // the race is over: nothing left to pause
-    PlayerScript* player = GetPlayerScript();
+    runners::PlayerScript* player = GetPlayerScript();
     int finishPosition = player ? player->finishPosition : 0;
 
     if (didWin) {
@@ -93,3 +95,5 @@ void GameManager::PlayEndCheers() {
     if (audioSourceMusic) platform::Tween::Volume(*audioSourceMusic, raceMusicVolume * 0.4f, 1.5f);
     if (audioSource) audioSource->PlayOneShot(crowdStart, 0.75f);
 }
+
+}  // namespace game

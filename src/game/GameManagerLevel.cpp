@@ -20,6 +20,8 @@ using platform::Quaternion;
 using platform::Random;
 using platform::Vector3;
 
+namespace game {
+
 namespace {
 
 constexpr float kMarkerGap = 100.0f;
@@ -153,7 +155,7 @@ void GameManager::PlaceDecorations() {
         if (auto* m = t->finishLine->GetComponentInChildren<track::TrackMarker>(true))
             m->myPointIndex = pathway->VertexCount() - 1;
     }
-    ResetBalloons(*t);
+    props::ResetBalloons(*t);
     float s = 0.0f;
     if (t->startPositions.size() > 8 && t->startPositions[8])
         s = pathway->GetClosestPointAndDistanceOnPath(t->startPositions[8]->transform().Position()).distance;
@@ -216,3 +218,5 @@ platform::Routine GameManager::CreateLevel() {
         audioSourceLooping->Play();
     }
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "platform/visual/TextRenderer.h"
 #include "runners/PlayerScript.h"
 
+namespace game {
+
 namespace {
 // Anchored X of the settings panel when slid out and when hidden.
 constexpr float settingsShownX = 65.0f;
@@ -26,7 +28,7 @@ void GameManager::UpdatePlayerName(const std::string& name) {
     std::string cleaned = CleanPlayerName(name);
     if (!cleaned.empty()) {
         playerName = cleaned;
-        if (PlayerScript* player = GetPlayerScript())
+        if (runners::PlayerScript* player = GetPlayerScript())
             if (player->myName) player->myName->text = cleaned;
         if (inputField) inputField->SetTextWithoutNotify(cleaned);
         saveStore->SetString("PlayerName", cleaned);
@@ -138,3 +140,5 @@ void GameManager::SwitchCameraMode(int selection) {
 void GameManager::VibrateMainfest() {
     if (!vibrateOff) platform::Haptics::Vibrate();
 }
+
+}  // namespace game

@@ -22,10 +22,12 @@ using platform::GameObject;
 using platform::Routine;
 using platform::Wait;
 
+namespace game {
+
 namespace {
 
-CameraOrbit* OrbitOf(const platform::Ref<GameObject>& player) {
-    return player ? player->GetComponentInChildren<CameraOrbit>(true) : nullptr;
+runners::CameraOrbit* OrbitOf(const platform::Ref<GameObject>& player) {
+    return player ? player->GetComponentInChildren<runners::CameraOrbit>(true) : nullptr;
 }
 
 constexpr platform::Color FromBytes(int r, int g, int b, int a) {
@@ -62,7 +64,7 @@ void GameManager::StartRace() {
     if (roundedRect)
         if (auto* rect = roundedRect->GetComponent<platform::RectTransform>()) platform::Tween::AnchorPosX(*rect, -77.0f, 0.0f);
 
-    if (CameraOrbit* orbit = OrbitOf(Player)) {
+    if (runners::CameraOrbit* orbit = OrbitOf(Player)) {
         orbit->rotateCamera = false;
         orbit->speedMod = 10.0f;
         orbit->ResetCamera(1.0f);
@@ -84,7 +86,7 @@ void GameManager::ShowCountdownStep(int step) {
 }
 
 Routine GameManager::StartRaceSequence() {
-    PlayerScript* player = GetPlayerScript();
+    runners::PlayerScript* player = GetPlayerScript();
 
     // 0 s
     if (progressBarFill) progressBarFill->SetFillAmount(0.0f);
@@ -123,7 +125,7 @@ Routine GameManager::StartRaceSequence() {
     co_await Wait(0.85f);
 
     // 0.85 s
-    if (CameraOrbit* orbit = OrbitOf(Player)) orbit->advancedCamera = true;
+    if (runners::CameraOrbit* orbit = OrbitOf(Player)) orbit->advancedCamera = true;
     ShowCountdownStep(2);
     co_await Wait(0.85f);
 
@@ -148,7 +150,7 @@ Routine GameManager::StartRaceSequence() {
     ReportRaceStart();
     if (player) player->StartRace();
     for (GameObject* runner : Runners)
-        if (auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr) ai->StartRace();
+        if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->StartRace();
     InvokeRepeating("GetRunnerPositions", 0.2f, 0.2f);
     InvokeRepeating("AdjustRacerSpeeds", 0.25f, 2.0f);
     if (playerPosition) playerPosition->SetEnabled(true);
@@ -184,10 +186,12 @@ Routine GameManager::ShowNamesSequence() {
     // Runners is not changed while the countdown runs, so walking it across waits is safe.
     for (GameObject* runner : Runners) {
         co_await Wait(platform::Random::Range(0.1f, 0.13f));
-        if (auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr) ai->EnableName();
+        if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->EnableName();
     }
 }
 
 void GameManager::ReportRaceStart() {
     if (report) report->RaceStart(*this, raceLevel + 5 * trackLevel - 5);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 
+namespace game {
+
 namespace {
 // A lead of this much over the runner in the next place brings the last three AI runners back.
 constexpr float catchUpLead = 75.0f;
@@ -14,11 +16,11 @@ constexpr float catchUpLead = 75.0f;
 void GameManager::GetRunnerPositions() {
     for (platform::GameObject* runner : Runners) {
         if (!runner) continue;
-        if (auto* ai = runner->GetComponent<ComputerScript>()) {
+        if (auto* ai = runner->GetComponent<runners::ComputerScript>()) {
             ai->GetRunnerPosition(Runners);
             continue;
         }
-        auto* player = runner->GetComponent<PlayerScript>();
+        auto* player = runner->GetComponent<runners::PlayerScript>();
         if (!player) continue;
         player->GetRunnerPosition(Runners);
 
@@ -33,7 +35,7 @@ void GameManager::GetRunnerPositions() {
         }
         if (!runaway) continue;
         for (platform::GameObject* other : Runners) {
-            auto* ai = other ? other->GetComponent<ComputerScript>() : nullptr;
+            auto* ai = other ? other->GetComponent<runners::ComputerScript>() : nullptr;
             if (ai && ai->position >= 14 && ai->position <= 16) ai->TeleportTo(leaderSlot - platform::Random::Range(15.0f, 40.0f));
         }
     }
@@ -42,9 +44,9 @@ void GameManager::GetRunnerPositions() {
 void GameManager::AdjustRacerSpeeds() {
     for (platform::GameObject* runner : Runners) {
         if (!runner) continue;
-        if (auto* ai = runner->GetComponent<ComputerScript>()) {
+        if (auto* ai = runner->GetComponent<runners::ComputerScript>()) {
             ai->UpdateSpeed();
-        } else if (auto* player = runner->GetComponent<PlayerScript>()) {
+        } else if (auto* player = runner->GetComponent<runners::PlayerScript>()) {
             player->UpdateSpeed();
         }
     }
@@ -53,3 +55,5 @@ void GameManager::AdjustRacerSpeeds() {
 void GameManager::ShowPlayerPlace(const std::string& text) {
     if (playerPosition) playerPosition->SetText(text);
 }
+
+}  // namespace game

@@ -32,14 +32,16 @@ using platform::NextFrame;
 using platform::Routine;
 using platform::Wait;
 
+namespace game {
+
 namespace {
 
-CameraOrbit* OrbitOf(GameObject* player) {
-    return player ? player->GetComponentInChildren<CameraOrbit>(true) : nullptr;
+runners::CameraOrbit* OrbitOf(GameObject* player) {
+    return player ? player->GetComponentInChildren<runners::CameraOrbit>(true) : nullptr;
 }
 
 // The next body texture of the AI runners, wrapping at the end of the runner's list.
-int NextTextureIndex(int textureIndex, const ComputerScript& runner) {
+int NextTextureIndex(int textureIndex, const runners::ComputerScript& runner) {
     return textureIndex + 1 < static_cast<int>(runner.textures.size()) ? textureIndex + 1 : 0;
 }
 
@@ -51,7 +53,7 @@ Routine GameManager::InitRoutine() {
     loadingScreen->SetWaiting(false);
 
     namegen = nameGenObject ? nameGenObject->GetComponent<platform::NameGenerator>() : nullptr;
-    playerScript = Player ? Player->GetComponent<PlayerScript>() : nullptr;
+    playerScript = Player ? Player->GetComponent<runners::PlayerScript>() : nullptr;
 
     trackLevel = saveStore->GetInt("TrackLevel", 1);
     setFlag = saveStore->GetInt("SetFlag", defaultFlag);
@@ -116,12 +118,12 @@ Routine GameManager::InitRoutine() {
     SetRoadTextureScale(10.0f);
 
     track::Track* track = CurrentTrack();
-    PlayerScript* player = GetPlayerScript();
+    runners::PlayerScript* player = GetPlayerScript();
     if (track && player && !track->startPositions.empty() && track->startPositions[0]) {
         Player->transform().SetPosition(track->startPositions[0]->transform().Position());
         player->Setup();
         if (player->myName) player->myName->text = playerName;
-        if (CameraOrbit* orbit = OrbitOf(Player.get())) {
+        if (runners::CameraOrbit* orbit = OrbitOf(Player.get())) {
             orbit->rotateCamera = true;
             orbit->speedMod = 2.0f;
         }
@@ -132,7 +134,7 @@ Routine GameManager::InitRoutine() {
         int textureIndex = platform::Random::Range(0, 6);
         for (size_t k = 1; k < track->startPositions.size(); ++k) {
             GameObject* runner = scene().Instantiate(RunnerPrefab);
-            auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr;
+            auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr;
             if (!ai) continue;
             ai->pathway = pathway.get();
             platform::Vector3 start = track->startPositions[k] ? track->startPositions[k]->transform().Position()
@@ -215,17 +217,17 @@ Routine GameManager::ResetLevelRoutine() {
         ApplyTrackToPlayerAndMaterials();
         for (GameObject* runner : Runners) {
             co_await NextFrame();
-            if (auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr) ai->pathway = pathway.get();
+            if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->pathway = pathway.get();
         }
         SetRoadTextureScale(7.0f);
         track = CurrentTrack();
     }
 
-    PlayerScript* player = GetPlayerScript();
+    runners::PlayerScript* player = GetPlayerScript();
     if (track && player && !track->startPositions.empty() && track->startPositions[0]) {
         Player->transform().SetPosition(track->startPositions[0]->transform().Position());
         player->Setup();
-        if (CameraOrbit* orbit = OrbitOf(Player.get())) {
+        if (runners::CameraOrbit* orbit = OrbitOf(Player.get())) {
             orbit->ResetCamera2(0.0f);
             orbit->rotateCamera = true;
             orbit->speedMod = 2.0f;
@@ -235,7 +237,7 @@ Routine GameManager::ResetLevelRoutine() {
     int textureIndex = platform::Random::Range(0, 6);
     for (GameObject* runner : Runners) {
         co_await NextFrame();
-        auto* ai = runner ? runner->GetComponent<ComputerScript>() : nullptr;
+        auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr;
         if (!ai || !track) continue;
         ai->pathway = pathway.get();
         size_t index = static_cast<size_t>(ai->startPosition);
@@ -251,7 +253,7 @@ Routine GameManager::ResetLevelRoutine() {
     if (track) {
         for (const auto* crowd : {&track->crowd1, &track->crowd2}) {
             if (!*crowd) continue;
-            for (PersonCrowd* person : (*crowd)->GetComponentsInChildren<PersonCrowd>(true)) person->StopAnimations();
+            for (props::PersonCrowd* person : (*crowd)->GetComponentsInChildren<props::PersonCrowd>(true)) person->StopAnimations();
         }
     }
     resetting = false;
@@ -295,7 +297,7 @@ void GameManager::ApplyTrackToPlayerAndMaterials() {
     if (balloonMainMaterial) balloonMainMaterial->mainTexture = track->balloonTexture;
     if (balloonTipMaterial) balloonTipMaterial->mainTexture = track->balloonTexture;
     pathway = track->trackPathway.get();
-    if (PlayerScript* player = GetPlayerScript()) player->pathway = pathway.get();
+    if (runners::PlayerScript* player = GetPlayerScript()) player->pathway = pathway.get();
 }
 
 // The road texture repeats along the track: one tile per `divisor` metres of path.
@@ -308,3 +310,5 @@ void GameManager::SetRoadTextureScale(float divisor) {
 std::string GameManager::Localized(const std::string& key) const {
     return platform::Localization::Get(key);
 }
+
+}  // namespace game

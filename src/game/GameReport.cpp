@@ -15,6 +15,8 @@
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 
+namespace game {
+
 namespace {
 
 // Fields go out in the order they are listed, as the report documents them.
@@ -53,9 +55,9 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
     std::vector<Finisher> finishers;
     for (platform::GameObject* runner : gm.AllRunners()) {
         if (!runner) continue;
-        if (auto* ai = runner->GetComponent<ComputerScript>()) {
+        if (auto* ai = runner->GetComponent<runners::ComputerScript>()) {
             if (ai->finishedRace) finishers.push_back({ai->myName ? ai->myName->text : std::string(), ai->finishPosition, false});
-        } else if (auto* player = runner->GetComponent<PlayerScript>()) {
+        } else if (auto* player = runner->GetComponent<runners::PlayerScript>()) {
             if (player->finishedRace) finishers.push_back({gm.PlayerName(), player->finishPosition, true});
         }
     }
@@ -65,7 +67,7 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
     for (const Finisher& f : finishers)
         list.push_back(Json{{"name", f.name}, {"finishPosition", f.finishPosition}, {"player", f.player}});
 
-    PlayerScript* player = gm.GetPlayerScript();
+    runners::PlayerScript* player = gm.GetPlayerScript();
     int finishPosition = player ? player->finishPosition : 0;
     bool finished = player && player->finishedRace;
     std::string placeLabel = gm.playerPosition ? gm.playerPosition->text() : std::string();
@@ -82,3 +84,5 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
                       {"raceSeconds", raceSeconds},
                       {"frame", platform::Time::frameCount()}});
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 // to the stream.
 #include <iosfwd>
 
+namespace game {
+
 class GameManager;
 
 class GameReport {
@@ -22,3 +24,5 @@ public:
 private:
     std::ostream* out_;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace game {
+
 std::string LevelLayout::ToJsonLine() const {
     nlohmann::ordered_json j;
     j["event"] = "level";
@@ -20,3 +22,5 @@ std::string LevelLayout::ToJsonLine() const {
         jsonMarkers.push_back(nlohmann::ordered_json{{"distance", m.distance}, {"label", m.label}, {"pointIndex", m.pointIndex}});
     return j.dump();
 }
+
+}  // namespace game

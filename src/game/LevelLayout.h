@@ -6,6 +6,8 @@
 
 #include "platform/core/Vector3.h"
 
+namespace game {
+
 struct PlacedItem {
     std::string templateName;  // the template's name, e.g. "wallPrefab"
     float distance = 0.0f;     // D of this placement along the path
@@ -34,3 +36,5 @@ struct LevelLayout {
     // One JSON line: {"event":"level","totalDistance":...,"items":[...],"markers":[...]}.
     std::string ToJsonLine() const;
 };
+
+}  // namespace game

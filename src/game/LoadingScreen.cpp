@@ -7,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "platform/visual/ScreenCover.h"
 
+namespace game {
+
 LoadingScreen::LoadingScreen() {
     RegisterCall("SwitchClockwiseTrue", &LoadingScreen::SwitchClockwiseTrue);
     RegisterCall("SwitchClockwiseFalse", &LoadingScreen::SwitchClockwiseFalse);
@@ -78,3 +80,5 @@ platform::Routine LoadingScreen::StopLoadingDelayed() {
     SetActive(loadingText, false);
     for (const auto& tip : tips) SetActive(tip, false);
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@ class GameObject;
 class Image;
 }  // namespace platform
 
+namespace game {
+
 class LoadingScreen : public platform::Component {
 public:
     platform::Ref<platform::GameObject> loadingOverlay;
@@ -42,3 +44,5 @@ private:
 
     platform::TweenSequence circleSeq;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 
+namespace game {
+
 namespace {
 // The label's number, or 0 when it shows something else (the eliminated text).
 int PlaceOf(const std::string& text) {
@@ -49,3 +51,5 @@ void PlaceLabelMotion::LateUpdate() {
                                restColor_.b + (mark.b - restColor_.b) * k, restColor_.a);
     timer_ = std::max(0.0f, timer_ - platform::Time::deltaTime());
 }
+
+}  // namespace game

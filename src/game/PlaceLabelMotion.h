@@ -13,6 +13,8 @@ namespace platform {
 class Label;
 }
 
+namespace game {
+
 class PlaceLabelMotion : public platform::Component {
 public:
     platform::Ref<platform::Label> label;
@@ -34,3 +36,5 @@ private:
     float timer_ = 0.0f;
     platform::Color restColor_ = platform::Color::white();
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "game/FlightHint.h"
 #include "game/GameManager.h"
 
+namespace game {
+
 platform::SaveSchema GameSaveSchema() {
     using Rule = platform::SaveKeyRule;
     // Tops far beyond any real play, low enough that the game's +1 never overflows an int.
@@ -20,3 +22,5 @@ platform::SaveSchema GameSaveSchema() {
         {FlightHint::landingsKey, Rule::Int(0, counterTop)},
     };
 }
+
+}  // namespace game

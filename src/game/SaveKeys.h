@@ -3,4 +3,8 @@
 // hand-edited or damaged file key by key and a counter saturates instead of overflowing.
 #include "platform/services/SaveStore.h"
 
+namespace game {
+
 platform::SaveSchema GameSaveSchema();
+
+}  // namespace game

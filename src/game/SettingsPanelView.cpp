@@ -3,6 +3,8 @@
 #include "game/GameManager.h"
 #include "platform/ui/Image.h"
 
+namespace game {
+
 void SettingsPanelView::LateUpdate() {
     const GameManager* gm = gameManager.get();
     if (!gm) return;
@@ -13,3 +15,5 @@ void SettingsPanelView::LateUpdate() {
     }
     if (optionsControl) optionsControl->color = gm->IsSettingsMenuShown() ? optionsOpen : optionsClosed;
 }
+
+}  // namespace game

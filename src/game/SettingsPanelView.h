@@ -11,6 +11,8 @@ namespace platform {
 class Image;
 }
 
+namespace game {
+
 class GameManager;
 
 class SettingsPanelView : public platform::Component {
@@ -26,3 +28,5 @@ public:
 
     void LateUpdate() override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "track/Track.h"
 
+namespace props {
+
 void Balloon::ExplodeBalloon() {
     // Off first, then on, so the burst plays from its start even if it played before.
     particleExplosion->SetActive(false);
@@ -31,3 +33,5 @@ void ResetBalloons(const track::Track& track) {
         if (auto* balloon = (*slot)->GetComponent<Balloon>()) balloon->ResetBalloon();
     }
 }
+
+}  // namespace props

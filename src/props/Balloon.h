@@ -12,6 +12,8 @@ namespace track {
 class Track;
 }  // namespace track
 
+namespace props {
+
 class Balloon : public platform::Component {
 public:
     platform::Ref<platform::SphereCollider> sc;  // the trigger runners find on layer 17
@@ -27,3 +29,5 @@ public:
 
 // Puts every finish balloon of a track back (whole, poppable), balloon1 to balloon8 in order.
 void ResetBalloons(const track::Track& track);
+
+}  // namespace props

@@ -10,6 +10,8 @@
 
 using namespace platform;
 
+namespace props {
+
 namespace {
 constexpr float kSplashHeight = -1.55f;
 }  // namespace
@@ -27,10 +29,12 @@ void Dolphin::Update() {
 }
 
 void Dolphin::OnTriggerEnter(Collider& other) {
-    if (other.gameObject()->layer != runners::LayerWater) return;
+    if (other.gameObject()->layer != track::LayerWater) return;
     waterSplash->SetActive(false);
     Vector3 nose = nosePosition->transform().Position();
     waterSplash->transform().SetPosition({nose.x, kSplashHeight, nose.z});
     waterSplash->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
     waterSplash->SetActive(true);
 }
+
+}  // namespace props

@@ -12,6 +12,8 @@ namespace track {
 class TrackPath;
 }
 
+namespace props {
+
 class Dolphin : public platform::Component {
 public:
     platform::Ref<track::TrackPath> pathway;
@@ -26,3 +28,5 @@ public:
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
 };
+
+}  // namespace props

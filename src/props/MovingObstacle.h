@@ -7,9 +7,13 @@ namespace platform {
 class GameObject;
 }
 
+namespace props {
+
 class MovingObstacle : public platform::Component {
 public:
     platform::Ref<platform::GameObject> movingPart;
 
     void Start() override;
 };
+
+}  // namespace props

@@ -6,6 +6,8 @@
 
 using namespace platform;
 
+namespace props {
+
 void PersonCrowd::Awake() {
     anim = GetComponent<Animator>();
     if (anim) anim->SetInteger("StartAnimation", Random::Range(0, 3));
@@ -30,3 +32,5 @@ void PersonCrowd::StopAnimations() {
 bool PersonCrowd::isVisible() const { return body_ && body_->enabled(); }
 
 ModelRenderer* PersonCrowd::body() const { return body_.get(); }
+
+}  // namespace props

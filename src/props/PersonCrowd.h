@@ -12,6 +12,8 @@ class Animator;
 class ModelRenderer;
 }  // namespace platform
 
+namespace props {
+
 class PersonCrowd : public platform::Component {
 public:
     platform::Ref<platform::Animator> anim;
@@ -27,3 +29,5 @@ public:
 private:
     platform::Ref<platform::ModelRenderer> body_;
 };
+
+}  // namespace props

@@ -7,6 +7,8 @@
 
 using namespace platform;
 
+namespace props {
+
 void PowerupScript::Start() {
     // One full turn about the bolt's own vertical axis every rotateTime, restarting each cycle.
     float x = bolt->transform().LocalEulerAngles().x;
@@ -28,3 +30,5 @@ Routine PowerupScript::ComeBack() {
     sCollider->SetEnabled(true);
     ps->SetActive(true);
 }
+
+}  // namespace props

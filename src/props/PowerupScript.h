@@ -10,6 +10,8 @@ class ModelRenderer;
 class SphereCollider;
 }  // namespace platform
 
+namespace props {
+
 class PowerupScript : public platform::Component {
 public:
     // Set by the scene from its prop settings (scene/PropTemplates.h).
@@ -26,3 +28,5 @@ public:
 private:
     platform::Routine ComeBack();
 };
+
+}  // namespace props

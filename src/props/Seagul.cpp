@@ -7,6 +7,8 @@
 
 using namespace platform;
 
+namespace props {
+
 void Seagul::Start() {
     if (flockLeader) distanceTravelled = Random::Range(0.0f, pathway->length() - 10.0f);
     anim = GetComponent<Animator>();
@@ -19,3 +21,5 @@ void Seagul::Update() {
     transform().SetPosition(pathway->PointAtDistance(distanceTravelled, end));
     transform().SetRotation(pathway->RotationAtDistance(distanceTravelled, end));
 }
+
+}  // namespace props

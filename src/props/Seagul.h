@@ -12,6 +12,8 @@ namespace track {
 class TrackPath;
 }
 
+namespace props {
+
 class Seagul : public platform::Component {
 public:
     platform::Ref<track::TrackPath> pathway;
@@ -24,3 +26,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace props

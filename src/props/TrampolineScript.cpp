@@ -7,6 +7,8 @@
 
 using namespace platform;
 
+namespace props {
+
 void TrampolineScript::Start() {
     bounceCircle->transform().SetLocalPosition(Vector3::zero());
     audioSource = GetComponent<AudioSource>();
@@ -21,5 +23,7 @@ void TrampolineScript::Bounce() {
         .Append(Tween::LocalMoveY(disc, 0.17f, 0.2f).SetEase(Ease::OutBounce))
         .AppendInterval(1.0f)
         .Append(Tween::LocalMoveY(disc, 0.0f, 0.25f));
-    if (!RaceState::current->soundOff && audioSource) audioSource->Play();
+    if (!track::RaceState::current->soundOff && audioSource) audioSource->Play();
 }
+
+}  // namespace props

@@ -10,6 +10,8 @@ class AudioSource;
 class GameObject;
 }  // namespace platform
 
+namespace props {
+
 class TrampolineScript : public platform::Component {
 public:
     platform::Ref<platform::GameObject> bounceCircle;
@@ -21,3 +23,5 @@ public:
     void Start() override;
     void Bounce();
 };
+
+}  // namespace props

@@ -13,6 +13,8 @@
 
 using namespace platform;
 
+namespace props {
+
 WallExploder::WallExploder() { RegisterCall("ResetWall", &WallExploder::ResetWall); }
 
 void WallExploder::Start() {
@@ -41,7 +43,7 @@ void WallExploder::ExplodeWall(Vector3 forceDir, float power) {
         body->AddForceAtPosition(force, point, ForceMode::Impulse);
         body->SetUseGravity(true);
     }
-    if (!RaceState::current->soundOff) {
+    if (!track::RaceState::current->soundOff) {
         if (auto* source = GetComponent<AudioSource>()) source->Play();
     }
     Invoke("ResetWall", 6.0f);
@@ -64,3 +66,5 @@ void WallExploder::ResetWall() {
     if (shadow) shadow->SetActive(true);
     if (movingWall) props::StartSlidingMotion(transform());
 }
+
+}  // namespace props

@@ -15,6 +15,8 @@ class GameObject;
 class Rigidbody;
 }  // namespace platform
 
+namespace props {
+
 class WallExploder : public platform::Component {
 public:
     static constexpr int kMaxBoxes = 9;
@@ -34,3 +36,5 @@ public:
 private:
     void ResetWall();
 };
+
+}  // namespace props

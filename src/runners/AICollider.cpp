@@ -7,21 +7,22 @@
 #include "track/RunnerLayers.h"
 
 using namespace platform;
-using namespace runners;
+
+namespace runners {
 
 void AICollider::Start() { cpuScript = GetComponentInParent<ComputerScript>(); }
 
 void AICollider::OnTriggerEnter(Collider& other) {
     if (!cpuScript) return;
     switch (other.gameObject()->layer) {
-        case LayerObstacle:
-        case LayerWall: SetSide(true); break;
-        case LayerPowerup:
+        case track::LayerObstacle:
+        case track::LayerWall: SetSide(true); break;
+        case track::LayerPowerup:
             if (Random::Range(0, 9) < 7) Attract();
             break;
-        case LayerSmallTrampoline: {
+        case track::LayerSmallTrampoline: {
             // Near the end a trampoline is avoided like an obstacle.
-            const RaceState* gm = RaceState::current;
+            const track::RaceState* gm = track::RaceState::current;
             if (gm && cpuScript->distanceTravelled > 0.9f * gm->totalDistance)
                 SetSide(true);
             else if (Random::Range(0, 9) < 5)
@@ -38,3 +39,5 @@ void AICollider::Attract() {
 }
 
 void AICollider::SetSide(bool blocked) { cpuScript->SetObstacleFlag(static_cast<int>(colType), blocked); }
+
+}  // namespace runners

@@ -10,6 +10,8 @@ namespace platform {
 class Collider;
 }  // namespace platform
 
+namespace runners {
+
 class ComputerScript;
 
 enum class WhichCollider { LeftCollider = 0, CenterCollider = 1, RightCollider = 2 };
@@ -30,3 +32,5 @@ private:
     void Attract();
     void SetSide(bool blocked);
 };
+
+}  // namespace runners

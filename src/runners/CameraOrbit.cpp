@@ -9,6 +9,8 @@
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 void CameraOrbit::Start() {
     platform::Transform& rig = transform();
     startRotation = rig.EulerAngles();
@@ -47,3 +49,5 @@ void CameraOrbit::ResetCameraFinish(float time) {
     Tween::LocalRotate(transform(), {180.0f, -25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
     Tween::LocalMove(transform(), {-5.4f, 0.0f, 20.0f}, time).SetEase(platform::Ease::Linear);
 }
+
+}  // namespace runners

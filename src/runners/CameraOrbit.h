@@ -6,6 +6,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 
+namespace runners {
+
 class CameraOrbit : public platform::Component {
 public:
     platform::Ref<platform::GameObject> target;          // the player's runner, the orbit centre
@@ -28,3 +30,5 @@ public:
     // Tween to the view from in front of the runner; for scene events, the race never calls it.
     void ResetCameraFinish(float time);
 };
+
+}  // namespace runners

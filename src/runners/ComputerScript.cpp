@@ -25,14 +25,15 @@
 #include "track/TrackPath.h"
 
 using namespace platform;
-using namespace runners;
+
+namespace runners {
 
 namespace {
 // The upright stance of the model inside the rolled runner frame.
 constexpr Vector3 kCharacterUpright{0, 0, 90};
 // AI runners swing toward the path point by spherical interpolation of the position vectors,
 // as they always have (the player's runner moves in a straight line instead).
-constexpr Runner::Kind computerKind{true, 0.5f, MaskOf(LayerWater, LayerRoad), -1.6f};
+constexpr Runner::Kind computerKind{true, 0.5f, track::MaskOf(track::LayerWater, track::LayerRoad), -1.6f};
 }  // namespace
 
 ComputerScript::ComputerScript() : Runner(computerKind) {
@@ -58,12 +59,12 @@ void ComputerScript::Start() {
 
 bool ComputerScript::Flying() const {
     // A finished runner is moved only by its finish tweens; a pushed one just flies.
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     return gm && gm->raceStarted && inAir && !inWater && !finishedRace && !justPushed;
 }
 
 bool ComputerScript::Driving() const {
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     return gm && gm->raceStarted && !inAir && !inWater && !finishedRace;
 }
 
@@ -94,7 +95,7 @@ void ComputerScript::Update() {
     // the ramp, which runs on real time, goes on.
     SpeedRamp();
 
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (gm && gm->raceStarted) {
         const Vector3 from = SweepOrigin();
         if (inAir || finishedRace) {
@@ -111,7 +112,7 @@ void ComputerScript::Update() {
 }
 
 void ComputerScript::Setup(int textureIndex) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     Transform& t = transform();
 
     // 1. Nothing left running from the last race.
@@ -247,3 +248,5 @@ void ComputerScript::SetObstacleFlag(int side, bool value) {
         default: rightObstacle = value; break;
     }
 }
+
+}  // namespace runners

@@ -22,6 +22,8 @@ namespace platform {
 struct Collision;
 }  // namespace platform
 
+namespace runners {
+
 class ComputerScript : public Runner {
 public:
     ComputerScript();
@@ -131,3 +133,5 @@ private:
     float driven_ = 0.0f;           // of this frame, driven on the ground by its fixed steps
     int64_t decidedAtStep_ = -1;    // the fixed step of the last sideways decision
 };
+
+}  // namespace runners

@@ -16,7 +16,8 @@
 #include "track/TrackPath.h"
 
 using namespace platform;
-using namespace runners;
+
+namespace runners {
 
 namespace {
 constexpr float kLandingMarkerRadius = 100.0f;
@@ -25,14 +26,14 @@ constexpr int kBumpSpeed = 30;  // a bump needs at least this speed
 }  // namespace
 
 void ComputerScript::OnCollisionEnter(const Collision& collision) {
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (!gm || !gm->raceStarted) return;
     GameObject* other = collision.gameObject.get();
     if (!other) return;
     switch (other->layer) {
-        case LayerRoad: LandOnTrack(); break;
-        case LayerRunner: Bump(*other); break;
-        case LayerOut: KnockedOut(); break;
+        case track::LayerRoad: LandOnTrack(); break;
+        case track::LayerRunner: Bump(*other); break;
+        case track::LayerOut: KnockedOut(); break;
         default: break;
     }
 }
@@ -63,7 +64,7 @@ void ComputerScript::Bump(GameObject& other) {
     hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
     Restart(hitParticles);
     if (Random::Range(0, 1) == 1) {
-        const RaceState* gm = RaceState::current;
+        const track::RaceState* gm = track::RaceState::current;
         const bool bubbleUp = emojiBubble->activeSelf();
         if (gm && !gm->emojisEvil.empty() && !bubbleUp)
             ShowEmoji(gm->emojisEvil[static_cast<size_t>(Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
@@ -108,3 +109,5 @@ Routine ComputerScript::SwitchJustBumped() {
 }
 
 void ComputerScript::SwitchOffJustBumped() { justBumped = false; }
+
+}  // namespace runners

@@ -16,7 +16,8 @@
 #include "track/TrackPath.h"
 
 using namespace platform;
-using namespace runners;
+
+namespace runners {
 
 namespace {
 constexpr float kRoadHalfWidth = 4.5f;
@@ -130,7 +131,7 @@ void ComputerScript::FlightToTarget() {
 void ComputerScript::FlightFindRoad() {
     if (!character || !leftTest || !rightTest) return;
     const Vector3 down = -character->transform().Up();
-    const int mask = static_cast<int>(MaskOf(LayerRoad, LayerBigTrampoline));
+    const int mask = static_cast<int>(track::MaskOf(track::LayerRoad, track::LayerBigTrampoline));
     const auto right = Physics::SphereCast(rightTest->transform().Position() + Vector3::up(), 1.0f, down, 100.0f, mask);
     const auto left = Physics::SphereCast(leftTest->transform().Position() + Vector3::up(), 1.0f, down, 100.0f, mask);
     if (right || left) foundTrackAgain = false;
@@ -209,3 +210,5 @@ Routine ComputerScript::SwitchJustTeleported() {
     co_await Wait(2.5f);
     justTeleported = false;
 }
+
+}  // namespace runners

@@ -12,6 +12,8 @@
 
 using namespace platform;
 
+namespace runners {
+
 namespace {
 const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
     if (sprites.empty()) return nullptr;
@@ -20,7 +22,7 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 }  // namespace
 
 void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunners) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     const int oldPosition = position;
     CountPlace(allRunners);
     if (!gm) return;
@@ -91,7 +93,7 @@ Routine ComputerScript::FinishEmojiDisplay(float /*delay*/) {
 
 void ComputerScript::DisplayLaughEmoji() {
     // The chance is the caller's.
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (!gm) return;
     if (const SpritePtr* laugh = RandomSprite(gm->emojisLaugh)) ShowEmoji(*laugh);
 }
@@ -100,7 +102,9 @@ void ComputerScript::DisplayTeaseEmoji() {
     if (emojiBubble->activeSelf()) return;
     // The draw is made only when the bubble is down.
     if (Random::Range(0, 9) > 4) return;
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (!gm) return;
     if (const SpritePtr* tease = RandomSprite(gm->emojisTease)) ShowEmoji(*tease);
 }
+
+}  // namespace runners

@@ -26,7 +26,8 @@
 #include "track/TrackPath.h"
 
 using namespace platform;
-using namespace runners;
+
+namespace runners {
 
 namespace {
 constexpr Vector3 kCharacterUpright{0, 0, 90};
@@ -44,19 +45,19 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 }  // namespace
 
 void ComputerScript::OnTriggerEnter(Collider& other) {
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (!gm || !gm->raceStarted) return;
     GameObject& what = *other.gameObject();
     // The AI has no response to the finish sensor box (layer 22).
     switch (what.layer) {
-        case LayerSmallTrampoline: Launch(what, false); break;
-        case LayerBigTrampoline: Launch(what, true); break;
-        case LayerWater: EnterWater(); break;
-        case LayerObstacle: HitObstacle(); break;
-        case LayerPowerup: TakePowerup(what); break;
-        case LayerFinishLine: CrossFinishLine(); break;
-        case LayerBalloon: PopBalloon(what); break;
-        case LayerWall: HitWall(what); break;
+        case track::LayerSmallTrampoline: Launch(what, false); break;
+        case track::LayerBigTrampoline: Launch(what, true); break;
+        case track::LayerWater: EnterWater(); break;
+        case track::LayerObstacle: HitObstacle(); break;
+        case track::LayerPowerup: TakePowerup(what); break;
+        case track::LayerFinishLine: CrossFinishLine(); break;
+        case track::LayerBalloon: PopBalloon(what); break;
+        case track::LayerWall: HitWall(what); break;
         default: break;
     }
 }
@@ -75,13 +76,13 @@ void ComputerScript::Launch(GameObject& trampoline, bool big) {
         ChooseAirTargetSmall();
     } else {
         ChooseAirTargetBig();
-        const RaceState* gm = RaceState::current;
+        const track::RaceState* gm = track::RaceState::current;
         if (gm && gm->emojisHappy.size() >= 2) ShowEmoji(gm->emojisHappy[static_cast<size_t>(Random::Range(0, 1))]);
     }
 }
 
 void ComputerScript::ChooseAirTargetSmall() {
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     const float total = gm ? gm->totalDistance : 0.0f;
     // Near the end of the race the AI just flies on.
     if (!smartAirAI || distanceTravelled > 0.85f * total) {
@@ -107,7 +108,7 @@ void ComputerScript::ChooseAirTargetSmall() {
         }
         // Not far enough along the road: a big trampoline well away may be worth the flight.
         targetLocked = false;
-        const int n = OverlapAround(jumpDetectionDistance, static_cast<int>(MaskOf(LayerBigTrampoline)));
+        const int n = OverlapAround(jumpDetectionDistance, static_cast<int>(track::MaskOf(track::LayerBigTrampoline)));
         for (int i = 0; i < n; ++i) {
             const Vector3 t = queryHits_[static_cast<size_t>(i)]->transform().Position();
             if (Vector3::Distance(p, t) >= 100.0f && distanceTravelled <= 0.75f * total) {
@@ -122,7 +123,7 @@ void ComputerScript::ChooseAirTargetSmall() {
     }
     targetLocked = false;
     if (!smartSuperAirAI) return;
-    const int n = OverlapAround(jumpDetectionDistance, static_cast<int>(MaskOf(LayerBigTrampoline)));
+    const int n = OverlapAround(jumpDetectionDistance, static_cast<int>(track::MaskOf(track::LayerBigTrampoline)));
     for (int i = 0; i < n; ++i) {
         const Vector3 t = queryHits_[static_cast<size_t>(i)]->transform().Position();
         if (Vector3::Distance(p, t) - distanceTravelled >= jumpThresholdDistance) {
@@ -160,7 +161,7 @@ void ComputerScript::TakePowerup(GameObject& powerup) {
     if (justTeleported || justPushed) return;
     BeginSuperSpeed(powerup);
     SetTrailEmitting(trailRendPushed, false);
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (gm && gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
@@ -184,21 +185,21 @@ void ComputerScript::CrossFinishLine() {
 }
 
 void ComputerScript::PopBalloon(GameObject& balloon) {
-    if (auto* script = balloon.GetComponentInParent<Balloon>()) script->ExplodeBalloon();
+    if (auto* script = balloon.GetComponentInParent<props::Balloon>()) script->ExplodeBalloon();
 }
 
 void ComputerScript::HitWall(GameObject& wall) {
-    if (auto* exploder = wall.GetComponentInParent<WallExploder>())
+    if (auto* exploder = wall.GetComponentInParent<props::WallExploder>())
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
     if (superSpeed || inAir) return;
     anim->SetTrigger("KnockedBack");
     currentSpeed = -6;
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (gm) {
         if (const SpritePtr* hit = RandomSprite(gm->emojisHit)) ShowEmoji(*hit);
     }
     // Runners nearby laugh; this runner is among them, but its own bubble is already up.
-    const int n = OverlapAround(15.0f, static_cast<int>(MaskOf(LayerRunner)));
+    const int n = OverlapAround(15.0f, static_cast<int>(track::MaskOf(track::LayerRunner)));
     for (int i = 0; i < n; ++i) {
         GameObject* near = queryHits_[static_cast<size_t>(i)]->gameObject();
         if (auto* ai = near->GetComponentInParent<ComputerScript>()) {
@@ -208,3 +209,5 @@ void ComputerScript::HitWall(GameObject& wall) {
         }
     }
 }
+
+}  // namespace runners

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace runners {
+
 // What an AI runner draws at the start of a race: its start speed and its skills. Chances are
 // in tenths: a draw from 0 to 9 below the chance gives the skill.
 struct ComputerSkills {
@@ -8,3 +11,5 @@ struct ComputerSkills {
     int airChance = 5;       // tenths: aims its flights along the track (from the second track)
     int superAirChance = 5;  // tenths, of those: aims flights at big trampolines (from the fourth track)
 };
+
+}  // namespace runners

@@ -13,6 +13,8 @@
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 constexpr platform::Color WaterColor() { return {255 / 255.0f, 0.0f, 0.0f, 150 / 255.0f}; }
@@ -29,11 +31,11 @@ void LandingTarget::Update() {
     platform::Transform& marker = transform();
     Vector3 p = marker.Position();
     auto hit = platform::Physics::SphereCast({p.x, 50.0f, p.z}, 0.1f, Vector3::down(), 100.0f,
-                                             runners::MaskOf(runners::LayerWater, runners::LayerRoad,
-                                                             runners::LayerBigTrampoline));
+                                             track::MaskOf(track::LayerWater, track::LayerRoad,
+                                                             track::LayerBigTrampoline));
     if (hit) {
         marker.SetPosition({p.x, hit->point.y + yOffset, p.z});
-        bool overWater = hit->collider && hit->collider->gameObject()->layer == runners::LayerWater;
+        bool overWater = hit->collider && hit->collider->gameObject()->layer == track::LayerWater;
         if (overWater) {
             if (!setRedColor) {
                 setRedColor = true;
@@ -41,7 +43,7 @@ void LandingTarget::Update() {
             }
         } else if (setRedColor) {
             setRedColor = false;
-            RaceState* gm = RaceState::current;
+            track::RaceState* gm = track::RaceState::current;
             if (sr) sr->color = (gm && gm->trackLevelActual == 2) ? SecondTrackColor() : NormalColor();
         }
     }
@@ -75,3 +77,5 @@ void LandingTarget::StopTarget() {
     }
     transform().SetLocalScale({restingScale, restingScale, restingScale});
 }
+
+}  // namespace runners

@@ -9,6 +9,8 @@ namespace platform {
 class SpriteRenderer;
 }
 
+namespace runners {
+
 class LandingTarget : public platform::Component {
 public:
     float yOffset = 0.1f;                        // height above the surface below
@@ -24,3 +26,5 @@ public:
     // Stop the animations and restore the resting size.
     void StopTarget();
 };
+
+}  // namespace runners

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "runners/Runner.h"
 
+namespace runners {
+
 float RunnerDistance(const platform::GameObject* runner) { return Runner::DistanceOf(runner); }
 
 bool FirstAmongLevelRunners(const platform::GameObject* self, float distance, const std::vector<platform::GameObject*>& allRunners) {
@@ -12,3 +14,5 @@ bool FirstAmongLevelRunners(const platform::GameObject* self, float distance, co
     }
     return true;
 }
+
+}  // namespace runners

@@ -8,8 +8,12 @@ namespace platform {
 class GameObject;
 }
 
+namespace runners {
+
 // The distance along the track of a runner's object (its AI or player script); 0 without one.
 float RunnerDistance(const platform::GameObject* runner);
 
 // True when no runner before `self` in `allRunners` stands level with `distance`.
 bool FirstAmongLevelRunners(const platform::GameObject* self, float distance, const std::vector<platform::GameObject*>& allRunners);
+
+}  // namespace runners

@@ -31,6 +31,8 @@ using platform::Time;
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 constexpr float roadHalfWidth = 4.5f;
@@ -48,7 +50,7 @@ const Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 // The player moves linearly toward the path point (AI runners swing spherically); its
 // shadow also falls on big trampolines.
 constexpr Runner::Kind playerKind{false, 0.25f,
-                                  runners::MaskOf(runners::LayerWater, runners::LayerRoad, runners::LayerBigTrampoline),
+                                  track::MaskOf(track::LayerWater, track::LayerRoad, track::LayerBigTrampoline),
                                   -1.57f};
 
 PlayerScript::PlayerScript() : Runner(playerKind) {
@@ -88,7 +90,7 @@ LandingTarget* PlayerScript::Landing() const {
 // ---- The frame ----
 
 bool PlayerScript::Flying() const {
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     return gm && gm->raceStarted && !gm->isPaused && inAir && !inWater && !finishedRace;
 }
 
@@ -102,7 +104,7 @@ void PlayerScript::FixedUpdate() {
 }
 
 void PlayerScript::Update() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     if (!gm || gm->isPaused) return;
 
     SpeedRamp();
@@ -200,7 +202,7 @@ void PlayerScript::SampleTouch() {
 }
 
 bool PlayerScript::CameraFollow(float dt) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     CameraOrbit* orbit = Orbit();
     if (orbit && !orbit->rotateCamera && theCamera) {
         if (inAir) {
@@ -270,8 +272,8 @@ void PlayerScript::StartRace() {
     currentSpeed = 3;
     topSpeed = maxSpeed;
     anim->SetBool("IsRunning", true);
-    RaceState* gm = RaceState::current;
-    if (gm && gm->cameraView == RaceState::camView::fps) {
+    track::RaceState* gm = track::RaceState::current;
+    if (gm && gm->cameraView == track::RaceState::camView::fps) {
         // In the first-person view the camera swings a little further than the model.
         camMoveFactor = 1.1f;
         SetNameShown(false);
@@ -295,7 +297,7 @@ void PlayerScript::AdjustSpeed(int newSpeed) {
 // ---- Small helpers ----
 
 void PlayerScript::PlayHaptic(platform::HapticType type) const {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     if (gm && gm->vibrateOff) return;
     platform::Haptics::Play(type);
 }
@@ -317,3 +319,5 @@ void PlayerScript::TweenCameraTo(Vector3 euler, Vector3 position, float time) {
     Tween::LocalRotate(theCamera->transform(), euler, time);
     Tween::LocalMove(theCamera->transform(), position, time);
 }
+
+}  // namespace runners

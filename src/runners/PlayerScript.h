@@ -18,6 +18,8 @@ struct Collision;
 enum class HapticType;
 }  // namespace platform
 
+namespace runners {
+
 class CameraOrbit;
 class LandingTarget;
 
@@ -133,3 +135,5 @@ private:
     platform::Ref<CameraOrbit> orbit_;      // on theCamera, found when the component starts
     platform::Ref<LandingTarget> landing_;  // on landingTarget
 };
+
+}  // namespace runners

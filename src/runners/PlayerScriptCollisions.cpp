@@ -28,6 +28,8 @@ using platform::Mathf;
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 constexpr float markerSearchRadius = 110.0f;
@@ -36,13 +38,13 @@ constexpr int bumpSpeed = 30;
 }  // namespace
 
 void PlayerScript::OnCollisionEnter(const platform::Collision& collision) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     if (!gm || !gm->raceStarted || !collision.gameObject) return;
     platform::GameObject& other = *collision.gameObject;
     switch (other.layer) {
-    case runners::LayerRoad: LandOnTrack(); break;
-    case runners::LayerRunner: Bump(other); break;
-    case runners::LayerOut: KnockedOut(); break;
+    case track::LayerRoad: LandOnTrack(); break;
+    case track::LayerRunner: Bump(other); break;
+    case track::LayerOut: KnockedOut(); break;
     default: break;
     }
 }
@@ -73,7 +75,7 @@ void PlayerScript::Bump(platform::GameObject& other) {
 
     hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
     Restart(hitParticles);
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     if (platform::Random::Range(0, 1) == 1 && !gm->emojisEvil.empty())
         ShowEmoji(gm->emojisEvil[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
     PlayHaptic(HapticType::MediumImpact);
@@ -97,3 +99,5 @@ void PlayerScript::KnockedOut() {
     Tween::FieldOfView(*mainCam, 50.0f, 1.0f);
     StartRoutine("ShowContinueButton", ShowContinueButton(2.0f, false));
 }
+
+}  // namespace runners

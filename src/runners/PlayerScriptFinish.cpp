@@ -19,6 +19,8 @@
 
 using platform::Vector3;
 
+namespace runners {
+
 // ---- Standings ----
 
 void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& allRunners) {
@@ -27,7 +29,7 @@ void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& a
 }
 
 void PlayerScript::AfterPlaceCount() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     auto setLabel = [gm](const std::string& text) { gm->ShowPlayerPlace(text); };
 
     if (inWater) {
@@ -73,7 +75,7 @@ void PlayerScript::AfterPlaceCount() {
 
     const bool bubbleUp = emojiBubble->activeSelf();
     if (position == 1 && !sharesLeadWithEarlier) {
-        if (crown && !crown->activeSelf() && gm->cameraView != RaceState::camView::fps && !bubbleUp)
+        if (crown && !crown->activeSelf() && gm->cameraView != track::RaceState::camView::fps && !bubbleUp)
             crown->SetActive(true);
     } else if (crown->activeSelf()) {
         crown->SetActive(false);
@@ -83,7 +85,7 @@ void PlayerScript::AfterPlaceCount() {
 // ---- Finish ----
 
 void PlayerScript::FinishSequence() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     platform::Time::SetTimeScale(1.0f);
     rb->SetVelocity(Vector3::zero());
     rb->SetAngularVelocity(Vector3::zero());
@@ -106,7 +108,7 @@ void PlayerScript::PlayWinSound() {
 
 platform::Routine PlayerScript::ShowContinueButton(float delay, bool didWin) {
     co_await platform::Wait(delay);
-    if (RaceState* gm = RaceState::current) gm->EndScreen(didWin);
+    if (track::RaceState* gm = track::RaceState::current) gm->EndScreen(didWin);
 }
 
 // ---- Emojis ----
@@ -132,8 +134,10 @@ platform::Routine PlayerScript::FinishEmojiDisplay(float /*delay*/) {
 }
 
 void PlayerScript::DisplayLaughEmoji() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     if (platform::Random::Range(0, 9) < 5 || !gm || gm->emojisLaugh.empty()) return;
     const int last = static_cast<int>(gm->emojisLaugh.size()) - 1;
     ShowEmoji(gm->emojisLaugh[static_cast<size_t>(platform::Random::Range(0, last))]);
 }
+
+}  // namespace runners

@@ -16,6 +16,8 @@
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 constexpr float markerSnapTime = 0.3f;   // the marker jumps to its point during the first 0.3 s
@@ -82,7 +84,7 @@ platform::Routine PlayerScript::BackToTrackCamView(float delay, float time) {
     co_await platform::Wait(delay);
     platform::Transform& rig = theCamera->transform();
     Tween::LocalRotate(rig, {0.0f, 25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     const int view = gm ? static_cast<int>(gm->cameraView) : 0;
     if (view >= 0 && view < 4) {
         Tween::LocalMoveX(rig, trackViews[view].x, time).SetEase(platform::Ease::Linear);
@@ -90,3 +92,5 @@ platform::Routine PlayerScript::BackToTrackCamView(float delay, float time) {
     }
     Tween::FieldOfView(*mainCam, FOVTrack, time).SetEase(platform::Ease::Linear);
 }
+
+}  // namespace runners

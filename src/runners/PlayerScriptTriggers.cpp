@@ -35,6 +35,8 @@ using platform::HapticType;
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 // What a launch does, small trampoline against big.
@@ -68,19 +70,19 @@ const T& RandomEntry(const std::vector<T>& list) {
 }  // namespace
 
 void PlayerScript::OnTriggerEnter(platform::Collider& other) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     if (!gm || !gm->raceStarted) return;
     platform::GameObject& hit = *other.gameObject();
     switch (hit.layer) {
-    case runners::LayerSmallTrampoline: Launch(hit, false); break;
-    case runners::LayerBigTrampoline: Launch(hit, true); break;
-    case runners::LayerWater: EnterWater(); break;
-    case runners::LayerObstacle: HitObstacle(); break;
-    case runners::LayerPowerup: TakePowerup(hit); break;
-    case runners::LayerFinishLine: CrossFinishLine(); break;
-    case runners::LayerBalloon: PopBalloon(hit); break;
-    case runners::LayerWall: HitWall(hit); break;
-    case runners::LayerFinishSensor: EnterFinishSensor(); break;
+    case track::LayerSmallTrampoline: Launch(hit, false); break;
+    case track::LayerBigTrampoline: Launch(hit, true); break;
+    case track::LayerWater: EnterWater(); break;
+    case track::LayerObstacle: HitObstacle(); break;
+    case track::LayerPowerup: TakePowerup(hit); break;
+    case track::LayerFinishLine: CrossFinishLine(); break;
+    case track::LayerBalloon: PopBalloon(hit); break;
+    case track::LayerWall: HitWall(hit); break;
+    case track::LayerFinishSensor: EnterFinishSensor(); break;
     default: break;
     }
 }
@@ -99,7 +101,7 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     LaunchBody(kind.launch);
     StartRoutine("BackToTrackCamView", BackToTrackCamView(kind.cameraReturnDelay, 0.35f));
 
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     const int view = static_cast<int>(gm->cameraView);
     if (view >= 0 && view < 4 && theCamera) {
         const FlightView& v = flightViews[view];
@@ -133,19 +135,19 @@ void PlayerScript::HitObstacle() {
 }
 
 void PlayerScript::TakePowerup(platform::GameObject& powerup) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     PlayHaptic(HapticType::Failure);
     BeginSuperSpeed(powerup);
     if (gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
 }
 
 void PlayerScript::CrowdReveal() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     track::Track* trackDesc = gm->CurrentTrack();
     if (!trackDesc) return;
     for (const auto& crowd : {trackDesc->crowd1, trackDesc->crowd2}) {
         if (!crowd) continue;
-        for (PersonCrowd* person : crowd->GetComponentsInChildren<PersonCrowd>(true)) person->StartAnimations();
+        for (props::PersonCrowd* person : crowd->GetComponentsInChildren<props::PersonCrowd>(true)) person->StartAnimations();
     }
 }
 
@@ -157,7 +159,7 @@ void PlayerScript::CrossFinishLine() {
     SetActive(landingTarget, false);
     const Vector3 standing = TakeFinishPlace();
     if (finishPosition <= 3) {
-        if (track::Track* trackDesc = RaceState::current->CurrentTrack()) Restart(trackDesc->finishLineConfetti);
+        if (track::Track* trackDesc = track::RaceState::current->CurrentTrack()) Restart(trackDesc->finishLineConfetti);
         PlayOneShot(confetti);
     }
     FinishPose();
@@ -172,13 +174,13 @@ void PlayerScript::CrossFinishLine() {
 }
 
 void PlayerScript::PopBalloon(platform::GameObject& balloon) {
-    if (auto* b = balloon.GetComponentInParent<Balloon>()) b->ExplodeBalloon();
+    if (auto* b = balloon.GetComponentInParent<props::Balloon>()) b->ExplodeBalloon();
 }
 
 void PlayerScript::HitWall(platform::GameObject& wall) {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     PlayHaptic(HapticType::HeavyImpact);
-    if (auto* exploder = wall.GetComponent<WallExploder>())
+    if (auto* exploder = wall.GetComponent<props::WallExploder>())
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
     if (superSpeed || inAir) return;
 
@@ -187,7 +189,7 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
     if (!gm->emojisHit.empty()) ShowEmoji(RandomEntry(gm->emojisHit));
 
     // AI runners nearby laugh at half of the crashes.
-    const int n = OverlapAround(15.0f, runners::MaskOf(runners::LayerRunner));
+    const int n = OverlapAround(15.0f, track::MaskOf(track::LayerRunner));
     for (int i = 0; i < n; ++i) {
         auto* runner = queryHits_[static_cast<size_t>(i)]->gameObject()->GetComponentInParent<ComputerScript>();
         if (!runner) continue;
@@ -197,7 +199,7 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
 
 void PlayerScript::EnterFinishSensor() {
     if (finishSensorTriggered) return;
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     CrowdReveal();
     finishSensorTriggered = true;
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
@@ -206,3 +208,5 @@ void PlayerScript::EnterFinishSensor() {
     Tween::LocalMoveZ(theCamera->transform(), -30.0f, scale).SetEase(platform::Ease::Linear);
     gm->PlayEndCheers();
 }
+
+}  // namespace runners

@@ -32,6 +32,8 @@ using platform::Quaternion;
 using platform::Transform;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 constexpr float followFactor = 10.0f;  // ground motion: the fraction dt x 10 of the way a frame
@@ -273,7 +275,7 @@ void Runner::EnableName() {
 
 const track::TrackPath* Runner::Path() const {
     if (pathway) return pathway.get();
-    if (RaceState::current && RaceState::current->pathway) return RaceState::current->pathway.get();
+    if (track::RaceState::current && track::RaceState::current->pathway) return track::RaceState::current->pathway.get();
     return nullptr;
 }
 
@@ -288,7 +290,7 @@ void Runner::SetAnimPose(bool falling, bool rolling) {
 }
 
 void Runner::PlayOneShot(const ClipPtr& clip, float volume) {
-    const RaceState* gm = RaceState::current;
+    const track::RaceState* gm = track::RaceState::current;
     if (gm && gm->soundOff) return;
     if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
 }
@@ -314,7 +316,7 @@ int64_t Runner::PhysicsSteps() {
 
 const std::vector<int>& Runner::MarkersWithin(float radius) {
     markerIndices_.clear();
-    const int n = OverlapAround(radius, runners::MaskOf(runners::LayerTrackMarker));
+    const int n = OverlapAround(radius, track::MaskOf(track::LayerTrackMarker));
     for (int i = 0; i < n; ++i) {
         if (auto* marker = queryHits_[static_cast<size_t>(i)]->gameObject()->GetComponent<track::TrackMarker>())
             markerIndices_.push_back(marker->myPointIndex);
@@ -322,3 +324,5 @@ const std::vector<int>& Runner::MarkersWithin(float radius) {
     std::sort(markerIndices_.begin(), markerIndices_.end());
     return markerIndices_;
 }
+
+}  // namespace runners

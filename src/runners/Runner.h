@@ -39,6 +39,8 @@ class Track;
 class TrackPath;
 }  // namespace track
 
+namespace runners {
+
 class Runner : public platform::Component {
 public:
     using GameObjectRef = platform::Ref<platform::GameObject>;
@@ -255,6 +257,8 @@ private:
     float rampClock_ = 0.0f;  // ramp ticks due, carried between frames
     float rampedAhead_ = 0.0f;  // real time of this frame CatchUpRamp ramped
     int64_t leanedAtStep_ = -1;  // the fixed step of the last lean
-    runners::TriggerSweep sweep_;
+    TriggerSweep sweep_;
     platform::Ref<platform::CapsuleCollider> body_;
 };
+
+}  // namespace runners

@@ -28,6 +28,8 @@ using platform::Transform;
 using platform::Tween;
 using platform::Vector3;
 
+namespace runners {
+
 namespace {
 
 constexpr float roadHalfWidth = 4.5f;
@@ -59,7 +61,7 @@ void Runner::LaunchBody(const TrampolineLaunch& launch) {
 
 void Runner::LeaveTrampoline(platform::GameObject& trampoline, bool big, float centreTime) {
     Tween::LocalMoveY(character->transform(), 0.0f, centreTime);
-    if (auto* pad = trampoline.GetComponentInParent<TrampolineScript>()) pad->Bounce();
+    if (auto* pad = trampoline.GetComponentInParent<props::TrampolineScript>()) pad->Bounce();
     rb->SetUseGravity(true);
     if (!big && character) character->transform().SetLocalEulerAngles(uprightCharacter);
 }
@@ -70,7 +72,7 @@ platform::Routine Runner::SwitchJustLaunched() {
     // A launch that could not lift the runner (a runner coming down on it took the impulse)
     // leaves it on the road, whose touch came while the launch was fresh: that is its landing.
     const platform::Collider* body = character ? character->GetComponent<platform::Collider>() : nullptr;
-    if (inAir && body && body->IsTouchingLayers(runners::MaskOf(runners::LayerRoad))) LandOnTrack();
+    if (inAir && body && body->IsTouchingLayers(track::MaskOf(track::LayerRoad))) LandOnTrack();
 }
 
 Runner::VertexWindow Runner::LandingWindow(int lo, int hi, int vertexCount) {
@@ -117,7 +119,7 @@ bool Runner::LandOnPath(float markerRadius, float sideBias) {
 // ---- Out of the race ----
 
 void Runner::SinkInWater() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     inWater = true;
     // Runners in the water carry 0.1, 0.2, ... in the order they fell in.
     if (gm) {
@@ -132,7 +134,7 @@ void Runner::SinkInWater() {
 }
 
 void Runner::SplashInWater() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     const Vector3 p = transform().Position();
     if (gm && gm->waterSplash) {
         gm->waterSplash->transform().SetPosition({p.x, splashHeight, p.z});
@@ -174,7 +176,7 @@ void Runner::BeginSuperSpeed(platform::GameObject& powerup) {
     Restart(magicPoof);
     Restart(electricParticles);
     SetTrailEmitting(trailRend, true);
-    if (auto* pickup = powerup.GetComponentInParent<PowerupScript>()) pickup->Taken();
+    if (auto* pickup = powerup.GetComponentInParent<props::PowerupScript>()) pickup->Taken();
 }
 
 void Runner::EndSuperSpeed() {
@@ -195,15 +197,15 @@ Vector3 Runner::SweepOrigin() {
 }
 
 void Runner::SweepThinTriggers(Vector3 from) {
-    const RaceState* race = RaceState::current;
+    const track::RaceState* race = track::RaceState::current;
     if (!race || !race->raceStarted || finishedRace) return;
     // The triggers a runner answers that a frame can carry it past: the water lies under the
     // whole course, so a runner who reaches it stays in it and physics sees that.
     constexpr int thinLayers =
-        runners::MaskOf(runners::LayerSmallTrampoline, runners::LayerBigTrampoline, runners::LayerObstacle,
-                        runners::LayerPowerup, runners::LayerFinishLine, runners::LayerBalloon, runners::LayerWall,
-                        runners::LayerFinishSensor);
-    const runners::SweptBody extent{body_ ? body_->radius() : 0.5f, body_ ? body_->height() * 0.5f : 1.0f};
+        track::MaskOf(track::LayerSmallTrampoline, track::LayerBigTrampoline, track::LayerObstacle,
+                        track::LayerPowerup, track::LayerFinishLine, track::LayerBalloon, track::LayerWall,
+                        track::LayerFinishSensor);
+    const SweptBody extent{body_ ? body_->radius() : 0.5f, body_ ? body_->height() * 0.5f : 1.0f};
     const int n = sweep_.Find(from, SweepOrigin(), extent, thinLayers);
     for (int i = 0; i < n; ++i) {
         platform::Collider* trigger = sweep_.Crossed(i);
@@ -218,7 +220,7 @@ void Runner::SweepThinTriggers(Vector3 from) {
 // ---- Finish ----
 
 Vector3 Runner::TakeFinishPlace() {
-    RaceState* gm = RaceState::current;
+    track::RaceState* gm = track::RaceState::current;
     finishedRace = true;
     finishPosition = ++gm->finishedPosition;
     track::Track* track = gm->CurrentTrack();
@@ -250,3 +252,5 @@ void Runner::FinishPose() {
     anim->SetFloat("RunSpeed", 12.5f);
     character->transform().SetLocalEulerAngles(uprightCharacter);
 }
+
+}  // namespace runners

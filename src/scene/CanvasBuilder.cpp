@@ -152,13 +152,13 @@ struct Ui {
 
 // A control's click runs a GameManager operation while the controller exists.
 template <class F>
-std::function<void()> Call(GameManager& gm, F f) {
-    return [ref = platform::Ref<GameManager>(&gm), f] {
-        if (GameManager* g = ref.get()) f(*g);
+std::function<void()> Call(game::GameManager& gm, F f) {
+    return [ref = platform::Ref<game::GameManager>(&gm), f] {
+        if (game::GameManager* g = ref.get()) f(*g);
     };
 }
 
-void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, CanvasObjects& out) {
+void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, game::GameManager& gm, CanvasObjects& out) {
     const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
 
     gm.titleText = ui.Element("titleText", root, top, {0, -300}, {1000, 220});
@@ -189,7 +189,7 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     GameObject* nameBox = ui.Element("inputField", root, bottom, {70, 640}, {600, 120});
     ui.AddImage(nameBox, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.6f), true);
     auto* field = nameBox->AddComponent<platform::InputField>();
-    field->characterLimit = static_cast<int>(GameManager::maxPlayerNameLength);
+    field->characterLimit = static_cast<int>(game::GameManager::maxPlayerNameLength);
     GameObject* nameText = ui.Fill("Text", nameBox);
     nameText->GetComponent<RectTransform>()->Stretch(24, 24, 0, 0);
     Label* typed = ui.AddLabel(nameText, "", 60, kWhite, TextAlignment::MiddleCenter, true);
@@ -199,26 +199,26 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     hint->GetComponent<RectTransform>()->Stretch(24, 24, 0, 0);
     Label* hintLabel = ui.AddLabel(hint, "EnterName", 56, Color(1, 1, 1, 0.5f), TextAlignment::MiddleCenter, false);
     field->placeholder = hintLabel;
-    field->onEndEdit = [ref = platform::Ref<GameManager>(&gm)](const std::string& text) {
-        if (GameManager* g = ref.get()) g->UpdatePlayerName(text);
+    field->onEndEdit = [ref = platform::Ref<game::GameManager>(&gm)](const std::string& text) {
+        if (game::GameManager* g = ref.get()) g->UpdatePlayerName(text);
     };
     gm.inputField = field;
 
     const auto& flags = platform::Resources::LoadSprites("Textures/flags");
     // The flag sits beside the name, and goes with it when the menu hides.
-    SpritePtr defaultFlag = flags.size() > static_cast<size_t>(GameManager::defaultFlag) ? flags[GameManager::defaultFlag] : nullptr;
+    SpritePtr defaultFlag = flags.size() > static_cast<size_t>(game::GameManager::defaultFlag) ? flags[game::GameManager::defaultFlag] : nullptr;
     gm.flagButton = ui.FlagButton("flagButton", nameBox, {0.0f, 0.5f}, {-100, 0}, 104, defaultFlag, 6,
-                                  Call(gm, [](GameManager& g) { g.OpenFlagMenu(); }));
+                                  Call(gm, [](game::GameManager& g) { g.OpenFlagMenu(); }));
 
     // The start control appears when the level is ready.
     gm.startButton = ui.MakeButton("startButton", root, bottom, {0, 380}, {640, 180}, kGreen, "Start", 96,
-                                   Call(gm, [](GameManager& g) { g.StartRace(); }), false)
+                                   Call(gm, [](game::GameManager& g) { g.StartRace(); }), false)
                          ->gameObject();
 
     // Settings: a button at the top left and the panel sliding out below it, clear of the name
     // and flag.
     Button* settings = ui.MakeButton("settingsButton", root, {0.0f, 1.0f}, {150, -110}, {240, 110}, kBlue, "Settings", 44,
-                                     Call(gm, [](GameManager& g) { g.ShowSettingsMenu(); }));
+                                     Call(gm, [](game::GameManager& g) { g.ShowSettingsMenu(); }));
     gm.settingsButton = settings->gameObject();
     GameObject* settingsHolder = ui.Element("settingsHolder", root, {0.0f, 1.0f}, {0, -185}, {0, 250});
     settingsHolder->GetComponent<RectTransform>()->pivot = {0.0f, 1.0f};
@@ -231,14 +231,14 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
                            std::function<void()> click, bool active) {
         return ui.MakeButton(name, panel, panelTop, {6, y}, {112, 30}, color, key, 11, std::move(click), active);
     };
-    auto vibrate = Call(gm, [](GameManager& g) { g.SwitchVibrate(); });
-    auto sound = Call(gm, [](GameManager& g) { g.SwitchSound(); });
+    auto vibrate = Call(gm, [](game::GameManager& g) { g.SwitchVibrate(); });
+    auto sound = Call(gm, [](game::GameManager& g) { g.SwitchSound(); });
     gm.vibrateOnButton = panelButton("vibrateOnButton", -24, kGreen, "VibrationOn", vibrate, true)->gameObject();
     gm.vibrateOffButton = panelButton("vibrateOffButton", -24, kShadow, "VibrationOff", vibrate, false)->gameObject();
     gm.soundOnButton = panelButton("soundOnButton", -60, kGreen, "SoundOn", sound, true)->gameObject();
     gm.soundOffButton = panelButton("soundOffButton", -60, kShadow, "SoundOff", sound, false)->gameObject();
     ui.LabelElement("cameraCaption", panel, panelTop, {6, -92}, {112, 20}, "CameraCaption", 10, kInk);
-    auto* view = panel->AddComponent<SettingsPanelView>();
+    auto* view = panel->AddComponent<game::SettingsPanelView>();
     view->gameManager = &gm;
     view->optionsControl = settings->GetComponent<Image>();
     view->optionsClosed = kBlue;
@@ -246,7 +246,7 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
     const char* viewKeys[4] = {"ViewNormal", "ViewClose", "ViewFar", "ViewFps"};
     for (int v = 0; v < 4; ++v) {
         Button* choice = panelButton(std::string("cameraView") + viewKeys[v], -118.0f - 32.0f * v, kOrange, viewKeys[v],
-                                     Call(gm, [v](GameManager& g) {
+                                     Call(gm, [v](game::GameManager& g) {
                                          g.SwitchCameraMode(v);
                                          g.PlayButtonSound();
                                      }),
@@ -269,18 +269,18 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, 
         int number = static_cast<int>(i);
         out.flagChoices.push_back(ui.FlagButton("flag" + std::to_string(i), flagMenu, top,
                                                 {-400.0f + 200.0f * column, -430.0f - 150.0f * row}, 110, flags[i], 5,
-                                                Call(gm, [number](GameManager& g) { g.SetFlag(number); })));
+                                                Call(gm, [number](game::GameManager& g) { g.SetFlag(number); })));
     }
     out.flagMenuClose = ui.MakeButton("flagMenuClose", flagMenu, bottom, {0, 200}, {500, 140}, kOrange, "Close", 72,
-                                      Call(gm, [](GameManager& g) { g.CloseFlagMenu(); }));
+                                      Call(gm, [](game::GameManager& g) { g.CloseFlagMenu(); }));
 }
 
-void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManager& gm, CanvasObjects& out) {
+void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, game::GameManager& gm, CanvasObjects& out) {
     gm.startCountdown = ui.LabelElement("startCountdown", root, {0.5f, 0.5f}, {0, 120}, {900, 400}, "", 320, kWhite, false);
     gm.levelNumberText = ui.LabelElement("levelNumberText", root, {0.5f, 0.5f}, {0, 480}, {900, 160}, "", 110, kWhite, false);
     gm.playerPosition = ui.LabelElement("playerPosition", root, {0.0f, 1.0f}, {230, -330}, {420, 200}, "", 150, kWhite, false);
     gm.playerPosition->SetText("1");
-    auto* motion = gm.playerPosition->gameObject()->AddComponent<PlaceLabelMotion>();
+    auto* motion = gm.playerPosition->gameObject()->AddComponent<game::PlaceLabelMotion>();
     motion->label = gm.playerPosition.get();
 
     // The race progress bar, 296 units long in its own (3x) units.
@@ -307,7 +307,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
                 platform::Resources::LoadSprite("Textures/ui/ring"), kWhite);
     // Pausing is part of the race display: shown from GO until the race is over.
     out.pauseButton = ui.MakeButton("pauseButton", bar, {1.0f, 0.5f}, {-14, -32}, {34, 34}, kShadow, "", 0,
-                                    Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
+                                    Call(gm, [](game::GameManager& g) { g.SwitchPauseState(); }));
     for (float x : {-5.0f, 5.0f})
         ui.AddImage(ui.Element("pauseBar", out.pauseButton->gameObject(), {0.5f, 0.5f}, {x, 0}, {5, 16}),
                     platform::Resources::LoadSprite("Textures/ui/white"), kWhite);
@@ -335,7 +335,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     for (int step = 0; step < 4; ++step)
         ui.AddImage(ui.Element("arrow", flight, {0.5f, 0.0f}, {0, 56.0f - 15.0f * step}, {72.0f - 18.0f * step, 16}),
                     platform::Resources::LoadSprite("Textures/ui/white"), kGold);
-    auto* flightHint = root->AddComponent<FlightHint>();
+    auto* flightHint = root->AddComponent<game::FlightHint>();
     flightHint->gameManager = &gm;
     flightHint->hint = flight;
     out.flightHint = flightHint;
@@ -345,7 +345,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
     ui.AddImage(pause, platform::Resources::LoadSprite("Textures/ui/white"), kDim, true);
     ui.LabelElement("pausedText", pause, {0.5f, 0.5f}, {0, 250}, {900, 200}, "Paused", 140, kWhite);
     out.resumeButton = ui.MakeButton("resumeButton", pause, {0.5f, 0.5f}, {0, -50}, {560, 170}, kGreen, "Resume", 88,
-                                     Call(gm, [](GameManager& g) { g.SwitchPauseState(); }));
+                                     Call(gm, [](game::GameManager& g) { g.SwitchPauseState(); }));
     gm.pauseScreen = pause;
 }
 
@@ -354,7 +354,7 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, GameManage
 // the screen the result (the player's place and the top three with their flags) and the
 // continue or retry control. Between them the end camera shows the player's runner and the
 // podium board, so nothing of the end screen covers the board's names and flags.
-void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
+void BuildEndScreen(Ui& ui, GameObject* root, game::GameManager& gm) {
     const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
     // The title starts right of the place number's box (top left, 20 .. 440 across).
     const Vector2 titleAt{215, -330}, titleSize{610, 190};
@@ -372,13 +372,13 @@ void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
 
     GameObject* results = ui.Element("results", root, bottom, {0, 455}, {900, 250}, false);
     ui.AddImage(results, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.94f));
-    auto* panel = results->AddComponent<EndScreenResults>();
+    auto* panel = results->AddComponent<game::EndScreenResults>();
     panel->gameManager = &gm;
     ui.LabelElement("yourPlaceCaption", results, top, {-140, -42}, {520, 60}, "YourPlace", 42, kWhite);
     panel->placeNumber = ui.LabelElement("yourPlace", results, top, {270, -42}, {300, 70}, "", 62, kGold);
     const Color podiumColors[3] = {kGold, kSilver, kBronze};
     for (int i = 0; i < 3; ++i) {
-        EndScreenResults::Row& row = panel->podium[static_cast<size_t>(i)];
+        game::EndScreenResults::Row& row = panel->podium[static_cast<size_t>(i)];
         GameObject* line = ui.Element("podium" + std::to_string(i + 1), results, top, {0, -105.0f - 52.0f * i}, {840, 48});
         row.root = line;
         row.highlight = ui.AddImage(line, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(1, 1, 1, 0.18f));
@@ -393,21 +393,21 @@ void BuildEndScreen(Ui& ui, GameObject* root, GameManager& gm) {
     }
     gm.endScreenResults = panel;
 
-    auto next = Call(gm, [](GameManager& g) { g.ResetLevel(); });
+    auto next = Call(gm, [](game::GameManager& g) { g.ResetLevel(); });
     gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 165}, {620, 150}, kGreen, "Continue", 80, next, false)
                             ->gameObject();
     gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 165}, {620, 150}, kOrange, "Restart", 80, next, false)
                            ->gameObject();
 }
 
-void BuildLoadingOverlay(Ui& ui, Scene& scene, GameManager& gm, CanvasObjects& out) {
+void BuildLoadingOverlay(Ui& ui, Scene& scene, game::GameManager& gm, CanvasObjects& out) {
     GameObject* root = scene.CreateGameObject("LoadingCanvas");
     auto* canvas = root->AddComponent<platform::Canvas>();
     canvas->sortingOrder = 10;
     canvas->screenMatchMode = platform::ScreenMatchMode::Expand;
     canvas->fitSafeArea = false;  // the backdrop covers the whole screen, notch included
     root->AddComponent<RectTransform>();
-    auto* loading = root->AddComponent<LoadingScreen>();
+    auto* loading = root->AddComponent<game::LoadingScreen>();
 
     GameObject* overlay = ui.Fill("loadingOverlay", root);
     ui.AddImage(overlay, platform::Resources::LoadSprite("Textures/ui/white"), Color(0.05f, 0.33f, 0.62f, 1.0f), true);
@@ -452,7 +452,7 @@ const std::vector<std::string>& LoadingTipKeys() {
     return tips;
 }
 
-CanvasObjects BuildCanvas(Scene& scene, GameManager& gm) {
+CanvasObjects BuildCanvas(Scene& scene, game::GameManager& gm) {
     CanvasObjects out;
     Ui ui{scene};
 

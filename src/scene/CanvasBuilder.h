@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace game {
 class FlightHint;
 class GameManager;
 class LoadingScreen;
+}  // namespace game
 
 namespace platform {
 class Button;
@@ -26,13 +28,13 @@ namespace scene {
 struct CanvasObjects {
     platform::GameObject* canvas = nullptr;         // GameManager's `theCanvas`
     platform::GameObject* loadingCanvas = nullptr;  // GameManager's `theLoadingScreen`
-    LoadingScreen* loadingScreen = nullptr;
+    game::LoadingScreen* loadingScreen = nullptr;
     platform::Button* pauseButton = nullptr;        // on the race display
     platform::Button* resumeButton = nullptr;       // on the pause screen
     platform::Button* flagMenuClose = nullptr;
     std::vector<platform::Button*> flagChoices;     // one per flag, in flag order
     std::vector<platform::Button*> cameraViewChoices;  // normal, close, far, fps
-    FlightHint* flightHint = nullptr;
+    game::FlightHint* flightHint = nullptr;
 };
 
 // The string-table keys of the tips shown on the loading overlay once the player has played.
@@ -41,6 +43,6 @@ const std::vector<std::string>& LoadingTipKeys();
 // Builds both canvases and sets the UI fields of `gm` (its objects stay as saved by the
 // editor: the menu without its start control, which the level builder shows, and the
 // loading overlay up).
-CanvasObjects BuildCanvas(platform::Scene& scene, GameManager& gm);
+CanvasObjects BuildCanvas(platform::Scene& scene, game::GameManager& gm);
 
 }  // namespace scene

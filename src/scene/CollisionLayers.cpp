@@ -9,7 +9,6 @@
 
 namespace scene {
 
-using namespace runners;
 using platform::Physics;
 
 namespace {
@@ -29,11 +28,11 @@ void MeetOnly(int layer, std::initializer_list<int> partners) {
 
 void ConfigureCollisionLayers() {
     // Detectors report obstacles, walls, pickups and small trampolines ahead of their runner.
-    MeetOnly(LayerDetector, {LayerObstacle, LayerWall, LayerPowerup, LayerSmallTrampoline});
+    MeetOnly(LayerDetector, {track::LayerObstacle, track::LayerWall, track::LayerPowerup, track::LayerSmallTrampoline});
     // Wall boxes fly apart, bounce off each other and land on the road; a runner passes through.
-    MeetOnly(LayerWallBox, {LayerRoad, LayerWallBox});
+    MeetOnly(LayerWallBox, {track::LayerRoad, LayerWallBox});
     // Markers are only searched for.
-    MeetOnly(LayerTrackMarker, {});
+    MeetOnly(track::LayerTrackMarker, {});
 }
 
 }  // namespace scene

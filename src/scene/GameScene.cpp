@@ -81,7 +81,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     // The controller's object exists first but wakes last, once everything it refers to is there.
     GameObject* gmObject = scene.CreateGameObject("GameManager");
     gmObject->SetActive(false);
-    auto* gm = gmObject->AddComponent<GameManager>();
+    auto* gm = gmObject->AddComponent<game::GameManager>();
     gmObject->AddComponent<platform::AudioSource>();  // one-shots, taken by the start hook
     GameObject* music = scene.CreateGameObject("MusicSource", gmObject);
     auto* looping = music->AddComponent<platform::AudioSource>();
@@ -105,13 +105,13 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->overrideTrackNumber = settings.overrideTrackNumber;
     gm->overrideRace = settings.overrideRace;
     gm->overrideRaceNumber = settings.overrideRaceNumber;
-    gm->cameraView = static_cast<GameManager::camView>(settings.cameraView);
+    gm->cameraView = static_cast<game::GameManager::camView>(settings.cameraView);
     gm->winWords = settings.winWords;
     gm->obstacleSpacingMin = settings.obstacleSpacingMin;
     gm->obstacleSpacingMax = settings.obstacleSpacingMax;
     gm->startDistance = settings.startDistance;
 
-    out.saveStore = std::make_shared<platform::SaveStore>(fs::path(options.saveDir), GameSaveSchema());
+    out.saveStore = std::make_shared<platform::SaveStore>(fs::path(options.saveDir), game::GameSaveSchema());
     gm->saveStore = out.saveStore;
 
     BuildWorld(scene);
@@ -174,7 +174,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
 
     gmObject->SetActive(true);
     out.gameManager = gm;
-    out.ok = GameManager::instance == gm;
+    out.ok = game::GameManager::instance == gm;
     if (!out.ok) out.error = "another GameManager is already in charge";
     return out;
 }

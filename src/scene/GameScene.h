@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+namespace game {
 class GameManager;
+}  // namespace game
 
 namespace platform {
 class SaveStore;
@@ -26,7 +28,7 @@ struct GameSceneOptions {
 struct GameScene {
     bool ok = false;
     std::string error;  // why the scene could not be built (no usable track, no save dir)
-    GameManager* gameManager = nullptr;
+    game::GameManager* gameManager = nullptr;
     std::shared_ptr<platform::SaveStore> saveStore;
     std::shared_ptr<CanvasObjects> canvas;
     std::shared_ptr<PlayerRig> player;

@@ -97,19 +97,19 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     platform::GameObject* arrows = scene.CreateGameObject("arrows", rig.landingTarget);
     arrows->transform().SetLocalPosition({0.0f, 0.0f, -6.0f});
     arrows->AddComponent<platform::ModelRenderer>()->model = "landingTarget";
-    rig.landing = rig.landingTarget->AddComponent<LandingTarget>();
+    rig.landing = rig.landingTarget->AddComponent<runners::LandingTarget>();
     rig.landing->yOffset = settings.landingYOffset;
     rig.landing->player = rig.root;
     rig.landing->arrows = arrows;
     rig.landing->sr = picture;
     rig.landingTarget->SetActive(false);
 
-    rig.orbit = rig.theCamera->AddComponent<CameraOrbit>();
+    rig.orbit = rig.theCamera->AddComponent<runners::CameraOrbit>();
     rig.orbit->target = rig.root;
     rig.orbit->advancedTarget = rig.advancedTarget;
 
-    rig.player = rig.root->AddComponent<PlayerScript>();
-    PlayerScript& p = *rig.player;
+    rig.player = rig.root->AddComponent<runners::PlayerScript>();
+    runners::PlayerScript& p = *rig.player;
     WireRunnerBody(p, body);
     p.end = settings.end;
     p.speedFactor = settings.speedFactor;

@@ -27,9 +27,11 @@ namespace content {
 class GameClips;
 }
 
+namespace runners {
 class CameraOrbit;
 class LandingTarget;
 class PlayerScript;
+}  // namespace runners
 
 namespace scene {
 
@@ -63,14 +65,14 @@ PlayerRigSettings ReadPlayerRigSettings(Tuning& tuning);
 // Everything BuildPlayerRig made.
 struct PlayerRig {
     platform::GameObject* root = nullptr;  // GameManager's `Player`
-    PlayerScript* player = nullptr;
+    runners::PlayerScript* player = nullptr;
     platform::GameObject* theCamera = nullptr;
-    CameraOrbit* orbit = nullptr;
+    runners::CameraOrbit* orbit = nullptr;
     platform::Camera* mainCam = nullptr;
     platform::GameObject* speedStreaks = nullptr;
     platform::GameObject* advancedTarget = nullptr;
     platform::GameObject* landingTarget = nullptr;
-    LandingTarget* landing = nullptr;
+    runners::LandingTarget* landing = nullptr;
 };
 
 // Builds the rig at the origin. The runner's clips come from `clips` (an empty set: silent).

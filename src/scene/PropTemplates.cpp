@@ -30,7 +30,6 @@ using namespace platform;
 namespace scene {
 namespace {
 
-using namespace runners;
 
 GameObject* Child(Scene& s, GameObject* parent, const char* name, Vector3 localPosition = {}) {
     GameObject* o = s.CreateGameObject(name, parent);
@@ -64,12 +63,12 @@ GameObject* Shadow(Scene& s, GameObject* parent, Vector3 size) {
 
 GameObject* BuildObstacle(Scene& s, bool moving) {
     GameObject* root = s.CreateGameObject(moving ? "ObstacleMoving" : "Obstacle");
-    root->layer = LayerObstacle;
+    root->layer = track::LayerObstacle;
     GameObject* body = root;
     if (moving) {
         // The sliding part moves across the road in the placed object's own frame.
         body = Child(s, root, "movingPart");
-        root->AddComponent<MovingObstacle>()->movingPart = body;
+        root->AddComponent<props::MovingObstacle>()->movingPart = body;
     }
     TriggerBox(body, {1.6f, 1.6f, 1.2f}, {0, 0.5f, 0});
     Model(body, moving ? "movingObstacle" : "obstacle", moving ? Color::Hex(0xff7b2e) : Color::Hex(0xff4f6d));
@@ -80,9 +79,9 @@ GameObject* BuildObstacle(Scene& s, bool moving) {
 // Nine boxes in three rows of three; slot i of the wall's rest pose is box i.
 GameObject* BuildWall(Scene& s, const content::GameClips& clips, bool moving) {
     GameObject* top = s.CreateGameObject(moving ? "WallMoving" : "Wall");
-    top->layer = LayerWall;
+    top->layer = track::LayerWall;
     GameObject* wall = Child(s, top, "wall");
-    auto* exploder = wall->AddComponent<WallExploder>();
+    auto* exploder = wall->AddComponent<props::WallExploder>();
     exploder->movingWall = moving;
     exploder->bc = TriggerBox(wall, {4.9f, 3.0f, 1.0f}, {0, 1.5f, 0});
     auto* audio = wall->AddComponent<AudioSource>();
@@ -112,10 +111,10 @@ GameObject* BuildWall(Scene& s, const content::GameClips& clips, bool moving) {
 
 GameObject* BuildTrampoline(Scene& s, const content::GameClips& clips) {
     GameObject* root = s.CreateGameObject("Trampoline");
-    root->layer = LayerSmallTrampoline;
+    root->layer = track::LayerSmallTrampoline;
     TriggerBox(root, {2.6f, 1.0f, 2.6f}, {0, 0.4f, 0});
     Model(root, "smallTrampoline", Color::Hex(0x2e86ff));
-    auto* script = root->AddComponent<TrampolineScript>();
+    auto* script = root->AddComponent<props::TrampolineScript>();
     GameObject* disc = Child(s, root, "bounceCircle");
     Model(disc, "trampolineDisc", Color::Hex(0xffe14d));
     script->bounceCircle = disc;
@@ -131,11 +130,11 @@ GameObject* BuildTrampoline(Scene& s, const content::GameClips& clips) {
 
 GameObject* BuildPowerup(Scene& s, const PropSettings& settings) {
     GameObject* root = s.CreateGameObject("Powerup");
-    root->layer = LayerPowerup;
+    root->layer = track::LayerPowerup;
     auto* trigger = root->AddComponent<SphereCollider>();
     trigger->SetRadius(1.2f);
     trigger->SetIsTrigger(true);
-    auto* script = root->AddComponent<PowerupScript>();
+    auto* script = root->AddComponent<props::PowerupScript>();
     script->rotateTime = settings.powerupRotateTime;
     script->disappearTime = settings.powerupDisappearTime;
     script->sCollider = trigger;
@@ -154,7 +153,7 @@ GameObject* BuildPowerup(Scene& s, const PropSettings& settings) {
 
 GameObject* BuildTrackMarker(Scene& s) {
     GameObject* root = s.CreateGameObject("TrackMarker");
-    root->layer = LayerTrackMarker;
+    root->layer = track::LayerTrackMarker;
     root->AddComponent<track::TrackMarker>();
     // The marker lies flat on the road (Euler X 90), so its local Y runs along the road.
     TriggerBox(root, {10.0f, 3.0f, 4.0f}, {0, 0, 0});
@@ -244,9 +243,9 @@ PropTemplates MakePropTemplates(const content::GameClips& clips, const PropSetti
 
 void AttachBigTrampoline(GameObject& root, const content::GameClips& clips) {
     Scene& s = root.scene();
-    root.layer = LayerBigTrampoline;
+    root.layer = track::LayerBigTrampoline;
     if (!root.GetComponent<BoxCollider>()) TriggerBox(&root, {7.0f, 2.0f, 7.0f}, {0, 0.5f, 0});
-    auto* script = root.AddComponent<TrampolineScript>();
+    auto* script = root.AddComponent<props::TrampolineScript>();
     script->isBigTrampoline = true;
     GameObject* disc = Child(s, &root, "bounceCircle", {0, 0.05f, 0});
     disc->transform().SetLocalScale({2.6f, 1, 2.6f});
@@ -258,8 +257,8 @@ void AttachBigTrampoline(GameObject& root, const content::GameClips& clips) {
 }
 
 void AttachBalloon(GameObject& root, const BalloonParts& parts) {
-    root.layer = LayerBalloon;
-    auto* balloon = root.AddComponent<Balloon>();
+    root.layer = track::LayerBalloon;
+    auto* balloon = root.AddComponent<props::Balloon>();
     balloon->sc = root.GetComponent<SphereCollider>();
     balloon->mainBalloon = parts.mainBalloon;
     balloon->tipBalloon = parts.tipBalloon;
@@ -271,14 +270,14 @@ void AttachBalloon(GameObject& root, const BalloonParts& parts) {
 
 void AttachSpectator(GameObject& root) {
     root.AddComponent<Animator>(AnimatorGraphs::Prop("Cheer", 0.8f));
-    auto* person = root.AddComponent<PersonCrowd>();
+    auto* person = root.AddComponent<props::PersonCrowd>();
     person->textures = Resources::LoadTextures("Textures/bodies");
     if (!root.GetComponentInChildren<ModelRenderer>(true)) Model(&root, "spectator");
 }
 
 void AttachDolphin(GameObject& root, const PathFollower& follower) {
     if (!root.GetComponentInChildren<Animator>(true)) root.AddComponent<Animator>(AnimatorGraphs::Prop("Jump", 2.4f));
-    auto* dolphin = root.AddComponent<Dolphin>();
+    auto* dolphin = root.AddComponent<props::Dolphin>();
     dolphin->pathway = follower.pathway;
     dolphin->end = follower.end;
     dolphin->speed = follower.speed;
@@ -291,7 +290,7 @@ void AttachDolphin(GameObject& root, const PathFollower& follower) {
 
 void AttachSeagul(GameObject& root, const PathFollower& follower) {
     root.AddComponent<Animator>(AnimatorGraphs::Prop("Flap", 0.5f));
-    auto* gull = root.AddComponent<Seagul>();
+    auto* gull = root.AddComponent<props::Seagul>();
     gull->pathway = follower.pathway;
     gull->end = follower.end;
     gull->speed = follower.speed;

@@ -70,7 +70,7 @@ RunnerBody BuildRunnerBody(Scene& scene, const RunnerBodySettings& settings, Gam
     // Root: the runner frame (0, yaw, -90) with the body and the sound.
     GameObject* root = scene.CreateGameObject(settings.name, parent);
     root->tag = "Runner";
-    root->layer = runners::LayerRunner;
+    root->layer = track::LayerRunner;
     root->transform().SetLocalEulerAngles({0, 0, -90});
     body.root = root;
     body.rb = root->AddComponent<Rigidbody>();

@@ -44,7 +44,7 @@ RunnerPrefabSettings ReadRunnerPrefabSettings(Tuning& tuning) {
     tuning.Read("computer", "superAirChance", s.skills.superAirChance, chance);
     if (s.skills.startSpeedMax < s.skills.startSpeedMin) {
         platform::Log::Warning("tuning.json: computer.startSpeedMin must not exceed startSpeedMax; using the built-in start speeds");
-        ComputerSkills defaults;
+        runners::ComputerSkills defaults;
         s.skills.startSpeedMin = defaults.startSpeedMin;
         s.skills.startSpeedMax = defaults.startSpeedMax;
     }
@@ -62,7 +62,7 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
         bodySettings.bodyTexture = bodies.empty() ? nullptr : bodies.front();
         const RunnerBody body = BuildRunnerBody(scene, bodySettings);
 
-        auto* cpu = body.root->AddComponent<ComputerScript>();
+        auto* cpu = body.root->AddComponent<runners::ComputerScript>();
         WireRunnerBody(*cpu, body);
         cpu->trailRendPushed = body.trailRendPushed;
         cpu->end = settings.end;
@@ -91,12 +91,12 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
         const float w = settings.detectorWidth;
         const struct {
             const char* name;
-            WhichCollider type;
+            runners::WhichCollider type;
             float across;
         } detectors[] = {
-            {"LeftCollider", WhichCollider::LeftCollider, -w},
-            {"CenterCollider", WhichCollider::CenterCollider, 0.0f},
-            {"RightCollider", WhichCollider::RightCollider, w},
+            {"LeftCollider", runners::WhichCollider::LeftCollider, -w},
+            {"CenterCollider", runners::WhichCollider::CenterCollider, 0.0f},
+            {"RightCollider", runners::WhichCollider::RightCollider, w},
         };
         for (const auto& d : detectors) {
             GameObject* o = scene.CreateGameObject(d.name, holder);
@@ -104,7 +104,7 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
             o->transform().SetLocalPosition({-settings.detectorHeight * 0.5f, d.across, 0});
             auto* box = o->AddComponent<BoxCollider>(Vector3{settings.detectorHeight, w, settings.detectorLength});
             box->SetIsTrigger(true);
-            o->AddComponent<AICollider>(d.type);
+            o->AddComponent<runners::AICollider>(d.type);
         }
         cpu->detectionColliders = holder;
         return body.root;
@@ -112,11 +112,11 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
     return t;
 }
 
-std::string MissingRunnerPart(Scene& scene, const PlayerScript& player, const Template& computer) {
+std::string MissingRunnerPart(Scene& scene, const runners::PlayerScript& player, const Template& computer) {
     if (const std::string_view part = player.MissingPart(); !part.empty())
         return "the player's runner has no " + std::string(part);
     GameObject* copy = scene.Instantiate(computer, {}, Quaternion::identity());
-    const auto* cpu = copy ? copy->GetComponent<ComputerScript>() : nullptr;
+    const auto* cpu = copy ? copy->GetComponent<runners::ComputerScript>() : nullptr;
     std::string missing;
     if (!cpu)
         missing = "the AI runner template " + computer.name + " makes no AI runner";

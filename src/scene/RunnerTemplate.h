@@ -15,7 +15,9 @@ class GameClips;
 namespace platform {
 class Scene;
 }
+namespace runners {
 class PlayerScript;
+}  // namespace runners
 
 namespace scene {
 
@@ -30,7 +32,7 @@ struct RunnerPrefabSettings {
     float detectorWidth = 3.0f;
     float detectorLength = 4.0f;
     float detectorHeight = 2.0f;
-    ComputerSkills skills;
+    runners::ComputerSkills skills;
 };
 
 class Tuning;
@@ -45,6 +47,6 @@ platform::Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const 
 // What the game's runners lack: the player's runner and a copy of the AI template (made in
 // `scene` and removed again) are checked part by part. Empty when both are fully wired, else
 // a message naming the runner and its first missing part.
-std::string MissingRunnerPart(platform::Scene& scene, const PlayerScript& player, const platform::Template& computer);
+std::string MissingRunnerPart(platform::Scene& scene, const runners::PlayerScript& player, const platform::Template& computer);
 
 }  // namespace scene

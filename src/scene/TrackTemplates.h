@@ -84,14 +84,14 @@ std::optional<platform::Template> ParseTrackTemplate(const std::string& text, co
                                                      const TrackTemplateOptions& options, std::string& error);
 
 // The objects a track builds sit on the runners' layers (track/RunnerLayers.h).
-using runners::LayerWater;
-using runners::LayerRoad;
-using runners::LayerBigTrampoline;
-using runners::LayerFinishLine;
-using runners::LayerTrackMarker;
-using runners::LayerBalloon;
-using runners::LayerOut;
-using runners::LayerFinishSensor;
+using track::LayerWater;
+using track::LayerRoad;
+using track::LayerBigTrampoline;
+using track::LayerFinishLine;
+using track::LayerTrackMarker;
+using track::LayerBalloon;
+using track::LayerOut;
+using track::LayerFinishSensor;
 
 // Heights the level builder gives the decorations (the road surface is at 0).
 inline constexpr float WaterLevel = -1.6f;

@@ -16,9 +16,9 @@ class GameObject;
 }  // namespace platform
 
 namespace track {
+
 class Track;
 class TrackPath;
-}  // namespace track
 
 class RaceState {
 public:
@@ -68,3 +68,5 @@ protected:
     RaceState() = default;
     ~RaceState() = default;
 };
+
+}  // namespace track

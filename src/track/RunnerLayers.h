@@ -2,7 +2,7 @@
 // The physics layers the runners dispatch on (the layer of the other collider's object).
 #include <cstdint>
 
-namespace runners {
+namespace track {
 
 constexpr int LayerWater = 4;
 constexpr int LayerSmallTrampoline = 8;
@@ -24,4 +24,4 @@ constexpr int MaskOf(Layers... layers) {
     return static_cast<int>(((uint32_t{1} << layers) | ...));
 }
 
-}  // namespace runners
+}  // namespace track

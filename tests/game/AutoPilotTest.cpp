@@ -18,7 +18,7 @@ class AutoPilotTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        bot = rig.root->AddComponent<AutoPilot>();
+        bot = rig.root->AddComponent<game::AutoPilot>();
         StartRace();
         Step(2);
     }
@@ -32,11 +32,11 @@ protected:
         o->transform().SetPosition(at);
         o->AddComponent<BoxCollider>(size)->SetIsTrigger(true);
     }
-    AutoPilot* bot = nullptr;
+    game::AutoPilot* bot = nullptr;
 };
 
 TEST_F(AutoPilotTest, SteersAroundAnObstacleInItsLane) {
-    Place(runners::LayerObstacle, {0.0f, 0.5f, 45.0f}, {1.6f, 1.6f, 1.2f});
+    Place(track::LayerObstacle, {0.0f, 0.5f, 45.0f}, {1.6f, 1.6f, 1.2f});
     while (rig.root->transform().Position().z < 50.0f) Step(1);
     EXPECT_GT(player->currentSpeed, 1);  // never stumbled
     EXPECT_GT(std::fabs(CharacterY()), 1.0f);
@@ -44,7 +44,7 @@ TEST_F(AutoPilotTest, SteersAroundAnObstacleInItsLane) {
 }
 
 TEST_F(AutoPilotTest, SeeksASmallTrampolineAcrossTheRoad) {
-    Place(runners::LayerSmallTrampoline, {3.0f, 0.4f, 70.0f}, {2.6f, 1.0f, 2.6f});
+    Place(track::LayerSmallTrampoline, {3.0f, 0.4f, 70.0f}, {2.6f, 1.0f, 2.6f});
     int frames = 0;
     while (!player->inAir && frames++ < 600) Step(1);
     EXPECT_TRUE(player->inAir);
@@ -70,7 +70,7 @@ TEST_F(AutoPilotTest, TurnsAFlightBackTowardTheRoad) {
         SCOPED_TRACE(c.name);
         RunFrom(200.0f, 20);
         Step(1);
-        player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+        player->OnTriggerEnter(MakeTrigger(track::LayerSmallTrampoline));
         rig.root->transform().SetEulerAngles({0.0f, c.yaw, -90.0f});
         for (size_t f = 0; player->inAir && f < 20 * 60; ++f) scene.Frame(c.frames[f % c.frames.size()]);
         ASSERT_FALSE(player->inAir);

@@ -39,7 +39,7 @@ TEST_F(GameSceneFixture, EndScreenProgression) {
         EXPECT_EQ(gm->totalPlays, 3);
         EXPECT_EQ(gm->trackLevel, c.expectTrack);
         EXPECT_EQ(gm->RaceLevel(), c.expectRace);
-        EXPECT_EQ(gm->trackLevelActual, GameManager::TrackLevelActualFor(c.expectTrack, n));
+        EXPECT_EQ(gm->trackLevelActual, game::GameManager::TrackLevelActualFor(c.expectTrack, n));
         platform::SaveStore reread(saveDir);
         EXPECT_EQ(reread.GetInt("TotalPlays", -1), 3);
         EXPECT_EQ(reread.GetInt("TrackLevel", -1), c.expectTrack);
@@ -47,7 +47,7 @@ TEST_F(GameSceneFixture, EndScreenProgression) {
         EXPECT_EQ(gm->continueButton->activeSelf(), c.progress);
         EXPECT_EQ(gm->restartButton->activeSelf(), !c.progress);
     }
-    EXPECT_EQ(GameManager::TrackLevelActualFor(n + 1, n), 1);
+    EXPECT_EQ(game::GameManager::TrackLevelActualFor(n + 1, n), 1);
 }
 
 TEST_F(GameSceneFixture, LossDoesNotWriteTheLevels) {
@@ -143,7 +143,7 @@ TEST_F(GameSceneFixture, AWholeRaceEndsOnTheEndScreen) {
     ASSERT_TRUE(StepToMenu());
     ASSERT_TRUE(StartRaceToGo());
     ASSERT_TRUE(StepUntil([this] { return gm->IsEndScreenShown(); }, 240.0f));
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     EXPECT_TRUE(player->finishedRace || player->inWater) << "distance " << player->distanceTravelled;
     EXPECT_EQ(gm->totalPlays, 1);
     EXPECT_EQ(platform::SaveStore(saveDir).GetInt("TotalPlays", -1), 1);

@@ -125,7 +125,7 @@ TEST_F(MenuTest, CameraViewChoices) {
     }
     gm->SwitchCameraMode(4);
     gm->SwitchCameraMode(-1);
-    EXPECT_EQ(gm->cameraView, GameManager::camView::fps);
+    EXPECT_EQ(gm->cameraView, game::GameManager::camView::fps);
 }
 
 TEST_F(MenuTest, BackKeyOnTheMenuClosesTheFlagPickerThenQuits) {
@@ -142,7 +142,7 @@ TEST_F(MenuTest, BackKeyOnTheMenuClosesTheFlagPickerThenQuits) {
 TEST_F(MenuTest, PauseFreezesTheRaceAndItsPasses) {
     ASSERT_TRUE(StartRaceToGo());
     StepSeconds(2.0f);
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     float distance = player->distanceTravelled;
     float leader = gm->firstPosition;
     ASSERT_GT(distance, 0.0f);

@@ -111,7 +111,7 @@ TEST_F(GameSceneFixture, GoStartsEveryRunnerAndTheRepeatedPasses) {
     ASSERT_TRUE(StartRaceToGo());
     EXPECT_GT(gm->GetPlayerScript()->topSpeed, 0);
     for (platform::GameObject* runner : gm->AllRunners())
-        if (auto* cs = runner->GetComponent<ComputerScript>()) { EXPECT_EQ(cs->topSpeed, cs->maxSpeed); }
+        if (auto* cs = runner->GetComponent<runners::ComputerScript>()) { EXPECT_EQ(cs->topSpeed, cs->maxSpeed); }
 
     // The first standings pass comes 0.2 s after GO, the first pacing pass 0.25 s after it.
     EXPECT_FLOAT_EQ(gm->firstPosition, 0.0f);
@@ -119,9 +119,9 @@ TEST_F(GameSceneFixture, GoStartsEveryRunnerAndTheRepeatedPasses) {
     EXPECT_FLOAT_EQ(gm->firstPosition, 0.0f);
     StepFrames(2);
     EXPECT_GT(gm->firstPosition, 0.0f);
-    auto* ai = [&]() -> ComputerScript* {
+    auto* ai = [&]() -> runners::ComputerScript* {
         for (platform::GameObject* runner : gm->AllRunners())
-            if (auto* cs = runner->GetComponent<ComputerScript>()) return cs;
+            if (auto* cs = runner->GetComponent<runners::ComputerScript>()) return cs;
         return nullptr;
     }();
     ASSERT_NE(ai, nullptr);

@@ -12,21 +12,21 @@
 
 namespace {
 
-std::vector<ComputerScript*> AiRunners(GameManager& gm) {
-    std::vector<ComputerScript*> out;
+std::vector<runners::ComputerScript*> AiRunners(game::GameManager& gm) {
+    std::vector<runners::ComputerScript*> out;
     for (platform::GameObject* runner : gm.AllRunners())
-        if (auto* cs = runner->GetComponent<ComputerScript>()) out.push_back(cs);
+        if (auto* cs = runner->GetComponent<runners::ComputerScript>()) out.push_back(cs);
     return out;
 }
 
 }  // namespace
 
 TEST(ProgressBarMapping, ClampsInsideTheBar) {
-    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(0.0f), -143.0f);
-    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(0.5f), 0.0f);
-    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(0.75f), 74.0f);
-    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(1.0f), 143.0f);
-    EXPECT_FLOAT_EQ(GameManager::ProgressBarX(1.3f), 143.0f);
+    EXPECT_FLOAT_EQ(game::GameManager::ProgressBarX(0.0f), -143.0f);
+    EXPECT_FLOAT_EQ(game::GameManager::ProgressBarX(0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(game::GameManager::ProgressBarX(0.75f), 74.0f);
+    EXPECT_FLOAT_EQ(game::GameManager::ProgressBarX(1.0f), 143.0f);
+    EXPECT_FLOAT_EQ(game::GameManager::ProgressBarX(1.3f), 143.0f);
 }
 
 // A race whose runners stand where the test puts them: the frame step would move them, so
@@ -46,8 +46,8 @@ protected:
         player->distanceTravelled = playerDistance;
         for (size_t i = 0; i < ai.size(); ++i) ai[i]->distanceTravelled = i < aiDistances.size() ? aiDistances[i] : 0.0f;
     }
-    std::vector<ComputerScript*> ai;
-    PlayerScript* player = nullptr;
+    std::vector<runners::ComputerScript*> ai;
+    runners::PlayerScript* player = nullptr;
 };
 
 TEST_F(StandingsTest, PlayerComesFirstInTheRunnerList) {
@@ -62,7 +62,7 @@ TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
         Place(1000.0f, {1000.0f - lead, 800.0f, 700.0f});
         // The player comes first in the list, so it reads the slots and places of the AI
         // runners as the previous pass left them.
-        ComputerScript* last = ai.back();
+        runners::ComputerScript* last = ai.back();
         last->distanceTravelled = 10.0f;
         last->position = 16;
         gm->firstPosition = 1000.0f;
@@ -84,7 +84,7 @@ TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
 TEST_F(StandingsTest, CatchUpInSecondPlaceUsesTheSecondSlot) {
     ASSERT_GE(ai.size(), 13u) << "the catch-up needs runners in places 14 to 16";
     Place(900.0f, {1200.0f, 700.0f, 600.0f});
-    ComputerScript* last = ai.back();
+    runners::ComputerScript* last = ai.back();
     last->distanceTravelled = 5.0f;
     last->position = 15;
     gm->firstPosition = 1200.0f;
@@ -162,5 +162,5 @@ TEST_F(StandingsTest, AfterAFallTheProgressDotStaysWhereTheRunnerFell) {
     StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(gm->progressBarFill->fillAmount(), fill);
     EXPECT_FLOAT_EQ(gm->playerProgress->GetComponent<platform::RectTransform>()->anchoredPosition.x,
-                    GameManager::ProgressBarX(fill));
+                    game::GameManager::ProgressBarX(fill));
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-float RoadTextureScaleY(GameManager& gm) {
+float RoadTextureScaleY(game::GameManager& gm) {
     auto* road = gm.trackSpawn->GetComponentInChildren<track::RoadMeshCreator>(true);
     return road && road->roadMaterial ? road->roadMaterial->mainTextureScale.y : -1.0f;
 }
@@ -80,7 +80,7 @@ TEST_F(GameSceneFixture, RunnersTakeTheirStartPositions) {
                 0.0f, 2.0f);
     int ai = 0;
     for (platform::GameObject* runner : gm->AllRunners()) {
-        auto* cs = runner->GetComponent<ComputerScript>();
+        auto* cs = runner->GetComponent<runners::ComputerScript>();
         if (!cs) continue;
         ++ai;
         // AI runners stand at height 0 whatever the height of their spot.
@@ -100,13 +100,13 @@ TEST(TrackWrapRule, CyclesThroughTheTemplates) {
         {0, 3, 1}, {-4, 3, 1},  // below 1 plays as track 1
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameManager::TrackLevelActualFor(c.level, c.templates), c.expected) << c.level << " of " << c.templates;
+        EXPECT_EQ(game::GameManager::TrackLevelActualFor(c.level, c.templates), c.expected) << c.level << " of " << c.templates;
 }
 
 TEST(TrackProgressFill, ByRaceLevel) {
     const float fills[] = {0.0f, 0.2f, 0.372f, 0.54f, 0.71f, 0.877f, 0.0f};
-    for (int level = 0; level <= 6; ++level) EXPECT_FLOAT_EQ(GameManager::TrackProgressFill(level), fills[level]) << level;
-    EXPECT_FLOAT_EQ(GameManager::TrackProgressFill(-1), 0.0f);
+    for (int level = 0; level <= 6; ++level) EXPECT_FLOAT_EQ(game::GameManager::TrackProgressFill(level), fills[level]) << level;
+    EXPECT_FLOAT_EQ(game::GameManager::TrackProgressFill(-1), 0.0f);
 }
 
 TEST(PlayerNameCleaning, TrimsAndKeepsSixteenCharacters) {
@@ -122,7 +122,7 @@ TEST(PlayerNameCleaning, TrimsAndKeepsSixteenCharacters) {
         {"ABCDEFGHIJKLMNO  Z", "ABCDEFGHIJKLMNO"},  // no trailing space left by the cut
         {"\xC3\xA9l\xC3\xA9onore-\xC3\xA9l\xC3\xA9onore-x", "\xC3\xA9l\xC3\xA9onore-\xC3\xA9l\xC3\xA9onor"},  // counts characters
     };
-    for (const Case& c : cases) EXPECT_EQ(GameManager::CleanPlayerName(c.typed), c.kept) << c.typed;
+    for (const Case& c : cases) EXPECT_EQ(game::GameManager::CleanPlayerName(c.typed), c.kept) << c.typed;
 }
 
 TEST_F(GameSceneFixture, SavedProgressIsLoaded) {
@@ -144,7 +144,7 @@ TEST_F(GameSceneFixture, SavedProgressIsLoaded) {
     EXPECT_FLOAT_EQ(gm->progressBarTrackFill->fillAmount(), 0.54f);
     EXPECT_EQ(gm->currentTrackText->text(), "2");
     EXPECT_EQ(gm->nextTrackText->text(), "3");
-    EXPECT_EQ(gm->trackLevelActual, GameManager::TrackLevelActualFor(2, static_cast<int>(gm->Tracks.size())));
+    EXPECT_EQ(gm->trackLevelActual, game::GameManager::TrackLevelActualFor(2, static_cast<int>(gm->Tracks.size())));
     EXPECT_EQ(gm->CurrentTrack()->trackID, gm->trackLevelActual);
 }
 
@@ -220,6 +220,6 @@ TEST_F(GameSceneFixture, ResetReplacesTheTrackWhenTheLevelMovesOn) {
     EXPECT_FLOAT_EQ(RoadTextureScaleY(*gm), gm->pathway->length() / 7.0f);
     EXPECT_EQ(gm->GetPlayerScript()->pathway.get(), gm->pathway.get());
     for (platform::GameObject* runner : gm->AllRunners())
-        if (auto* cs = runner->GetComponent<ComputerScript>()) { EXPECT_EQ(cs->pathway.get(), gm->pathway.get()); }
+        if (auto* cs = runner->GetComponent<runners::ComputerScript>()) { EXPECT_EQ(cs->pathway.get(), gm->pathway.get()); }
     EXPECT_EQ(scene->FindGameObjectsWithTag("Path").size(), 1u);
 }

@@ -23,7 +23,7 @@ std::vector<nlohmann::json> Lines(const std::string& text) {
 
 TEST_F(GameSceneFixture, ReportsMenuStartAndEnd) {
     std::ostringstream out;
-    GameReport report(out);
+    game::GameReport report(out);
     Build();
     gm->report = &report;
     ASSERT_TRUE(StepToMenu());
@@ -46,7 +46,7 @@ TEST_F(GameSceneFixture, ReportsMenuStartAndEnd) {
     EXPECT_EQ(lines[1]["race"], 1);
 
     StepSeconds(2.0f);
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     player->finishedRace = true;
     player->finishPosition = 2;
     gm->EndScreen(true);

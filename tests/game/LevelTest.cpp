@@ -18,11 +18,11 @@ struct Step {
     float distance;
 };
 
-std::vector<Step> StepsOf(const LevelLayout& layout) {
+std::vector<Step> StepsOf(const game::LevelLayout& layout) {
     std::vector<Step> steps;
     const auto& items = layout.items;
     for (size_t i = 0; i < items.size();) {
-        const PlacedItem& a = items[i];
+        const game::PlacedItem& a = items[i];
         if (a.templateName == "wallPrefab" && i + 2 < items.size() && items[i + 1].templateName == "wallPrefab" &&
             std::fabs(items[i + 1].distance - (a.distance + 18.0f)) < 1e-3f) {
             steps.push_back({Step::WallGate, a.distance});
@@ -59,7 +59,7 @@ TEST_F(LevelTest, SpawnRuleHoldsOverManySeeds) {
             ASSERT_TRUE(StepUntil([this] { return !gm->IsMenuOpen(); }, 5.0f));
             ASSERT_TRUE(StepToMenu());
         }
-        const LevelLayout& layout = gm->levelLayout;
+        const game::LevelLayout& layout = gm->levelLayout;
         ASSERT_GT(layout.items.size(), 5u) << "seed " << seed;
         const float nearEnd = layout.totalDistance - 250.0f;
         std::vector<Step> steps = StepsOf(layout);
@@ -77,7 +77,7 @@ TEST_F(LevelTest, SpawnRuleHoldsOverManySeeds) {
                 EXPECT_GE(now.distance, nearEnd) << "seed " << seed << " two pickups in a row away from the end";
             }
         }
-        for (const PlacedItem& item : layout.items) {
+        for (const game::PlacedItem& item : layout.items) {
             EXPECT_NEAR(item.position.y, item.height, 1e-3f) << item.templateName;
             float z = std::fmod(item.euler.z + 360.0f, 360.0f);
             EXPECT_TRUE(z < 0.01f || z > 359.99f) << item.templateName << " not upright: " << item.euler.z;

@@ -11,7 +11,7 @@
 #include "scene/GameSceneFixture.h"
 
 namespace {
-int ShownTips(const LoadingScreen& loading) {
+int ShownTips(const game::LoadingScreen& loading) {
     int shown = 0;
     for (const auto& tip : loading.tips) shown += tip && tip->activeSelf() ? 1 : 0;
     return shown;
@@ -28,7 +28,7 @@ TEST_F(GameSceneFixture, NoTipBeforeTheFirstPlay) {
 TEST_F(GameSceneFixture, OneTipAfterAPlayUntilTheOverlayCloses) {
     WriteSave(R"({"TotalPlays": 3})");
     Build();
-    LoadingScreen& loading = *gm->loadingScreen;
+    game::LoadingScreen& loading = *gm->loadingScreen;
     ASSERT_GE(loading.tips.size(), 1u);
     EXPECT_EQ(loading.tips.size(), scene::LoadingTipKeys().size());
     StepFrames(2);

@@ -56,9 +56,9 @@ TEST_F(GameSceneFixture, SwitchingSoundOffFadesTheMusicOut) {
 TEST_F(GameSceneFixture, ThePlayersOwnSoundsAreHeardAtFullLevelFromTheFarView) {
     Build();
     ASSERT_TRUE(StepToMenu());
-    gm->SwitchCameraMode(static_cast<int>(RaceState::camView::far));
+    gm->SwitchCameraMode(static_cast<int>(track::RaceState::camView::far));
     ASSERT_TRUE(StartRaceToGo());
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     ASSERT_NE(player, nullptr);
     auto* audio = platform::Audio::recorder();
     audio->Clear();
@@ -85,7 +85,7 @@ TEST_F(GameSceneFixture, AfterThePlayerIsOutFarRunnersAreQuiet) {
     Build();
     ASSERT_TRUE(StepToMenu());
     ASSERT_TRUE(StartRaceToGo());
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     ASSERT_NE(player, nullptr);
     // Nobody steers: the player's first flight ends in the water.
     ASSERT_TRUE(StepUntil([&] { return player->inWater; }, 60.0f));

@@ -19,13 +19,13 @@ TEST_F(GameSceneFixture, TheChosenCameraViewIsKeptAcrossRuns) {
     Build();
     ASSERT_TRUE(StepToMenu());
     game.canvas->cameraViewChoices[2]->Click();
-    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(GameManager::cameraViewKey, -1), 2);
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(game::GameManager::cameraViewKey, -1), 2);
     gm->SwitchCameraMode(7);  // not a view: nothing saved
-    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(GameManager::cameraViewKey, -1), 2);
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(game::GameManager::cameraViewKey, -1), 2);
     scene.reset();
     Build();
     ASSERT_TRUE(StepToMenu());
-    EXPECT_EQ(gm->cameraView, GameManager::camView::far);
+    EXPECT_EQ(gm->cameraView, game::GameManager::camView::far);
 }
 
 TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {
@@ -34,23 +34,23 @@ TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {
     ASSERT_TRUE(StartRaceToGo());
     StepSeconds(1.0f);
     // Three AI runners have finished; the player comes in fifth.
-    std::vector<ComputerScript*> finishers;
+    std::vector<runners::ComputerScript*> finishers;
     for (platform::GameObject* runner : gm->AllRunners())
-        if (auto* ai = runner->GetComponent<ComputerScript>(); ai && finishers.size() < 3) finishers.push_back(ai);
+        if (auto* ai = runner->GetComponent<runners::ComputerScript>(); ai && finishers.size() < 3) finishers.push_back(ai);
     ASSERT_EQ(finishers.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         finishers[i]->finishedRace = true;
         finishers[i]->finishPosition = 3 - static_cast<int>(i);
     }
-    PlayerScript* player = gm->GetPlayerScript();
+    runners::PlayerScript* player = gm->GetPlayerScript();
     player->finishedRace = true;
     player->finishPosition = 5;
     gm->EndScreen(false);
-    EndScreenResults& results = *gm->endScreenResults;
+    game::EndScreenResults& results = *gm->endScreenResults;
     EXPECT_TRUE(results.gameObject()->activeInHierarchy());
     EXPECT_EQ(results.placeNumber->text(), "5");
     for (size_t place = 0; place < 3; ++place) {
-        const ComputerScript& ai = *finishers[2 - place];
+        const runners::ComputerScript& ai = *finishers[2 - place];
         EXPECT_EQ(results.podium[place].name->text(), ai.myName->text);
         EXPECT_EQ(results.podium[place].flag->sprite, ai.flag->sprite);
         EXPECT_FALSE(results.podium[place].highlight->enabled());
@@ -61,7 +61,7 @@ TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {
         int hidden = 0;
         for (platform::GameObject* runner : gm->AllRunners())
             for (const platform::WorldLabel* label : runner->GetComponentsInChildren<platform::WorldLabel>(true)) {
-                if (runner->GetComponent<PlayerScript>()) {
+                if (runner->GetComponent<runners::PlayerScript>()) {
                     EXPECT_FALSE(label->hidden);
                 }
                 hidden += label->hidden ? 1 : 0;
@@ -115,8 +115,8 @@ TEST_F(GameSceneFixture, TheFlightHintTeachesTheFirstThreeFlights) {
     Build();
     ASSERT_TRUE(StepToMenu());
     ASSERT_TRUE(StartRaceToGo());
-    FlightHint& hint = *game.canvas->flightHint;
-    PlayerScript& player = *gm->GetPlayerScript();
+    game::FlightHint& hint = *game.canvas->flightHint;
+    runners::PlayerScript& player = *gm->GetPlayerScript();
     auto fly = [&] {
         player.inAir = true;
         player.totalJumpTime = 4.2f;  // a flight just begun: the marker stays up
@@ -131,10 +131,10 @@ TEST_F(GameSceneFixture, TheFlightHintTeachesTheFirstThreeFlights) {
         return shown;
     };
     EXPECT_FALSE(hint.IsShown());
-    for (int landing = 0; landing < FlightHint::landingsToLearn; ++landing) {
+    for (int landing = 0; landing < game::FlightHint::landingsToLearn; ++landing) {
         EXPECT_TRUE(fly()) << landing;
-        EXPECT_EQ(platform::SaveStore(saveDir).GetInt(FlightHint::landingsKey, 0), landing + 1);
+        EXPECT_EQ(platform::SaveStore(saveDir).GetInt(game::FlightHint::landingsKey, 0), landing + 1);
     }
     EXPECT_FALSE(fly());
-    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(FlightHint::landingsKey, 0), FlightHint::landingsToLearn);
+    EXPECT_EQ(platform::SaveStore(saveDir).GetInt(game::FlightHint::landingsKey, 0), game::FlightHint::landingsToLearn);
 }

@@ -32,7 +32,7 @@ namespace {
 
 struct PropsFixture : ::testing::Test {
     Scene scene;
-    GameManager* gm = nullptr;
+    game::GameManager* gm = nullptr;
     const content::GameClips& clips = content::GameClips::Shared();
     scene::PropTemplates templates = scene::MakePropTemplates(clips);
 
@@ -40,7 +40,7 @@ struct PropsFixture : ::testing::Test {
         Random::InitState(11);
         // The props read only the sound switch of the controller; it never starts here.
         GameObject* o = scene.CreateGameObject("GameManager");
-        gm = o->AddComponent<GameManager>();
+        gm = o->AddComponent<game::GameManager>();
         gm->SetEnabled(false);
         scene::ConfigureCollisionLayers();
         if (auto* r = Audio::recorder()) r->Clear();
@@ -59,7 +59,7 @@ struct PropsFixture : ::testing::Test {
 
 TEST_F(PropsFixture, PowerupHidesForItsTimeWhileTheBoltKeepsSpinning) {
     GameObject* p = scene.Instantiate(templates.powerup, {0, 1, 0}, Quaternion::identity());
-    auto* pickup = p->GetComponent<PowerupScript>();
+    auto* pickup = p->GetComponent<props::PowerupScript>();
     Seconds(0.1f);
     pickup->Taken();
     EXPECT_FALSE(pickup->sCollider->enabled());
@@ -79,7 +79,7 @@ TEST_F(PropsFixture, PowerupHidesForItsTimeWhileTheBoltKeepsSpinning) {
 TEST_F(PropsFixture, BounceRestsAtZeroAndPlaysOnlyWithSound) {
     GameObject* t = scene.Instantiate(templates.trampoline, {0, 0, 0}, Quaternion::identity());
     Seconds(0.05f);
-    auto* tramp = t->GetComponent<TrampolineScript>();
+    auto* tramp = t->GetComponent<props::TrampolineScript>();
     tramp->Bounce();
     EXPECT_EQ(Played("bounceSmall"), 1u);  // the sound starts with the sequence
     Seconds(0.15f);
@@ -100,7 +100,7 @@ TEST_F(PropsFixture, BigTrampolinePlaysTheBigBounce) {
     GameObject* big = scene.CreateGameObject("BigTrampoline");
     scene::AttachBigTrampoline(*big, clips);
     Seconds(0.05f);
-    big->GetComponent<TrampolineScript>()->Bounce();
+    big->GetComponent<props::TrampolineScript>()->Bounce();
     EXPECT_EQ(Played("bounceBig"), 1u);
     EXPECT_EQ(Played("bounceSmall"), 0u);
 }
@@ -108,7 +108,7 @@ TEST_F(PropsFixture, BigTrampolinePlaysTheBigBounce) {
 TEST_F(PropsFixture, WallStandsAgainAtItsRestPoseAfterExactlySixSeconds) {
     GameObject* top = scene.Instantiate(templates.wall, {0, 0.01f, 0}, Quaternion::identity());
     Seconds(0.05f);
-    auto* wall = top->GetComponentInChildren<WallExploder>();
+    auto* wall = top->GetComponentInChildren<props::WallExploder>();
     ASSERT_EQ(wall->rbs.size(), 9u);
     std::vector<Vector3> rest;
     for (auto& b : wall->boxes) rest.push_back(b->transform().LocalPosition());
@@ -141,7 +141,7 @@ TEST_F(PropsFixture, WallPowerIsClampedToTwentyAndFifty) {
         Random::InitState(5);
         GameObject* top = scene.Instantiate(templates.wall, {0, 0.01f, 0}, Quaternion::identity());
         Seconds(0.05f);
-        auto* wall = top->GetComponentInChildren<WallExploder>();
+        auto* wall = top->GetComponentInChildren<props::WallExploder>();
         Random::InitState(99);
         wall->ExplodeWall({0, 0, 1}, power);
         Seconds(1.0f / 60.0f);
@@ -160,7 +160,7 @@ TEST_F(PropsFixture, WallPowerIsClampedToTwentyAndFifty) {
 TEST_F(PropsFixture, MovingWallStopsWhereHitAndRestartsFromASide) {
     GameObject* top = scene.Instantiate(templates.wallMoving, {0, 0.01f, 0}, Quaternion::identity());
     Seconds(0.05f);
-    auto* wall = top->GetComponentInChildren<WallExploder>();
+    auto* wall = top->GetComponentInChildren<props::WallExploder>();
     Seconds(0.4f);
     wall->ExplodeWall({0, 0, 1}, 30.0f);
     float stoppedAt = wall->transform().LocalPosition().x;
@@ -174,7 +174,7 @@ TEST_F(PropsFixture, MovingWallStopsWhereHitAndRestartsFromASide) {
 }
 
 TEST_F(PropsFixture, WallBoxesNeverMeetRunners) {
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(scene::LayerWallBox, runners::LayerRunner));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(scene::LayerWallBox, track::LayerRunner));
 }
 
 TEST_F(PropsFixture, BalloonPopsOnceUntilReset) {
@@ -187,7 +187,7 @@ TEST_F(PropsFixture, BalloonPopsOnceUntilReset) {
     parts.particleExplosion = scene.CreateGameObject("burst", root);
     parts.particleExplosion->SetActive(false);
     scene::AttachBalloon(*root, parts);
-    auto* balloon = root->GetComponent<Balloon>();
+    auto* balloon = root->GetComponent<props::Balloon>();
     balloon->ResetBalloon();
     EXPECT_TRUE(balloon->isWhole());
     EXPECT_FALSE(balloon->particleExplosion->activeSelf());
@@ -201,11 +201,11 @@ TEST_F(PropsFixture, BalloonPopsOnceUntilReset) {
 }
 
 TEST_F(PropsFixture, SpectatorsWearTheirOwnOutfitsAndHideUntilShown) {
-    std::vector<PersonCrowd*> people;
+    std::vector<props::PersonCrowd*> people;
     for (int i = 0; i < 12; ++i) {
         GameObject* o = scene.CreateGameObject("spectator");
         scene::AttachSpectator(*o);
-        people.push_back(o->GetComponent<PersonCrowd>());
+        people.push_back(o->GetComponent<props::PersonCrowd>());
     }
     Seconds(0.05f);
     bool differ = false;

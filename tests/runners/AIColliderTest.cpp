@@ -7,8 +7,8 @@ namespace {
 
 class DetectorFixture : public ComputerFixture {
 protected:
-    AICollider* Detector(ComputerScript& cpu, WhichCollider type) {
-        for (AICollider* d : cpu.GetComponentsInChildren<AICollider>())
+    runners::AICollider* Detector(runners::ComputerScript& cpu, runners::WhichCollider type) {
+        for (runners::AICollider* d : cpu.GetComponentsInChildren<runners::AICollider>())
             if (d->colType == type) return d;
         return nullptr;
     }
@@ -16,17 +16,17 @@ protected:
         bool left, centre, right;
         bool operator==(const Flags&) const = default;
     };
-    static Flags FlagsOf(const ComputerScript& cpu) {
+    static Flags FlagsOf(const runners::ComputerScript& cpu) {
         return {cpu.leftObstacle, cpu.centerObstacle, cpu.rightObstacle};
     }
-    static void Clear(ComputerScript& cpu) { cpu.leftObstacle = cpu.centerObstacle = cpu.rightObstacle = false; }
+    static void Clear(runners::ComputerScript& cpu) { cpu.leftObstacle = cpu.centerObstacle = cpu.rightObstacle = false; }
 };
 
 TEST_F(DetectorFixture, TemplateHasThreeDetectorsOnTheirOwnKinematicBody) {
-    ComputerScript* cpu = Spawn({0, 0, 10});
+    runners::ComputerScript* cpu = Spawn({0, 0, 10});
     Frames(1);
-    for (WhichCollider type : {WhichCollider::LeftCollider, WhichCollider::CenterCollider, WhichCollider::RightCollider}) {
-        AICollider* d = Detector(*cpu, type);
+    for (runners::WhichCollider type : {runners::WhichCollider::LeftCollider, runners::WhichCollider::CenterCollider, runners::WhichCollider::RightCollider}) {
+        runners::AICollider* d = Detector(*cpu, type);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->cpuScript.get(), cpu);
         Collider* volume = d->GetComponent<Collider>();
@@ -41,18 +41,18 @@ TEST_F(DetectorFixture, TemplateHasThreeDetectorsOnTheirOwnKinematicBody) {
 
 TEST_F(DetectorFixture, WhatEachDetectorReports) {
     struct Case {
-        WhichCollider type;
+        runners::WhichCollider type;
         int layer;
         Flags flags;
     };
     const Case cases[] = {
-        {WhichCollider::LeftCollider, 11, {true, false, false}},   // obstacle: that side blocked
-        {WhichCollider::RightCollider, 18, {false, false, true}},  // wall
-        {WhichCollider::CenterCollider, 11, {false, true, false}},
-        {WhichCollider::LeftCollider, 4, {false, false, false}},   // anything else: nothing
-        {WhichCollider::RightCollider, 13, {false, false, false}},
+        {runners::WhichCollider::LeftCollider, 11, {true, false, false}},   // obstacle: that side blocked
+        {runners::WhichCollider::RightCollider, 18, {false, false, true}},  // wall
+        {runners::WhichCollider::CenterCollider, 11, {false, true, false}},
+        {runners::WhichCollider::LeftCollider, 4, {false, false, false}},   // anything else: nothing
+        {runners::WhichCollider::RightCollider, 13, {false, false, false}},
     };
-    ComputerScript* cpu = Spawn({0, 0, 10});
+    runners::ComputerScript* cpu = Spawn({0, 0, 10});
     Frames(1);
     for (const Case& c : cases) {
         Clear(*cpu);
@@ -74,9 +74,9 @@ TEST_F(DetectorFixture, PickupsAndTrampolinesAttractNearTheEndTrampolinesAreAvoi
         {8, 100.0f, 0.5f, 0.0f},           // a trampoline half the time
         {8, 0.95f * total, 0.0f, 1.0f},    // in the last tenth it is avoided like an obstacle
     };
-    ComputerScript* cpu = Spawn({0, 0, 10});
+    runners::ComputerScript* cpu = Spawn({0, 0, 10});
     Frames(1);
-    AICollider* right = Detector(*cpu, WhichCollider::RightCollider);
+    runners::AICollider* right = Detector(*cpu, runners::WhichCollider::RightCollider);
     for (const Case& c : cases) {
         cpu->distanceTravelled = c.distance;
         GameObject* v = Volume(c.layer, {0, -50, 0}, {1, 1, 1});
@@ -99,7 +99,7 @@ TEST_F(DetectorFixture, PickupsAndTrampolinesAttractNearTheEndTrampolinesAreAvoi
 TEST_F(DetectorFixture, ASmartRunnerDodgesWhatItsDetectorSees) {
     // An obstacle in the left lane at 150 m; the runner comes along that lane.
     Volume(11, {-3.0f, 1.0f, 150.0f}, {2, 2, 1});
-    ComputerScript* cpu = Place(100, -3.0f);
+    runners::ComputerScript* cpu = Place(100, -3.0f);
     StartRace({cpu});
     cpu->smartAI = true;
     cpu->detectionDistance = 10.0f;
@@ -118,7 +118,7 @@ TEST_F(DetectorFixture, ASmartRunnerDodgesWhatItsDetectorSees) {
 TEST_F(DetectorFixture, TheRunnerNeverGetsItsDetectorsContacts) {
     // An obstacle only the right detector passes through (the runner stays in the left lane).
     Volume(11, {3.0f, 1.0f, 150.0f}, {2, 2, 1});
-    ComputerScript* cpu = Place(100, -3.0f);
+    runners::ComputerScript* cpu = Place(100, -3.0f);
     StartRace({cpu});
     cpu->smartAI = true;
     cpu->isMoving = true;  // keep the lane: no decision is taken while a move runs

@@ -41,10 +41,10 @@ TEST_F(CameraViewTest, LaunchesTweenToTheFlightViewAndBackToTheTrackView) {
     for (const LaunchView& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << (c.big ? " big" : " small"));
         player->Setup();
-        gm->cameraView = static_cast<GameManager::camView>(c.view);
+        gm->cameraView = static_cast<game::GameManager::camView>(c.view);
         StartRace();
         Step(2);
-        player->OnTriggerEnter(MakeTrigger(c.big ? runners::LayerBigTrampoline : runners::LayerSmallTrampoline));
+        player->OnTriggerEnter(MakeTrigger(c.big ? track::LayerBigTrampoline : track::LayerSmallTrampoline));
         const float tweenTime = c.big ? 3.5f : 2.5f;
         StepSeconds(tweenTime + 0.1f);
         ExpectRigAt(c.flight);
@@ -60,11 +60,11 @@ TEST_F(CameraViewTest, LaunchesTweenToTheFlightViewAndBackToTheTrackView) {
 }
 
 TEST_F(CameraViewTest, AViewOutsideTheTableLeavesTheRigButStillWidensTheView) {
-    gm->cameraView = static_cast<GameManager::camView>(7);
+    gm->cameraView = static_cast<game::GameManager::camView>(7);
     StartRace();
     Step(2);
     const Vector3 before = rig.theCamera->transform().LocalPosition();
-    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    player->OnTriggerEnter(MakeTrigger(track::LayerSmallTrampoline));
     StepSeconds(2.6f);
     EXPECT_NEAR(rig.theCamera->transform().LocalPosition().x, before.x, 1e-4f);
     EXPECT_NEAR(rig.theCamera->transform().LocalPosition().z, before.z, 1e-4f);
@@ -82,8 +82,8 @@ TEST_F(CameraViewTest, EndOfRaceViewsOrbitTheRunner) {
         float orbitSpeed;
     };
     const Case cases[] = {
-        {"water", runners::LayerWater, false, {-6, 0, -20}, 50.0f, 1.0f, 10.0f},
-        {"out", runners::LayerOut, true, {-6, 0, -20}, 50.0f, 1.0f, 10.0f},
+        {"water", track::LayerWater, false, {-6, 0, -20}, 50.0f, 1.0f, 10.0f},
+        {"out", track::LayerOut, true, {-6, 0, -20}, 50.0f, 1.0f, 10.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,8 +7,8 @@ namespace {
 class CollisionFixture : public ComputerFixture {
 protected:
     // An AI runner on the first straight at a steady speed, past its first ten seconds.
-    ComputerScript* Runner(float distance, float offset, int speed) {
-        ComputerScript* cpu = Place(distance, offset);
+    runners::ComputerScript* Runner(float distance, float offset, int speed) {
+        runners::ComputerScript* cpu = Place(distance, offset);
         cpu->smartAI = true;  // nothing is seen ahead here: it keeps its line
         StartRace({cpu});
         cpu->SwitchOffJustBumped();
@@ -29,8 +29,8 @@ TEST_F(CollisionFixture, ABumpNeedsThirtyAndPushesTheOtherAIRunner) {
     };
     const Case cases[] = {{29, false}, {30, true}, {45, true}};
     for (const Case& c : cases) {
-        ComputerScript* bumper = Runner(100, 0, c.speed);
-        ComputerScript* other = Runner(101.5f, 0.5f, 20);
+        runners::ComputerScript* bumper = Runner(100, 0, c.speed);
+        runners::ComputerScript* other = Runner(101.5f, 0.5f, 20);
         bumper->OnCollisionEnter(With(*other->gameObject()));
         EXPECT_EQ(other->inAir, c.pushes) << c.speed;
         EXPECT_EQ(bumper->justBumped, c.pushes) << c.speed;
@@ -54,8 +54,8 @@ TEST_F(CollisionFixture, ABumpNeedsThirtyAndPushesTheOtherAIRunner) {
 }
 
 TEST_F(CollisionFixture, NoBumpFromTheAirOrIntoSuperSpeedOrAPlainBody) {
-    ComputerScript* bumper = Runner(100, 0, 40);
-    ComputerScript* fast = Runner(102, 0, 20);
+    runners::ComputerScript* bumper = Runner(100, 0, 40);
+    runners::ComputerScript* fast = Runner(102, 0, 20);
     fast->superSpeed = true;
     bumper->OnCollisionEnter(With(*fast->gameObject()));
     EXPECT_FALSE(fast->inAir);
@@ -66,16 +66,16 @@ TEST_F(CollisionFixture, NoBumpFromTheAirOrIntoSuperSpeedOrAPlainBody) {
     bumper->OnCollisionEnter(With(*notAnAI));
     EXPECT_FALSE(bumper->justBumped);
 
-    ComputerScript* other = Runner(104, 0, 20);
+    runners::ComputerScript* other = Runner(104, 0, 20);
     bumper->inAir = true;
     bumper->OnCollisionEnter(With(*other->gameObject()));
     EXPECT_FALSE(other->inAir);
 }
 
 TEST_F(CollisionFixture, TheBumpLockHoldsFourSeconds) {
-    ComputerScript* bumper = Runner(100, 0, 40);
-    ComputerScript* first = Runner(102, 0, 20);
-    ComputerScript* second = Runner(104, 0, 20);
+    runners::ComputerScript* bumper = Runner(100, 0, 40);
+    runners::ComputerScript* first = Runner(102, 0, 20);
+    runners::ComputerScript* second = Runner(104, 0, 20);
     bumper->OnCollisionEnter(With(*first->gameObject()));
     ASSERT_TRUE(first->inAir);
     Seconds(3.9f);
@@ -90,8 +90,8 @@ TEST_F(CollisionFixture, TheBumpLockHoldsFourSeconds) {
 }
 
 TEST_F(CollisionFixture, FastRunnerCatchingUpKnocksTheOtherIntoTheAir) {
-    ComputerScript* slow = Runner(120, 1.0f, 18);
-    ComputerScript* fast = Runner(100, 1.0f, 40);
+    runners::ComputerScript* slow = Runner(120, 1.0f, 18);
+    runners::ComputerScript* fast = Runner(100, 1.0f, 40);
     int frames = 0;
     while (!slow->inAir && frames < 240) {
         Frames(1);
@@ -115,8 +115,8 @@ TEST_F(CollisionFixture, FastRunnerCatchingUpKnocksTheOtherIntoTheAir) {
 }
 
 TEST_F(CollisionFixture, NoAIRunnerBumpsDuringTheFirstTenSeconds) {
-    ComputerScript* bumper = Place(100);
-    ComputerScript* other = Place(102);
+    runners::ComputerScript* bumper = Place(100);
+    runners::ComputerScript* other = Place(102);
     StartRace({bumper, other});
     Seconds(9.9f);
     bumper->currentSpeed = 40;
@@ -141,7 +141,7 @@ TEST_F(CollisionFixture, LandingPutsTheRunnerBackOnThePathKeepingItsSide) {
         {8.0f, 0.0f, 4.5f},    // never off the road
     };
     for (const Case& c : cases) {
-        ComputerScript* cpu = Place(200, c.offset);
+        runners::ComputerScript* cpu = Place(200, c.offset);
         StartRace({cpu});
         cpu->inAir = true;
         cpu->rb->SetUseGravity(true);
@@ -158,7 +158,7 @@ TEST_F(CollisionFixture, LandingPutsTheRunnerBackOnThePathKeepingItsSide) {
 
 TEST_F(CollisionFixture, TouchingTheRoadRightAfterALaunchIsNoLanding) {
     GameObject* road = scene.Find("road");
-    ComputerScript* cpu = Place(200);
+    runners::ComputerScript* cpu = Place(200);
     StartRace({cpu});
     cpu->inAir = true;
     cpu->justLaunched = true;
@@ -172,7 +172,7 @@ TEST_F(CollisionFixture, TouchingTheRoadRightAfterALaunchIsNoLanding) {
 
 TEST_F(CollisionFixture, LayerTwentyPutsTheRunnerOutWhereItStops) {
     Volume(20, {0, 1, 140}, {12, 2, 1}, false);  // a solid barrier across the road
-    ComputerScript* cpu = Runner(100, 0, 20);
+    runners::ComputerScript* cpu = Runner(100, 0, 20);
     Seconds(3.0f);
     ASSERT_TRUE(cpu->inWater);
     EXPECT_FLOAT_EQ(cpu->distanceTravelled, 1.0f);

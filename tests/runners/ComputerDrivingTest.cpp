@@ -21,7 +21,7 @@ TEST_F(ComputerFixture, SmartRunnerMovesAwayFromBlockedSides) {
     };
     for (const Case& c : cases) {
         for (int trial = 0; trial < 5; ++trial) {
-            ComputerScript* cpu = Spawn({0, 0, 10.0f + 5.0f * trial});
+            runners::ComputerScript* cpu = Spawn({0, 0, 10.0f + 5.0f * trial});
             cpu->smartAI = true;
             StartRace({cpu});
             Frames(1);
@@ -52,7 +52,7 @@ TEST_F(ComputerFixture, SmartRunnerMovesAwayFromBlockedSides) {
 }
 
 TEST_F(ComputerFixture, PlainRunnerWandersWithinTheRoad) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     cpu->smartAI = false;
     StartRace({cpu});
     float lo = 0, hi = 0;
@@ -85,7 +85,7 @@ TEST_F(ComputerFixture, MeetsAnObstacleOrAWallTheSameWayAtAnyFrameLength) {
     };
     auto run = [&](int layer, float side, const std::vector<float>& frameLengths) {
         GameObject* block = Volume(layer, {side, 1, kAhead}, {3, 2, 1});
-        ComputerScript* cpu = Place(kStart, side);
+        runners::ComputerScript* cpu = Place(kStart, side);
         cpu->smartAI = true;
         cpu->detectionDistance = 12.0f;  // the farthest it looks: time to get out of the way
         StartRace({cpu});
@@ -106,7 +106,7 @@ TEST_F(ComputerFixture, MeetsAnObstacleOrAWallTheSameWayAtAnyFrameLength) {
     const struct {
         int layer;
         float side;  // where the block and the runner are across the road
-    } situations[] = {{runners::LayerObstacle, -3.0f}, {runners::LayerWall, 3.0f}};
+    } situations[] = {{track::LayerObstacle, -3.0f}, {track::LayerWall, 3.0f}};
     const std::vector<float> lengths[] = {{1.0f / 30.0f}, {0.05f}, {0.1f}, {1.0f / 3.0f}, {kFrame, kFrame, 1.0f / 3.0f}};
     for (const auto& situation : situations) {
         SCOPED_TRACE(situation.layer);
@@ -127,8 +127,8 @@ TEST_F(ComputerFixture, MeetsAnObstacleOrAWallTheSameWayAtAnyFrameLength) {
 // A runner in the air above the first straight (facing north, right is +X), no flight target.
 class FlightFixture : public ComputerFixture {
 protected:
-    ComputerScript* Airborne(Vector3 at, float rotateBy = 0.0f) {
-        ComputerScript* cpu = Place(at.z);
+    runners::ComputerScript* Airborne(Vector3 at, float rotateBy = 0.0f) {
+        runners::ComputerScript* cpu = Place(at.z);
         StartRace({cpu});
         cpu->currentSpeed = cpu->topSpeed = 0;  // no forward drift: only the heading is read
         cpu->inAir = true;
@@ -154,7 +154,7 @@ TEST_F(FlightFixture, WithoutATargetTurnsTowardTheRoadUnderAProbe) {
         {0.0f, 12.0f, 0.0f},    // both over the road: fly straight
     };
     for (const Case& c : cases) {
-        ComputerScript* cpu = Airborne({c.x, c.height, 100});
+        runners::ComputerScript* cpu = Airborne({c.x, c.height, 100});
         cpu->foundTrackAgain = true;
         Frames(1);
         EXPECT_NEAR(cpu->rotateBy, c.rotateBy, 0.3f) << c.x << " at " << c.height;
@@ -166,7 +166,7 @@ TEST_F(FlightFixture, WithoutATargetTurnsTowardTheRoadUnderAProbe) {
 
 TEST_F(FlightFixture, LostOverWaterHeadsForTheMarkedPath) {
     // 30 m east of the first straight: no probe sees the road, markers are within 110.
-    ComputerScript* cpu = Airborne({30, 10, 300});
+    runners::ComputerScript* cpu = Airborne({30, 10, 300});
     Frames(1);
     EXPECT_TRUE(cpu->foundTrackAgain);
     EXPECT_NEAR(cpu->distanceTravelled, 300.0f, 3.0f);
@@ -180,7 +180,7 @@ TEST_F(FlightFixture, LostOverWaterHeadsForTheMarkedPath) {
 }
 
 TEST_F(FlightFixture, FarFromAnyMarkerKeepsItsTurn) {
-    ComputerScript* cpu = Airborne({400, 10, 300}, 7.0f);
+    runners::ComputerScript* cpu = Airborne({400, 10, 300}, 7.0f);
     Frames(1);
     EXPECT_FALSE(cpu->foundTrackAgain);
     EXPECT_FLOAT_EQ(cpu->rotateBy, 7.0f);
@@ -197,7 +197,7 @@ TEST_F(FlightFixture, AFlightToItsTargetIsTheSameAtAnyFrameLength) {
     };
     auto fly = [&](float frameLength) {
         Random::InitState(5);  // each step draws the turn's limit
-        ComputerScript* cpu = Airborne({-2, 20, 300});
+        runners::ComputerScript* cpu = Airborne({-2, 20, 300});
         cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = 20;
         cpu->targetLocked = true;
         cpu->targetPoint = -1;
@@ -222,7 +222,7 @@ TEST_F(FlightFixture, AFlightToItsTargetIsTheSameAtAnyFrameLength) {
 }
 
 TEST_F(FlightFixture, SteersTowardItsTargetWhichWalksAlongThePath) {
-    ComputerScript* cpu = Airborne({0, 20, 560});
+    runners::ComputerScript* cpu = Airborne({0, 20, 560});
     const int vertex = path->GetPointIndexAtDistance(900.0f, EndOfPathMode::Stop);
     cpu->targetLocked = true;
     cpu->targetPoint = vertex;
@@ -251,7 +251,7 @@ TEST_F(FlightFixture, SteersTowardItsTargetWhichWalksAlongThePath) {
 }
 
 TEST_F(ComputerFixture, SuperSpeedLastsThreeAndAHalfSeconds) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     StartRace({cpu});
     cpu->maxSpeed = 22;
     cpu->superSpeed = true;
@@ -266,7 +266,7 @@ TEST_F(ComputerFixture, SuperSpeedLastsThreeAndAHalfSeconds) {
 }
 
 TEST_F(ComputerFixture, TeleportRevivesARunnerFromTheWater) {
-    ComputerScript* cpu = Spawn({2, 0, 20});
+    runners::ComputerScript* cpu = Spawn({2, 0, 20});
     StartRace({cpu});
     cpu->inWater = true;
     cpu->transform().SetPosition({30, -1.88f, 40});

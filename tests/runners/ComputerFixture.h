@@ -49,14 +49,14 @@ constexpr float kRoadHalfWidth = 4.5f;
 class ComputerFixture : public ::testing::Test {
 protected:
     Scene scene;
-    GameManager* gm = nullptr;
+    game::GameManager* gm = nullptr;
     track::TrackPath* path = nullptr;
     Template prefab;
 
     void SetUp() override {
         Random::InitState(20240601);
         GameObject* gmObject = scene.CreateGameObject("GameManager");
-        gm = gmObject->AddComponent<GameManager>();
+        gm = gmObject->AddComponent<game::GameManager>();
         gm->SetEnabled(false);  // holds the race state only; its start-up is not under test
         gm->trackLevel = 1;
         gm->emojisEvil = Resources::LoadSprites("Textures/emojis/evil");
@@ -88,7 +88,7 @@ protected:
     }
 
     void TearDown() override {
-        if (GameManager::instance == gm) GameManager::instance = nullptr;
+        if (game::GameManager::instance == gm) game::GameManager::instance = nullptr;
     }
 
     // The hairpin: straight north, a half circle to the east, straight back south.
@@ -136,17 +136,17 @@ protected:
     }
 
     // An AI runner copied from the template at (x, any height, z) and set up, as GameManager does.
-    ComputerScript* Spawn(Vector3 at, int textureIndex = 0) {
+    runners::ComputerScript* Spawn(Vector3 at, int textureIndex = 0) {
         GameObject* o = scene.Instantiate(prefab, at, Quaternion::identity());
-        auto* cpu = o->GetComponent<ComputerScript>();
+        auto* cpu = o->GetComponent<runners::ComputerScript>();
         cpu->pathway = path;
         cpu->Setup(textureIndex);
         return cpu;
     }
     // An AI runner anywhere on the track: set up at the start, then moved to `distance` with its
     // model `offset` across the road, standing still. (Set-up only searches the start area.)
-    ComputerScript* Place(float distance, float offset = 0.0f) {
-        ComputerScript* cpu = Spawn({0, 0, 10});
+    runners::ComputerScript* Place(float distance, float offset = 0.0f) {
+        runners::ComputerScript* cpu = Spawn({0, 0, 10});
         cpu->TeleportTo(distance);
         cpu->StopAllRoutines();
         cpu->justTeleported = false;
@@ -165,16 +165,16 @@ protected:
         return o;
     }
 
-    void StartRace(std::initializer_list<ComputerScript*> runners) {
+    void StartRace(std::initializer_list<runners::ComputerScript*> runners) {
         gm->raceStarted = true;
-        for (ComputerScript* r : runners) r->StartRace();
+        for (runners::ComputerScript* r : runners) r->StartRace();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame(kFrame);
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
 
-    static float OffsetOf(const ComputerScript& r) { return r.character->transform().LocalPosition().y; }
+    static float OffsetOf(const runners::ComputerScript& r) { return r.character->transform().LocalPosition().y; }
 };
 
 }  // namespace computer_test

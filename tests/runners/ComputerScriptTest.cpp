@@ -16,7 +16,7 @@ TEST_F(ComputerFixture, SetupPutsRunnersOnTheCentreLineAtHeightZeroKeepingTheirS
         {{4.0f, 0.0f, 22.0f}, 4.0f},
     };
     for (const Case& c : cases) {
-        ComputerScript* cpu = Spawn(c.start);
+        runners::ComputerScript* cpu = Spawn(c.start);
         const Vector3 p = cpu->transform().Position();
         EXPECT_FLOAT_EQ(p.y, 0.0f) << c.start.x;
         EXPECT_NEAR(p.x, 0.0f, 1e-4f) << c.start.x;
@@ -41,7 +41,7 @@ TEST_F(ComputerFixture, SetupPutsRunnersOnTheCentreLineAtHeightZeroKeepingTheirS
 }
 
 TEST_F(ComputerFixture, SetupBringsARunnerPlacedHighDownToTheRoad) {
-    ComputerScript* cpu = Spawn({-2.0f, 6.0f, 12.0f});
+    runners::ComputerScript* cpu = Spawn({-2.0f, 6.0f, 12.0f});
     EXPECT_FLOAT_EQ(cpu->transform().Position().y, 0.0f);
     EXPECT_LT(OffsetOf(*cpu), 0.0f);  // still on its own side
     EXPECT_FALSE(cpu->rb->useGravity());
@@ -49,8 +49,8 @@ TEST_F(ComputerFixture, SetupBringsARunnerPlacedHighDownToTheRoad) {
 }
 
 TEST_F(ComputerFixture, SetupPaintsTheBodyTextureAndAFlag) {
-    ComputerScript* a = Spawn({1, 0, 10}, 3);
-    ComputerScript* b = Spawn({-1, 0, 12}, 9);  // past the end of the list: wraps, never out of range
+    runners::ComputerScript* a = Spawn({1, 0, 10}, 3);
+    runners::ComputerScript* b = Spawn({-1, 0, 12}, 9);  // past the end of the list: wraps, never out of range
     ASSERT_GE(a->textures.size(), 7u);
     EXPECT_EQ(a->smr->texture, a->textures[3]);
     EXPECT_EQ(b->smr->texture, b->textures[9 % b->textures.size()]);
@@ -67,7 +67,7 @@ TEST_F(ComputerFixture, RampMovesOneUnitEverySecondSixtiethOfASecond) {
     // At 60 frames a second, one unit every second frame: 0 to 15 in 30 frames; -6 (a wall) back above 0 in 14.
     const Case cases[] = {{0, 15, 30, 15}, {-6, 15, 14, 1}, {20, 15, 10, 15}};
     for (const Case& c : cases) {
-        ComputerScript* cpu = Spawn({0, 0, 20});
+        runners::ComputerScript* cpu = Spawn({0, 0, 20});
         cpu->currentSpeed = c.from;
         cpu->topSpeed = c.top;
         cpu->speedTickCount = 0;
@@ -89,7 +89,7 @@ TEST_F(ComputerFixture, SkillsAreDrawnFromTheTrackLevel) {
     const Case cases[] = {{0, 0, 0, 0}, {1, 0.8f, 0.5f, 0}, {3, 0.8f, 0.5f, 0}, {4, 0.8f, 0.5f, 0.25f}, {9, 0.8f, 0.5f, 0.25f}};
     for (const Case& c : cases) {
         gm->trackLevel = c.trackLevel;
-        ComputerScript* cpu = Spawn({0, 0, 10});
+        runners::ComputerScript* cpu = Spawn({0, 0, 10});
         const int n = 600;
         int smart = 0, air = 0, superAir = 0;
         for (int i = 0; i < n; ++i) {
@@ -109,7 +109,7 @@ TEST_F(ComputerFixture, SkillsAreDrawnFromTheTrackLevel) {
 }
 
 TEST_F(ComputerFixture, StartRaceSetsSpeedsAndClearsTheBumpLockTenSecondsLater) {
-    ComputerScript* cpu = Spawn({1, 0, 20});
+    runners::ComputerScript* cpu = Spawn({1, 0, 20});
     StartRace({cpu});
     EXPECT_EQ(cpu->topSpeed, 15);
     EXPECT_GE(cpu->currentSpeed, 3);
@@ -122,7 +122,7 @@ TEST_F(ComputerFixture, StartRaceSetsSpeedsAndClearsTheBumpLockTenSecondsLater) 
 }
 
 TEST_F(ComputerFixture, ANewSetupDropsTheLastRaceBumpUnlock) {
-    ComputerScript* cpu = Spawn({1, 0, 20});
+    runners::ComputerScript* cpu = Spawn({1, 0, 20});
     StartRace({cpu});
     Seconds(4.0f);
     gm->raceStarted = false;
@@ -135,7 +135,7 @@ TEST_F(ComputerFixture, ANewSetupDropsTheLastRaceBumpUnlock) {
 }
 
 TEST_F(ComputerFixture, PacingSetsTheCeilingFromThePlaceExceptInSuperSpeed) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     cpu->position = 7;
     cpu->UpdateSpeed();
     EXPECT_EQ(cpu->maxSpeed, 22);
@@ -152,7 +152,7 @@ TEST_F(ComputerFixture, PacingSetsTheCeilingFromThePlaceExceptInSuperSpeed) {
 }
 
 TEST_F(ComputerFixture, StandsStillBeforeTheRaceAndRunsAlongThePathAfter) {
-    ComputerScript* cpu = Spawn({2, 0, 20});
+    runners::ComputerScript* cpu = Spawn({2, 0, 20});
     cpu->smartAI = true;  // no detector sees anything here, so it keeps its line
     const float start = cpu->distanceTravelled;
     Seconds(1.0f);
@@ -173,7 +173,7 @@ TEST_F(ComputerFixture, StandsStillBeforeTheRaceAndRunsAlongThePathAfter) {
 }
 
 TEST_F(ComputerFixture, LeanSamplesTheOffsetEveryFifthFrame) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     cpu->smartAI = true;
     StartRace({cpu});
     Transform& ct = cpu->character->transform();
@@ -193,7 +193,7 @@ TEST_F(ComputerFixture, LeanSamplesTheOffsetEveryFifthFrame) {
 }
 
 TEST_F(ComputerFixture, NameLabelFacesTheCameraOnceShown) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     cpu->EnableName();
     EXPECT_TRUE(cpu->myName->enabled());
     EXPECT_TRUE(cpu->myName->gameObject()->activeSelf());
@@ -205,7 +205,7 @@ TEST_F(ComputerFixture, NameLabelFacesTheCameraOnceShown) {
 }
 
 TEST_F(ComputerFixture, ShadowFollowsTheGroundAndGrowsWithHeight) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     Frames(1);
     EXPECT_EQ(cpu->shadow->transform().LocalScale(), (Vector3{0.15f, 0.2f, 0.15f}));
     cpu->inAir = true;

@@ -16,13 +16,13 @@ namespace {
 class TriggerFixture : public ComputerFixture {
 protected:
     // A trigger on a layer, touched directly by the handler.
-    void Touch(ComputerScript& cpu, int layer, Vector3 at = {0, -50, 0}) {
+    void Touch(runners::ComputerScript& cpu, int layer, Vector3 at = {0, -50, 0}) {
         GameObject* v = Volume(layer, at, {1, 1, 1});
         cpu.OnTriggerEnter(*v->GetComponent<Collider>());
     }
     // A running AI runner on the first straight, plain, at a steady speed.
-    ComputerScript* Runner(float z, int speed) {
-        ComputerScript* cpu = Spawn({0, 0, z});
+    runners::ComputerScript* Runner(float z, int speed) {
+        runners::ComputerScript* cpu = Spawn({0, 0, z});
         cpu->smartAI = true;  // with nothing seen ahead it keeps its line
         StartRace({cpu});
         cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = speed;
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(TriggerFixture, NothingActsBeforeTheRaceStarts) {
-    ComputerScript* cpu = Spawn({0, 0, 20});
+    runners::ComputerScript* cpu = Spawn({0, 0, 20});
     for (int layer : {4, 8, 10, 11, 12, 14, 18}) Touch(*cpu, layer);
     EXPECT_FALSE(cpu->inWater);
     EXPECT_FALSE(cpu->inAir);
@@ -48,7 +48,7 @@ TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
     gm->waterPosDistance = 0.1f;
     Volume(4, {30, -1.5f, 100}, {30, 3, 60});  // the sea beside the first straight
     auto dropInto = [&](Vector3 at) {
-        ComputerScript* cpu = Place(100);
+        runners::ComputerScript* cpu = Place(100);
         StartRace({cpu});
         cpu->currentSpeed = cpu->topSpeed = 0;
         cpu->inAir = true;
@@ -56,7 +56,7 @@ TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
         cpu->transform().SetPosition(at);
         return cpu;
     };
-    ComputerScript* cpu = dropInto({25, 4, 100});
+    runners::ComputerScript* cpu = dropInto({25, 4, 100});
     Seconds(1.5f);
     ASSERT_TRUE(cpu->inWater);
     EXPECT_FLOAT_EQ(cpu->distanceTravelled, 0.1f);  // behind everyone still running
@@ -66,7 +66,7 @@ TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
     EXPECT_FALSE(cpu->shadow->activeSelf());
     EXPECT_TRUE(gm->waterSplash->activeSelf());
     EXPECT_FLOAT_EQ(gm->waterSplash->transform().Position().y, -1.6f);
-    ComputerScript* second = dropInto({35, 4, 110});
+    runners::ComputerScript* second = dropInto({35, 4, 110});
     Seconds(1.5f);
     EXPECT_TRUE(second->inWater);
     EXPECT_FLOAT_EQ(second->distanceTravelled, 0.2f);
@@ -91,7 +91,7 @@ TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
 
 TEST_F(TriggerFixture, SmallTrampolineLaunchesAFourSecondFlightBackOntoTheRoad) {
     Volume(8, {0, 0.5f, 60}, {9, 1, 2});
-    ComputerScript* cpu = Runner(20, 25);
+    runners::ComputerScript* cpu = Runner(20, 25);
     cpu->smartAirAI = false;
     int frame = 0;
     while (!cpu->inAir && frame < 300) {
@@ -131,7 +131,7 @@ TEST_F(TriggerFixture, SmallTrampolineLaunchesAFourSecondFlightBackOntoTheRoad) 
 // runner coming down on it would) leaves it on the road: once the launch is no longer fresh,
 // it has landed.
 TEST_F(TriggerFixture, ALaunchThatCannotLiftTheRunnerEndsOnTheRoad) {
-    ComputerScript* cpu = Runner(20, 0);  // standing, so it stays under the slab
+    runners::ComputerScript* cpu = Runner(20, 0);  // standing, so it stays under the slab
     cpu->smartAirAI = false;
     GameObject* slab = scene.CreateGameObject("slab");
     slab->transform().SetPosition({0, 1.97f, 20});  // 2 cm over the capsule's top
@@ -168,7 +168,7 @@ TEST_F(TriggerFixture, AirTargetChoiceAtASmallTrampoline) {
         {"no aiming in the last 15 percent", 950, 135, true, true, {0, -1, 0}, false, 0},
     };
     for (const Case& c : cases) {
-        ComputerScript* cpu = Place(c.distance);
+        runners::ComputerScript* cpu = Place(c.distance);
         StartRace({cpu});
         cpu->smartAirAI = c.smartAir;
         cpu->smartSuperAirAI = c.smartSuperAir;
@@ -192,7 +192,7 @@ TEST_F(TriggerFixture, AirTargetChoiceAtASmallTrampoline) {
 }
 
 TEST_F(TriggerFixture, BigTrampolineAimsAtTheFarthestMarkerAtAnyDistanceAndCheers) {
-    ComputerScript* cpu = Place(520);
+    runners::ComputerScript* cpu = Place(520);
     StartRace({cpu});
     cpu->smartAirAI = true;
     Touch(*cpu, 10);
@@ -206,7 +206,7 @@ TEST_F(TriggerFixture, BigTrampolineAimsAtTheFarthestMarkerAtAnyDistanceAndCheer
     // Launched 1.4 times as hard as by a small one.
     EXPECT_NEAR(cpu->rb->velocity().y, 1.4f * cpu->jumpForce, 0.01f);
 
-    ComputerScript* plain = Place(520);
+    runners::ComputerScript* plain = Place(520);
     plain->smartAirAI = false;
     plain->targetLocked = true;
     Touch(*plain, 10);
@@ -214,7 +214,7 @@ TEST_F(TriggerFixture, BigTrampolineAimsAtTheFarthestMarkerAtAnyDistanceAndCheer
 }
 
 TEST_F(TriggerFixture, ObstacleStumblesUnlessInSuperSpeed) {
-    ComputerScript* cpu = Runner(20, 20);
+    runners::ComputerScript* cpu = Runner(20, 20);
     Touch(*cpu, 11);
     EXPECT_EQ(cpu->currentSpeed, 1);
     Frames(1);
@@ -233,12 +233,12 @@ TEST_F(TriggerFixture, PowerupGivesSuperSpeedUnlessJustTeleportedOrPushed) {
     };
     const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
     for (const Case& c : cases) {
-        ComputerScript* cpu = Runner(20, 20);
+        runners::ComputerScript* cpu = Runner(20, 20);
         cpu->justTeleported = c.teleported;
         cpu->justPushed = c.pushed;
         GameObject* pickup = scene.Instantiate(props.powerup, {0, 0, 200}, Quaternion::identity());
         Frames(1);
-        auto* script = pickup->GetComponentInChildren<PowerupScript>();
+        auto* script = pickup->GetComponentInChildren<props::PowerupScript>();
         ASSERT_NE(script, nullptr);
         cpu->OnTriggerEnter(*script->sCollider);
         EXPECT_EQ(cpu->superSpeed, c.taken);
@@ -266,9 +266,9 @@ TEST_F(TriggerFixture, FinishLineRecordsThePlaceAndWalksToTheStandingSpot) {
     track->flag1 = scene.CreateGameObject("flag1")->AddComponent<SpriteRenderer>();
     gm->trackSpawn = trackObject;
 
-    ComputerScript* winner = Runner(20, 20);
-    ComputerScript* second = Runner(20, 20);
-    ComputerScript* fourth = Runner(20, 20);
+    runners::ComputerScript* winner = Runner(20, 20);
+    runners::ComputerScript* second = Runner(20, 20);
+    runners::ComputerScript* fourth = Runner(20, 20);
     Touch(*winner, 14);
     Touch(*winner, 14);  // once only
     Touch(*second, 14);
@@ -304,15 +304,15 @@ TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
     const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared());
     GameObject* wallRoot = scene.Instantiate(props.wall, {0, 0, 300}, Quaternion::identity());
     Frames(1);
-    auto* wall = wallRoot->GetComponentInChildren<WallExploder>();
+    auto* wall = wallRoot->GetComponentInChildren<props::WallExploder>();
     ASSERT_NE(wall, nullptr);
     Collider* wallCollider = wall->GetComponent<Collider>();
     ASSERT_NE(wallCollider, nullptr);
 
-    ComputerScript* crasher = Runner(20, 20);
-    std::vector<ComputerScript*> near;
+    runners::ComputerScript* crasher = Runner(20, 20);
+    std::vector<runners::ComputerScript*> near;
     for (int i = 0; i < 12; ++i) near.push_back(Runner(14.0f + i, 20));
-    ComputerScript* far = Place(200);
+    runners::ComputerScript* far = Place(200);
     Frames(1);
     crasher->OnTriggerEnter(*wallCollider);
     EXPECT_FALSE(wall->isStanding());
@@ -320,7 +320,7 @@ TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
     EXPECT_TRUE(crasher->emojiBubble->activeSelf());
     EXPECT_NE(std::find(gm->emojisHit.begin(), gm->emojisHit.end(), crasher->emojiIcon->sprite), gm->emojisHit.end());
     int laughing = 0;
-    for (ComputerScript* r : near) laughing += r->emojiBubble->activeSelf();
+    for (runners::ComputerScript* r : near) laughing += r->emojiBubble->activeSelf();
     EXPECT_GE(laughing, 2);   // each laughs on a draw of 0 to 4
     EXPECT_LE(laughing, 10);
     EXPECT_FALSE(far->emojiBubble->activeSelf());
@@ -328,7 +328,7 @@ TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
     EXPECT_EQ(crasher->anim->CurrentStateName(), "KnockedBack");
 
     // In super speed (or in the air) the wall still bursts, the runner goes on.
-    ComputerScript* fast = Runner(30, 40);
+    runners::ComputerScript* fast = Runner(30, 40);
     fast->superSpeed = true;
     fast->OnTriggerEnter(*wallCollider);
     EXPECT_EQ(fast->currentSpeed, 40);
@@ -336,7 +336,7 @@ TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
 }
 
 TEST_F(TriggerFixture, FinishSensorIsNothingToAnAIRunner) {
-    ComputerScript* cpu = Runner(20, 20);
+    runners::ComputerScript* cpu = Runner(20, 20);
     Touch(*cpu, 22);
     EXPECT_FALSE(cpu->finishedRace);
     EXPECT_EQ(cpu->currentSpeed, 20);
@@ -362,7 +362,7 @@ TEST_F(TriggerFixture, ALongFrameThroughTheFinishLineStillFinishesOnce) {
     const Case cases[] = {{"a frame of 1/3 s", 1.0f / 3.0f, true}, {"frames of 1/60 s", kFrame, true}};
     for (const Case& c : cases) {
         gm->finishedPosition = 0;
-        ComputerScript* cpu = Place(392);
+        runners::ComputerScript* cpu = Place(392);
         cpu->smartAI = true;  // keeps its line
         StartRace({cpu});
         cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = 45;
@@ -377,7 +377,7 @@ TEST_F(TriggerFixture, ALongFrameThroughTheFinishLineStillFinishesOnce) {
 TEST_F(TriggerFixture, BackingOffAWallEndsAtTheSameTimeAtAnyFrameRate) {
     // -6 after a wall, one unit every second sixtieth of a second: above 0 after 14/60 s.
     for (float frame : {1.0f / 20.0f, kFrame, 1.0f / 240.0f}) {
-        ComputerScript* cpu = Runner(100, 20);
+        runners::ComputerScript* cpu = Runner(100, 20);
         cpu->currentSpeed = -6;
         cpu->speedTickCount = 0;
         float t = 0.0f;

@@ -22,12 +22,12 @@ protected:
         PlayerFixture::SetUp();
         // Water beside the road: its surface at y = -1.5 from x = 25 on.
         GameObject* water = scene.CreateGameObject("water");
-        water->layer = runners::LayerWater;
+        water->layer = track::LayerWater;
         water->transform().SetPosition({75.0f, -2.0f, 1000.0f});
         water->AddComponent<BoxCollider>(Vector3{100.0f, 1.0f, 2200.0f})->SetIsTrigger(true);
         rig.landingTarget->SetActive(true);
     }
-    LandingTarget& marker() { return *rig.landing; }
+    runners::LandingTarget& marker() { return *rig.landing; }
     Transform& place() { return rig.landingTarget->transform(); }
     Color color() const { return rig.landing->sr->color; }
 };

@@ -34,7 +34,7 @@ protected:
     }
     void Marker(int index, Vector3 at) {
         GameObject* o = scene.CreateGameObject("marker");
-        o->layer = runners::LayerTrackMarker;
+        o->layer = track::LayerTrackMarker;
         o->transform().SetPosition(at);
         o->AddComponent<SphereCollider>(1.0f)->SetIsTrigger(true);
         o->AddComponent<track::TrackMarker>()->myPointIndex = index;
@@ -44,7 +44,7 @@ protected:
 TEST(PlayerLandingWindow, NarrowWindowsWidenWithinThePath) {
     struct Case {
         int lo, hi, vertexCount;
-        PlayerScript::VertexWindow expected;
+        runners::PlayerScript::VertexWindow expected;
     };
     const Case cases[] = {
         {40, 47, 1001, {35, 52}},  // 10 or fewer apart: five more each side
@@ -54,7 +54,7 @@ TEST(PlayerLandingWindow, NarrowWindowsWidenWithinThePath) {
         {995, 999, 1001, {990, 1001}},  // never past the vertex count
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlayerScript::LandingWindow(c.lo, c.hi, c.vertexCount), c.expected) << c.lo << ".." << c.hi;
+        EXPECT_EQ(runners::PlayerScript::LandingWindow(c.lo, c.hi, c.vertexCount), c.expected) << c.lo << ".." << c.hi;
 }
 
 TEST_F(PlayerCollisionTest, LandingPutsTheRunnerBackOnThePathKeepingItsSide) {
@@ -107,8 +107,8 @@ TEST_F(PlayerCollisionTest, LandingIsRefusedWhileJustLaunchedInWaterOrFinished) 
 }
 
 TEST_F(PlayerCollisionTest, BumpsNeedThirtyAndLockForTwoSeconds) {
-    ComputerScript* ai = MakeAiRunner({1.0f, 0.0f, 60.0f}, 60.0f);
-    ComputerScript* other = MakeAiRunner({-1.0f, 0.0f, 60.0f}, 60.0f);
+    runners::ComputerScript* ai = MakeAiRunner({1.0f, 0.0f, 60.0f}, 60.0f);
+    runners::ComputerScript* other = MakeAiRunner({-1.0f, 0.0f, 60.0f}, 60.0f);
     player->currentSpeed = 29;
     Touch(ai->gameObject());
     EXPECT_FALSE(ai->justPushed);
@@ -134,7 +134,7 @@ TEST_F(PlayerCollisionTest, BumpsNeedThirtyAndLockForTwoSeconds) {
 }
 
 TEST_F(PlayerCollisionTest, NoBumpFromTheAirNorOfARunnerInSuperSpeed) {
-    ComputerScript* ai = MakeAiRunner({1.0f, 0.0f, 60.0f}, 60.0f);
+    runners::ComputerScript* ai = MakeAiRunner({1.0f, 0.0f, 60.0f}, 60.0f);
     player->currentSpeed = 40;
     ai->superSpeed = true;
     Touch(ai->gameObject());
@@ -148,7 +148,7 @@ TEST_F(PlayerCollisionTest, NoBumpFromTheAirNorOfARunnerInSuperSpeed) {
 
 TEST_F(PlayerCollisionTest, ARaceEndingSurfaceStopsTheRunnerAndLosesTheRace) {
     GameObject* out = scene.CreateGameObject("out");
-    out->layer = runners::LayerOut;
+    out->layer = track::LayerOut;
     gm->raceStarted = false;
     Touch(out);
     EXPECT_FALSE(player->inWater);  // nothing before the race

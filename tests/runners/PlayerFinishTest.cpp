@@ -69,7 +69,7 @@ TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
         gm->finishedPosition = c.place - 1;
         Audio::recorder()->Clear();
 
-        player->OnTriggerEnter(MakeTrigger(runners::LayerFinishLine));
+        player->OnTriggerEnter(MakeTrigger(track::LayerFinishLine));
         EXPECT_TRUE(player->finishedRace);
         EXPECT_EQ(player->finishPosition, c.place);
         EXPECT_EQ(gm->finishedPosition, c.place);
@@ -84,7 +84,7 @@ TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
         }
 
         // A second crossing changes nothing.
-        player->OnTriggerEnter(MakeTrigger(runners::LayerFinishLine));
+        player->OnTriggerEnter(MakeTrigger(track::LayerFinishLine));
         EXPECT_EQ(gm->finishedPosition, c.place);
 
         // Two seconds to the standing place, then the celebration or the sulk.
@@ -114,7 +114,7 @@ TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
 
 TEST_F(PlayerFinishTest, StandingsPassSetsThePlaceTheSlotAndTheCrown) {
     const float distances[] = {500.0f, 300.0f, 300.0f};
-    GameManager::RunnerList runners{rig.root};
+    game::GameManager::RunnerList runners{rig.root};
     for (int i = 0; i < 3; ++i) runners.push_back(MakeAiRunner({-3.0f + 3.0f * i, 0.0f, 100.0f}, distances[i])->gameObject());
 
     struct Case {
@@ -147,7 +147,7 @@ TEST_F(PlayerFinishTest, StandingsPassSetsThePlaceTheSlotAndTheCrown) {
 }
 
 TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) {
-    GameManager::RunnerList runners{rig.root, MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f)->gameObject()};
+    game::GameManager::RunnerList runners{rig.root, MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f)->gameObject()};
     player->distanceTravelled = 400.0f;
     player->GetRunnerPosition(runners);
     ASSERT_EQ(player->position, 2);
@@ -159,7 +159,7 @@ TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) 
     EXPECT_FALSE(player->emojiBubble->activeSelf());
     EXPECT_TRUE(player->crown->activeSelf());  // back for the leader
 
-    gm->cameraView = GameManager::camView::fps;
+    gm->cameraView = game::GameManager::camView::fps;
     player->crown->SetActive(false);
     player->GetRunnerPosition(runners);
     EXPECT_FALSE(player->crown->activeSelf());
@@ -170,15 +170,15 @@ TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) 
 // Runners level for the lead share place 1, and an eliminated player no longer leads: either
 // way one crown shows, however the pass and the emoji bubbles fall.
 TEST_F(PlayerFinishTest, OneCrownWhateverTheTiesAndEliminations) {
-    ComputerScript* a = MakeAiRunner({-3.0f, 0.0f, 100.0f}, 500.0f);
-    ComputerScript* b = MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f);
-    GameManager::RunnerList runners{rig.root, a->gameObject(), b->gameObject()};
+    runners::ComputerScript* a = MakeAiRunner({-3.0f, 0.0f, 100.0f}, 500.0f);
+    runners::ComputerScript* b = MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f);
+    game::GameManager::RunnerList runners{rig.root, a->gameObject(), b->gameObject()};
     auto crowns = [&] {
         return int(player->crown->activeSelf()) + int(a->crown->activeSelf()) + int(b->crown->activeSelf());
     };
     auto pass = [&] {
         for (GameObject* r : runners) {
-            if (auto* ai = r->GetComponent<ComputerScript>()) ai->GetRunnerPosition(runners);
+            if (auto* ai = r->GetComponent<runners::ComputerScript>()) ai->GetRunnerPosition(runners);
             else player->GetRunnerPosition(runners);
         }
     };
@@ -190,7 +190,7 @@ TEST_F(PlayerFinishTest, OneCrownWhateverTheTiesAndEliminations) {
     EXPECT_EQ(crowns(), 1);
 
     // A bubble on the crowned one hands nothing over, and its end brings back one crown only.
-    ComputerScript* crowned = a->crown->activeSelf() ? a : b;
+    runners::ComputerScript* crowned = a->crown->activeSelf() ? a : b;
     crowned->DisplayLaughEmoji();
     pass();
     EXPECT_LE(crowns(), 1);

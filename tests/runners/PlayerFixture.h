@@ -73,7 +73,7 @@ constexpr float frameLengths[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f, 1.0f
 class PlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::instance = nullptr;
+        game::GameManager::instance = nullptr;
         platform::Random::InitState(7);
         platform::Input::SetSource(nullptr);
         platform::Input::Reset();
@@ -83,7 +83,7 @@ protected:
         platform::Audio::recorder()->Clear();
 
         platform::GameObject* gmObject = scene.CreateGameObject("GameManager");
-        gm = gmObject->AddComponent<GameManager>();
+        gm = gmObject->AddComponent<game::GameManager>();
         gm->SetEnabled(false);  // the shared state only: no start-up, no menu
         saveDir = std::filesystem::path(::testing::TempDir()) /
                   ("player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -130,7 +130,7 @@ protected:
         platform::Input::Reset();
         if (auto* haptics = platform::Haptics::recorder()) haptics->Clear();
         if (auto* audio = platform::Audio::recorder()) audio->Clear();
-        GameManager::instance = nullptr;
+        game::GameManager::instance = nullptr;
     }
 
     void Step(int frames) {
@@ -166,10 +166,10 @@ protected:
 
     // A real AI runner from the runner template at a place on the road; dormant (no frame
     // step) unless asked, so it stays where it is put.
-    ComputerScript* MakeAiRunner(platform::Vector3 at, float distance, bool live = false) {
+    runners::ComputerScript* MakeAiRunner(platform::Vector3 at, float distance, bool live = false) {
         platform::Template prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared());
         platform::GameObject* o = scene.Instantiate(prefab, at, platform::Quaternion::Euler(0.0f, 0.0f, -90.0f));
-        auto* ai = o->GetComponent<ComputerScript>();
+        auto* ai = o->GetComponent<runners::ComputerScript>();
         ai->pathway = path;
         ai->distanceTravelled = distance;
         ai->SetEnabled(live);
@@ -182,13 +182,13 @@ protected:
 
     platform::Scene scene;
     scene::PlayerRigSettings settings;
-    GameManager* gm = nullptr;
+    game::GameManager* gm = nullptr;
     track::TrackPath* path = nullptr;
     platform::GameObject* road = nullptr;
     platform::GameObject* continueButton = nullptr;
     platform::GameObject* restartButton = nullptr;
     scene::PlayerRig rig;
-    PlayerScript* player = nullptr;
+    runners::PlayerScript* player = nullptr;
     std::filesystem::path saveDir;
 };
 

@@ -44,7 +44,7 @@ TEST_F(PlayerFlightTest, FlightsLastTheirClocks) {
     };
     // Gravity 9.81 and an impulse of 2.1 x 9.81 x mass: 4.2 s; the big trampoline's 1.4 times
     // that gives 5.88 s against its clock of 5.8.
-    const Case cases[] = {{runners::LayerSmallTrampoline, 4.2f, 0.1f}, {runners::LayerBigTrampoline, 5.8f, 0.15f}};
+    const Case cases[] = {{track::LayerSmallTrampoline, 4.2f, 0.1f}, {track::LayerBigTrampoline, 5.8f, 0.15f}};
     ASSERT_NEAR(Physics::gravity().y, -9.81f, 1e-4f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
@@ -62,7 +62,7 @@ TEST_F(PlayerFlightTest, FlightCoversGroundAtTheRunnersSpeed) {
     const float start = rig.root->transform().Position().z;
     const int speed = player->currentSpeed;
     ASSERT_GT(speed, 10);
-    const float seconds = FlightSeconds(runners::LayerSmallTrampoline);
+    const float seconds = FlightSeconds(track::LayerSmallTrampoline);
     const float covered = rig.root->transform().Position().z - start;
     EXPECT_NEAR(covered, static_cast<float>(speed) * seconds, 2.0f);
     // Landing put the runner back on the path at its own distance.
@@ -92,7 +92,7 @@ TEST_F(PlayerFlightTest, TheSameDragFliesTheSameAtAnyFrameLength) {
         Step(1);  // the finger goes down
         RunFrom(100.0f, 20);
         launch = Time::timeAsDouble();
-        player->OnTriggerEnter(MakeTrigger(runners::LayerBigTrampoline));
+        player->OnTriggerEnter(MakeTrigger(track::LayerBigTrampoline));
         const int64_t launched = scene.physics().stepCount();
         for (int frames = 0; player->inAir && frames < 600; ++frames) scene.Frame(frameLength);
         Input::SetSource(nullptr);
@@ -113,7 +113,7 @@ TEST_F(PlayerFlightTest, TheSameDragFliesTheSameAtAnyFrameLength) {
 }
 
 TEST_F(PlayerFlightTest, LaunchGuardsRefuseSecondJumpsAndWater) {
-    Collider& pad = MakeTrigger(runners::LayerSmallTrampoline);
+    Collider& pad = MakeTrigger(track::LayerSmallTrampoline);
     // Before the race nothing happens.
     gm->raceStarted = false;
     player->OnTriggerEnter(pad);
@@ -125,7 +125,7 @@ TEST_F(PlayerFlightTest, LaunchGuardsRefuseSecondJumpsAndWater) {
     ASSERT_TRUE(player->justLaunched);
     const Vector3 v = player->rb->velocity();
     Step(10);
-    player->OnTriggerEnter(MakeTrigger(runners::LayerBigTrampoline));  // within 0.5 s: ignored
+    player->OnTriggerEnter(MakeTrigger(track::LayerBigTrampoline));  // within 0.5 s: ignored
     EXPECT_FLOAT_EQ(player->totalJumpTime, 4.2f);
     EXPECT_LT(player->rb->velocity().y, v.y);  // still the first flight, slowed by gravity
     StepSeconds(0.5f);
@@ -139,7 +139,7 @@ TEST_F(PlayerFlightTest, LaunchGuardsRefuseSecondJumpsAndWater) {
 }
 
 TEST_F(PlayerFlightTest, TheClockShowsAndHidesTheLandingMarker) {
-    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    player->OnTriggerEnter(MakeTrigger(track::LayerSmallTrampoline));
     EXPECT_TRUE(player->countTime);
     EXPECT_EQ(player->timer, 0.0f);
     EXPECT_TRUE(player->anim->GetBool("IsFalling"));
@@ -164,7 +164,7 @@ TEST_F(PlayerFlightTest, TheClockShowsAndHidesTheLandingMarker) {
 }
 
 TEST_F(PlayerFlightTest, ARoadTouchWhileJustLaunchedIsNoLanding) {
-    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    player->OnTriggerEnter(MakeTrigger(track::LayerSmallTrampoline));
     Collision touch;
     touch.gameObject = road;
     player->OnCollisionEnter(touch);
@@ -188,7 +188,7 @@ TEST_F(PlayerFlightTest, ALaunchThatCannotLiftTheRunnerEndsOnTheRoad) {
     slab->AddComponent<platform::BoxCollider>(platform::Vector3{6.0f, 0.2f, 220.0f});
     Step(2);
     player->currentSpeed = player->topSpeed = player->maxSpeed = 0;  // it stays under the slab
-    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    player->OnTriggerEnter(MakeTrigger(track::LayerSmallTrampoline));
     StepSeconds(0.4f);
     EXPECT_TRUE(player->inAir);
     EXPECT_TRUE(player->justLaunched);
@@ -201,13 +201,13 @@ TEST_F(PlayerFlightTest, ALaunchThatCannotLiftTheRunnerEndsOnTheRoad) {
 }
 
 TEST_F(PlayerFlightTest, SuperSpeedRestartsOnASecondPowerupAndEndsOnItsOwn) {
-    player->OnTriggerEnter(MakeTrigger(runners::LayerPowerup));
+    player->OnTriggerEnter(MakeTrigger(track::LayerPowerup));
     EXPECT_TRUE(player->superSpeed);
     EXPECT_EQ(player->topSpeed, 60);
     StepSeconds(1.6f);
     EXPECT_NEAR(rig.mainCam->fieldOfView, 75.0f, 0.01f);
     StepSeconds(0.4f);
-    player->OnTriggerEnter(MakeTrigger(runners::LayerPowerup));  // 2 s in: a new 3.5 s period
+    player->OnTriggerEnter(MakeTrigger(track::LayerPowerup));  // 2 s in: a new 3.5 s period
     StepSeconds(3.0f);                                           // 5 s after the first
     EXPECT_TRUE(player->superSpeed);
     EXPECT_EQ(player->topSpeed, 60);

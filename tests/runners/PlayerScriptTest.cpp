@@ -198,13 +198,13 @@ TEST_F(PlayerScriptTest, LeanSamplesTheOffsetEveryFifthFrame) {
 
 TEST_F(PlayerScriptTest, StartRaceSetsTheFirstSpeedAndTheCameraFollowByView) {
     struct Case {
-        GameManager::camView view;
+        game::GameManager::camView view;
         float camMoveFactor;
         bool nameShown;
     };
-    const Case cases[] = {{GameManager::camView::normal, 1.0f, true},
-                          {GameManager::camView::far, 1.0f, true},
-                          {GameManager::camView::fps, 1.1f, false}};
+    const Case cases[] = {{game::GameManager::camView::normal, 1.0f, true},
+                          {game::GameManager::camView::far, 1.0f, true},
+                          {game::GameManager::camView::fps, 1.1f, false}};
     for (const Case& c : cases) {
         player->Setup();
         gm->cameraView = c.view;

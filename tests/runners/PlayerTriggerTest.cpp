@@ -25,9 +25,9 @@ protected:
 
 TEST_F(PlayerTriggerTest, NothingReactsBeforeTheRaceStarts) {
     gm->raceStarted = false;
-    const int layers[] = {runners::LayerWater, runners::LayerSmallTrampoline, runners::LayerBigTrampoline,
-                          runners::LayerObstacle, runners::LayerPowerup, runners::LayerFinishLine,
-                          runners::LayerWall, runners::LayerFinishSensor};
+    const int layers[] = {track::LayerWater, track::LayerSmallTrampoline, track::LayerBigTrampoline,
+                          track::LayerObstacle, track::LayerPowerup, track::LayerFinishLine,
+                          track::LayerWall, track::LayerFinishSensor};
     for (int layer : layers) player->OnTriggerEnter(MakeTrigger(layer));
     EXPECT_FALSE(player->inWater || player->inAir || player->superSpeed || player->finishedRace ||
                  player->finishSensorTriggered);
@@ -40,7 +40,7 @@ TEST_F(PlayerTriggerTest, WaterEndsThePlayersRaceTwoSecondsLater) {
     player->inAir = true;
     player->countTime = true;
     rig.landingTarget->SetActive(true);
-    player->OnTriggerEnter(MakeTrigger(runners::LayerWater));
+    player->OnTriggerEnter(MakeTrigger(track::LayerWater));
     EXPECT_TRUE(player->inWater);
     EXPECT_FLOAT_EQ(player->distanceTravelled, 0.3f);
     EXPECT_FLOAT_EQ(gm->waterPosDistance, 0.4f);
@@ -62,7 +62,7 @@ TEST_F(PlayerTriggerTest, WaterEndsThePlayersRaceTwoSecondsLater) {
 
     // Once in the water, trampolines do nothing.
     player->inAir = false;
-    player->OnTriggerEnter(MakeTrigger(runners::LayerSmallTrampoline));
+    player->OnTriggerEnter(MakeTrigger(track::LayerSmallTrampoline));
     EXPECT_FALSE(player->inAir);
 }
 
@@ -79,7 +79,7 @@ TEST_F(PlayerTriggerTest, ObstaclesStumbleUnlessSuperSpeed) {
         player->superSpeed = c.superSpeed;
         player->inAir = c.inAir;
         player->currentSpeed = 15;
-        player->OnTriggerEnter(MakeTrigger(runners::LayerObstacle));
+        player->OnTriggerEnter(MakeTrigger(track::LayerObstacle));
         EXPECT_EQ(player->currentSpeed, c.speedAfter);
         EXPECT_EQ(HapticCount(), c.haptics);
     }
@@ -99,7 +99,7 @@ TEST_F(PlayerTriggerTest, WallsKnockBackOnTheGroundOnly) {
         player->superSpeed = c.superSpeed;
         player->inAir = c.inAir;
         player->currentSpeed = 20;
-        player->OnTriggerEnter(MakeTrigger(runners::LayerWall));
+        player->OnTriggerEnter(MakeTrigger(track::LayerWall));
         EXPECT_EQ(HapticCount(), 1u);  // the crash is felt in every case
         EXPECT_EQ(player->currentSpeed, c.knockedBack ? -6 : 20);
         EXPECT_EQ(player->emojiBubble->activeSelf(), c.knockedBack);
@@ -122,8 +122,8 @@ TEST_F(PlayerTriggerTest, SoundAndVibrationSwitchesSilenceTheRunner) {
         gm->soundOff = c.soundOff;
         gm->vibrateOff = c.vibrateOff;
         player->superSpeed = false;
-        player->OnTriggerEnter(MakeTrigger(runners::LayerObstacle));
-        player->OnTriggerEnter(MakeTrigger(runners::LayerPowerup));
+        player->OnTriggerEnter(MakeTrigger(track::LayerObstacle));
+        player->OnTriggerEnter(MakeTrigger(track::LayerPowerup));
         EXPECT_EQ(SoundCount(), c.sounds);
         EXPECT_EQ(HapticCount(), c.haptics);
     }
@@ -131,7 +131,7 @@ TEST_F(PlayerTriggerTest, SoundAndVibrationSwitchesSilenceTheRunner) {
 
 TEST_F(PlayerTriggerTest, FinishSensorTurnsTheCameraOnce) {
     rig.orbit->advancedCamera = true;
-    player->OnTriggerEnter(MakeTrigger(runners::LayerFinishSensor));
+    player->OnTriggerEnter(MakeTrigger(track::LayerFinishSensor));
     EXPECT_TRUE(player->finishSensorTriggered);
     EXPECT_FALSE(rig.orbit->advancedCamera);
     StepSeconds(1.05f);

@@ -90,8 +90,8 @@ protected:
         o->transform().SetPosition({0.0f, 0.0f, player->character->transform().Position().z + p.ahead});
         platform::Collider* c = nullptr;
         switch (p.layer) {
-        case runners::LayerPowerup: c = o->AddComponent<platform::SphereCollider>(1.2f, Vector3{0, 1, 0}); break;
-        case runners::LayerWall: c = o->AddComponent<platform::BoxCollider>(Vector3{4.9f, 3, 1}, Vector3{0, 1.5f, 0}); break;
+        case track::LayerPowerup: c = o->AddComponent<platform::SphereCollider>(1.2f, Vector3{0, 1, 0}); break;
+        case track::LayerWall: c = o->AddComponent<platform::BoxCollider>(Vector3{4.9f, 3, 1}, Vector3{0, 1.5f, 0}); break;
         default: c = o->AddComponent<platform::BoxCollider>(Vector3{2.6f, 1, 2.6f}, Vector3{0, 0.4f, 0}); break;
         }
         c->SetIsTrigger(true);
@@ -126,12 +126,12 @@ TEST_P(LongFrameTest, EachThinTriggerPassedFiresOnceInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     ThinTriggers, LongFrameTest,
     ::testing::Values(
-        LongFrameCase{"small_trampoline", {{runners::LayerSmallTrampoline, 2.5f}}, 1, 0, 0},
-        LongFrameCase{"powerup", {{runners::LayerPowerup, 2.5f}}, 0, 1, 0},
-        LongFrameCase{"wall", {{runners::LayerWall, 2.0f}}, 0, 0, 1},
-        LongFrameCase{"powerup_then_wall", {{runners::LayerWall, 3.5f}, {runners::LayerPowerup, 1.8f}}, 0, 1, 1},
+        LongFrameCase{"small_trampoline", {{track::LayerSmallTrampoline, 2.5f}}, 1, 0, 0},
+        LongFrameCase{"powerup", {{track::LayerPowerup, 2.5f}}, 0, 1, 0},
+        LongFrameCase{"wall", {{track::LayerWall, 2.0f}}, 0, 0, 1},
+        LongFrameCase{"powerup_then_wall", {{track::LayerWall, 3.5f}, {track::LayerPowerup, 1.8f}}, 0, 1, 1},
         // The wall turns the runner back: the powerup past it is never reached.
-        LongFrameCase{"wall_then_powerup", {{runners::LayerPowerup, 3.5f}, {runners::LayerWall, 1.8f}}, 0, 0, 1}),
+        LongFrameCase{"wall_then_powerup", {{track::LayerPowerup, 3.5f}, {track::LayerWall, 1.8f}}, 0, 0, 1}),
     [](const ::testing::TestParamInfo<LongFrameCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -71,10 +71,10 @@ protected:
     uint64_t RaceHash() {
         StateHash hash;
         for (platform::GameObject* object : gm->AllRunners()) {
-            if (auto* player = object->GetComponent<PlayerScript>()) {
+            if (auto* player = object->GetComponent<runners::PlayerScript>()) {
                 AddRunner(hash, *object, *player);
             } else {
-                auto* computer = object->GetComponent<ComputerScript>();
+                auto* computer = object->GetComponent<runners::ComputerScript>();
                 EXPECT_NE(computer, nullptr) << object->name << " is neither the player nor an AI runner";
                 if (computer) AddRunner(hash, *object, *computer);
             }
@@ -109,7 +109,7 @@ TEST_P(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
     if (*pin.save) WriteSave(pin.save);
     platform::Random::InitState(pin.seed);
     Build();
-    gm->Player->AddComponent<AutoPilot>();
+    gm->Player->AddComponent<game::AutoPilot>();
 
     // The menu, the bot's tap two seconds later, the countdown, the race to its end screen, and
     // for more races the bot's tap on continue or restart; a hash every 10 s of play.

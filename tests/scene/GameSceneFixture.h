@@ -39,6 +39,6 @@ protected:
     std::filesystem::path saveDir;
     std::unique_ptr<platform::Scene> scene;
     scene::GameScene game;
-    GameManager* gm = nullptr;
+    game::GameManager* gm = nullptr;
     std::vector<std::string> logLines;
 };

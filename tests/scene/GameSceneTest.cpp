@@ -15,7 +15,7 @@
 
 TEST_F(GameSceneFixture, BuildsAndOpensTheMenu) {
     Build();
-    EXPECT_EQ(GameManager::instance, gm);
+    EXPECT_EQ(game::GameManager::instance, gm);
     EXPECT_TRUE(gm->IsLoading());
     EXPECT_FALSE(gm->startButton->activeSelf());
     ASSERT_TRUE(StepToMenu());
@@ -25,7 +25,7 @@ TEST_F(GameSceneFixture, BuildsAndOpensTheMenu) {
     EXPECT_EQ(gm->AllRunners().size(), gm->CurrentTrack()->startPositions.size());
     // Every runner is fully wired: the runners trust their parts.
     for (platform::GameObject* runner : gm->AllRunners())
-        EXPECT_EQ(runner->GetComponent<Runner>()->MissingPart(), "") << runner->name;
+        EXPECT_EQ(runner->GetComponent<runners::Runner>()->MissingPart(), "") << runner->name;
     EXPECT_GT(gm->totalDistance, 0.0f);
 }
 
@@ -33,7 +33,7 @@ TEST_F(GameSceneFixture, NoSaveFolderIsAnError) {
     scene = std::make_unique<platform::Scene>();
     scene::GameScene built = scene::BuildGameScene(*scene, {SPLASHDASH_TEST_DATA_DIR, ""});
     EXPECT_FALSE(built.ok);
-    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(game::GameManager::instance, nullptr);
 }
 
 TEST_F(GameSceneFixture, NoUsableTrackIsAnErrorNotACrash) {
@@ -43,7 +43,7 @@ TEST_F(GameSceneFixture, NoUsableTrackIsAnErrorNotACrash) {
     scene::GameScene built = scene::BuildGameScene(*scene, {data.string(), (saveDir / "save").string()});
     EXPECT_FALSE(built.ok);
     EXPECT_NE(built.error.find("no usable track"), std::string::npos);
-    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(game::GameManager::instance, nullptr);
     scene->Frame(1.0f / 60.0f);
 }
 

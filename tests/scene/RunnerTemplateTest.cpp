@@ -33,7 +33,7 @@ TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
     const Template prefab = scene::MakeRunnerPrefab({}, clips);
     EXPECT_EQ(prefab.name, "RunnerPrefab");
     GameObject* copy = scene.Instantiate(prefab, {3, 0, 7}, Quaternion::identity());
-    auto* cpu = copy->GetComponent<ComputerScript>();
+    auto* cpu = copy->GetComponent<runners::ComputerScript>();
     ASSERT_NE(cpu, nullptr);
     EXPECT_EQ(copy->tag, "Runner");
     // Every editor reference is set (what the scene editor guarantees).
@@ -50,7 +50,7 @@ TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
     // GameManager hands out texture indices 0 to 6.
     ASSERT_GE(cpu->textures.size(), 7u);
     for (const TexturePtr& t : cpu->textures) EXPECT_TRUE(t);
-    EXPECT_EQ(cpu->GetComponentsInChildren<AICollider>().size(), 3u);
+    EXPECT_EQ(cpu->GetComponentsInChildren<runners::AICollider>().size(), 3u);
 }
 
 TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
@@ -82,7 +82,7 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
     // The copy carries the values.
     Scene scene;
     GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, content::GameClips::Shared()), {}, Quaternion::identity());
-    auto* cpu = copy->GetComponent<ComputerScript>();
+    auto* cpu = copy->GetComponent<runners::ComputerScript>();
     EXPECT_EQ(cpu->end, EndOfPathMode::Loop);
     EXPECT_EQ(cpu->speedFactor, 13);
     EXPECT_FLOAT_EQ(cpu->jumpForce, 19.5f);
@@ -94,7 +94,7 @@ TEST(RunnerTemplate, AMissingPartStopsTheSceneNamingRunnerAndPart) {
     scene::PlayerRig rig = scene::BuildPlayerRig(scene, {}, clips);
     const Template computer = scene::MakeRunnerPrefab({}, clips);
     EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "");
-    EXPECT_TRUE(scene.FindObjectsOfType<ComputerScript>().empty()) << "the checked copy is gone again";
+    EXPECT_TRUE(scene.FindObjectsOfType<runners::ComputerScript>().empty()) << "the checked copy is gone again";
 
     rig.player->anim = nullptr;
     EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "the player's runner has no anim");
@@ -106,7 +106,7 @@ TEST(RunnerTemplate, AMissingPartStopsTheSceneNamingRunnerAndPart) {
     Template unwired = computer;
     unwired.build = [inner = computer.build](Scene& s) {
         GameObject* o = inner(s);
-        o->GetComponent<ComputerScript>()->detectionColliders = nullptr;
+        o->GetComponent<runners::ComputerScript>()->detectionColliders = nullptr;
         return o;
     };
     EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, unwired),

@@ -231,7 +231,7 @@ TEST(TrackTemplates, HooksGivePropsTheirBehaviourAndBalloonsReset) {
     int spectators = 0, bigTrampolines = 0, dolphins = 0, gulls = 0;
     scene::TrackTemplateOptions options;
     options.hooks.balloon = [](GameObject& b, const scene::BalloonParts& parts) {
-        auto* balloon = b.AddComponent<Balloon>();
+        auto* balloon = b.AddComponent<props::Balloon>();
         balloon->sc = b.GetComponent<SphereCollider>();
         balloon->mainBalloon = parts.mainBalloon;
         balloon->tipBalloon = parts.tipBalloon;
@@ -259,10 +259,10 @@ TEST(TrackTemplates, HooksGivePropsTheirBehaviourAndBalloonsReset) {
     EXPECT_GT(dolphins, 0);
     EXPECT_GT(gulls, 0);
 
-    track->balloon2->GetComponent<Balloon>()->ExplodeBalloon();
-    track->balloon8->GetComponent<Balloon>()->ExplodeBalloon();
-    EXPECT_FALSE(track->balloon2->GetComponent<Balloon>()->isWhole());
-    ResetBalloons(*track);
+    track->balloon2->GetComponent<props::Balloon>()->ExplodeBalloon();
+    track->balloon8->GetComponent<props::Balloon>()->ExplodeBalloon();
+    EXPECT_FALSE(track->balloon2->GetComponent<props::Balloon>()->isWhole());
+    props::ResetBalloons(*track);
     for (auto* b : {&track->balloon1, &track->balloon2, &track->balloon8})
-        EXPECT_TRUE((*b)->GetComponent<Balloon>()->isWhole());
+        EXPECT_TRUE((*b)->GetComponent<props::Balloon>()->isWhole());
 }
