@@ -58,7 +58,8 @@ bool ParseFrameDts(std::string_view text, std::vector<float>& out) {
 const char* UsageText() {
     return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--data-dir DIR] [--autoplay] [--races N]\n"
            "                  [--report] [--dump-level] [--frames N] [--frame-dt S,S,...] [--window WxH]\n"
-           "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n";
+           "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n"
+           "                  [--take-over]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -83,6 +84,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.report = true;
         } else if (a == "--dump-level") {
             o.dumpLevel = true;
+        } else if (a == "--take-over") {
+            o.takeOver = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

@@ -25,6 +25,9 @@ struct Options {
     float renderScale = 0.0f;  // 0: the saved scale, or chosen from the first frames
     std::vector<std::pair<float, std::string>> screenshots;
     std::string audioCapture;  // headless: the mixed sound, written to this WAV file
+    // Another copy that holds the save folder is asked to hand it over (else this copy, when
+    // headless, refuses to start).
+    bool takeOver = false;
     bool help = false;
 };
 

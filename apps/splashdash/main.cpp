@@ -1,12 +1,14 @@
 // Splashdash: the game. The same game runs headless (fixed 1/60 s frames unless --frame-dt
 // asks for others, silent audio, no window) for tests, CI, benchmarks and designers' batch runs, or in a window on the desktop.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
 
 #include "MemoryReport.h"
 #include "Options.h"
+#include "SaveClaim.h"
 #include "StartupReport.h"
 #include "content/GameClips.h"
 #include "game/GameManager.h"
@@ -153,6 +155,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // One game at a time on a save folder: a second copy stops here with its reason.
+    platform::Localization::SetDirectory(std::filesystem::path(sceneOptions.dataDir) / "strings");
+    SaveClaim claim = ClaimSave(sceneOptions.saveDir, options.headless, options.takeOver);
+    if (!claim.store) return claim.exitCode;
+    sceneOptions.saveStore = claim.store;
+
     platform::Scene scene;
     scene::GameScene game = scene::BuildGameScene(scene, sceneOptions);
     if (!game.ok) {
@@ -194,7 +202,7 @@ int main(int argc, char** argv) {
             if (capture) capture->Advance(dt);
             startup.FrameDone(gm, f + 1, startupOut);
             memory.FrameDone(gm, f + 1, startupOut);
-            if (races.Step(options.races) || platform::Application::quitRequested) break;
+            if (races.Step(options.races) || platform::Application::quitRequested || SaveHandedOver(*game.saveStore)) break;
         }
         if (game.saveStore) game.saveStore->Save();
         platform::Audio::SetBackend(nullptr);  // closes the capture file
@@ -243,7 +251,7 @@ int main(int argc, char** argv) {
     hooks.onFrameRendered = [&](platform::Scene&) {
         startup.FrameDone(gm, ++framesDrawn, startupOut);
         memory.FrameDone(gm, framesDrawn, startupOut);
-        if (races.Step(options.races)) platform::Application::Quit();
+        if (races.Step(options.races) || SaveHandedOver(*game.saveStore)) platform::Application::Quit();
     };
     return platform::RunApp(scene, app, hooks);
 #else

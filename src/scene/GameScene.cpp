@@ -111,7 +111,8 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->obstacleSpacingMax = settings.obstacleSpacingMax;
     gm->startDistance = settings.startDistance;
 
-    out.saveStore = std::make_shared<platform::SaveStore>(fs::path(options.saveDir), game::GameSaveSchema());
+    out.saveStore = options.saveStore ? options.saveStore
+                                      : std::make_shared<platform::SaveStore>(fs::path(options.saveDir), game::GameSaveSchema());
     gm->saveStore = out.saveStore;
 
     BuildWorld(scene);

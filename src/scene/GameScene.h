@@ -23,6 +23,9 @@ struct PlayerRig;
 struct GameSceneOptions {
     std::string dataDir;  // the folder with tuning.json, tracks/ and strings/
     std::string saveDir;  // where the save store keeps its file; must be given
+    // The store on saveDir when the caller has made it (holding the folder's lock); else the
+    // scene makes one, unlocked.
+    std::shared_ptr<platform::SaveStore> saveStore;
 };
 
 struct GameScene {

@@ -27,4 +27,4 @@ $as "$game" --headless --autoplay --races 1 --seed 2 --save-dir "$d" --data-dir 
 grep -q "cannot read $d/save.json" "$d/log.txt"
 chmod 600 "$d/save.json"
 test "$(cat "$d/save.json")" = '{"TrackLevel": 3, "RaceLevel": 2}'
-test ! -e "$d/save.json.corrupt"
+! ls "$d" | grep -q "\.corrupt$"

@@ -1,182 +1,34 @@
 #include "platform/services/SaveStore.h"
 
-#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/SaveFileText.h"
+#include "platform/services/SafeFile.h"
+#include "platform/services/SaveLock.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* temporaryPrefix = "save.json.tmp";
-constexpr int maxNesting = 32;  // a save is one flat object
+constexpr const char* backupSuffix = ".corrupt";
 
-bool Keepable(const nlohmann::json& v) { return v.is_boolean() || v.is_number() || v.is_string(); }
-
-std::string ErrorText(int error) { return std::strerror(error); }
-
-enum class ReadOutcome { Missing, Read, Odd, Unreadable };
-
-// Reads a regular file of at most `limit` bytes without blocking on a FIFO or a device.
-ReadOutcome ReadSmallRegularFile(const fs::path& path, size_t limit, std::string& text, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        int e = errno;
-        if (e == ENOENT) return ReadOutcome::Missing;
-        why = ErrorText(e);
-        return e == ELOOP ? ReadOutcome::Odd : ReadOutcome::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = ErrorText(errno);
-        ::close(fd);
-        return ReadOutcome::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        ::close(fd);
-        return ReadOutcome::Odd;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > limit) {
-        why = "larger than " + std::to_string(limit) + " bytes";
-        ::close(fd);
-        return ReadOutcome::Odd;
-    }
-    text.clear();
-    char buffer[8192];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = ErrorText(errno);
-            ::close(fd);
-            return ReadOutcome::Unreadable;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > limit) {  // it grew while we read
-            why = "larger than " + std::to_string(limit) + " bytes";
-            ::close(fd);
-            return ReadOutcome::Odd;
-        }
-    }
-    ::close(fd);
-    return ReadOutcome::Read;
-}
-
-// The deepest nesting of lists and objects, outside strings; a parser given a megabyte of '['
-// would build a tree of them.
-int Nesting(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The code unit of a \uXXXX escape at text[i] (the backslash), or -1.
-int EscapedUnit(const std::string& text, size_t i) {
-    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
-    int unit = 0;
-    for (size_t k = i + 2; k < i + 6; ++k) {
-        int h = HexValue(text[k]);
-        if (h < 0) return -1;
-        unit = unit * 16 + h;
-    }
-    return unit;
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0.
-size_t Utf8Length(const std::string& text, size_t i) {
-    auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    unsigned b = byte(i);
-    auto tail = [&](size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return tail(i + 1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        unsigned b1 = byte(i + 1);
-        if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F)) return 0;  // overlong, surrogate
-        return tail(i + 1) && tail(i + 2) ? 3 : 0;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        unsigned b1 = byte(i + 1);
-        if ((b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F)) return 0;
-        return tail(i + 1) && tail(i + 2) && tail(i + 3) ? 4 : 0;
-    }
-    return 0;
-}
-
-// Replaces invalid UTF-8 and lone surrogate escapes with U+FFFD, so one odd character in the
-// player's name does not cost the whole file. True when anything was replaced.
-bool RepairText(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool changed = false, inString = false;
-    for (size_t i = 0; i < text.size();) {
-        char c = text[i];
-        if (inString && c == '\\' && i + 1 < text.size() && text[i + 1] == 'u') {
-            int unit = EscapedUnit(text, i);
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                int low = EscapedUnit(text, i + 6);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    out.append(text, i, 12);
-                    i += 12;
-                    continue;
-                }
-            }
-            if (unit >= 0xD800 && unit <= 0xDFFF) {
-                out += "\\ufffd";
-                i += 6;
-                changed = true;
-                continue;
-            }
-        }
-        if (inString && c == '\\' && i + 1 < text.size()) {
-            out.append(text, i, 2);
-            i += 2;
-            continue;
-        }
-        if (c == '"') inString = !inString;
-        size_t n = Utf8Length(text, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            changed = true;
-            continue;
-        }
-        out.append(text, i, n);
-        i += n;
-    }
-    if (changed) text = std::move(out);
-    return changed;
+// True when `pid` names a running process other than this one: its temporary file may be a
+// save being written right now.
+bool AnotherLiveProcess(long pid) {
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Cuts a string to at most `limit` bytes without splitting a character.
@@ -239,17 +91,23 @@ nlohmann::json Checked(const SaveKeyRule& rule, const nlohmann::json& v, std::st
 
 }  // namespace
 
-SaveStore::SaveStore(fs::path directory, SaveSchema schema)
-    : directory_(std::move(directory)), path_(directory_ / fileName), schema_(std::move(schema)) {
+SaveStore::SaveStore(fs::path directory, SaveSchema schema, std::unique_ptr<SaveLock> lock)
+    : directory_(std::move(directory)), path_(directory_ / fileName), schema_(std::move(schema)), lock_(std::move(lock)) {
     Load();
 }
 
+SaveStore::~SaveStore() = default;
+
 void SaveStore::RemoveStaleTemporaries() {
+    const std::string prefix = TemporaryPrefix(path_);
     std::error_code ec;
     fs::directory_iterator it(directory_, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(temporaryPrefix, 0) != 0) continue;
+        if (name.rfind(prefix, 0) != 0) continue;
+        // Another copy's write in progress is left alone (a name without a process id is an
+        // older version's leftover).
+        if (AnotherLiveProcess(TemporaryOwner(name, prefix))) continue;
         std::error_code removeError;
         fs::remove(it->path(), removeError);  // a link is removed, never what it points at
         if (removeError)
@@ -263,55 +121,55 @@ void SaveStore::Load() {
     RemoveStaleTemporaries();
 
     std::string text, why;
-    switch (ReadSmallRegularFile(path_, maxFileBytes, text, why)) {
-    case ReadOutcome::Missing:
+    switch (ReadRegularFile(path_, maxFileBytes, text, why)) {
+    case FileRead::Missing:
         return;  // first start: defaults
-    case ReadOutcome::Odd:
+    case FileRead::Odd:
         MoveAside(why);
         return;
-    case ReadOutcome::Unreadable:
+    case FileRead::Unreadable:
         writeBlocked_ = true;
         Log::Error("save: cannot read " + path_.string() + " (" + why +
                    "); playing on defaults and leaving the file as it is");
         return;
-    case ReadOutcome::Read:
+    case FileRead::Read:
         break;
     }
-    if (Nesting(text) > maxNesting) {
-        MoveAside("nested deeper than a save ever is");
+    SaveFileText file = SaveFileText::Parse(text, maxNesting);
+    if (!file.problem.empty()) {
+        MoveAside(file.problem);
         return;
     }
-    const std::string original = text;
     std::vector<std::string> notes;
-    if (RepairText(text)) notes.push_back("invalid text replaced");
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        MoveAside(text.empty() ? "empty" : "not valid JSON");
-        return;
-    }
-    if (!parsed.is_object()) {
-        MoveAside("not a JSON object");
-        return;
-    }
-    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-        const std::string& key = it.key();
+    if (file.textRepaired) notes.push_back("invalid text replaced");
+    size_t keptBytes = 0;  // of the values the schema does not declare
+    for (SaveFileText::Member& member : file.members) {
+        const std::string& key = member.key;
+        values_.erase(key);  // of a key written twice, the last one counts
         const SaveKeyRule* rule = Rule(key);
-        std::string note;
+        std::string note = member.problem;
         nlohmann::json kept;
-        if (rule) {
-            kept = Checked(*rule, it.value(), note);
-        } else if (!Keepable(it.value())) {
-            note = std::string("is a ") + it.value().type_name();
+        if (!note.empty()) {
+            // the value could not be read: it goes
+        } else if (member.value.is_string() && member.value.get_ref<const std::string&>().size() > maxStringBytes) {
+            note = "is longer than " + std::to_string(maxStringBytes) + " bytes";
+        } else if (rule) {
+            kept = Checked(*rule, member.value, note);
         } else if (key.size() > maxKeyBytes) {
             note = "has a name longer than " + std::to_string(maxKeyBytes) + " bytes";
-        } else if (values_.size() >= maxKeys) {
+        } else if (values_.size() >= maxKeys && !values_.contains(key)) {
             note = "is past the first " + std::to_string(maxKeys) + " keys";
         } else {
-            kept = it.value();
-        }
-        if (kept.is_string() && kept.get_ref<const std::string&>().size() > maxStringBytes) {
-            kept = Truncated(kept.get_ref<const std::string&>(), maxStringBytes);
-            note = "is longer than " + std::to_string(maxStringBytes) + " bytes, cut";
+            // Another version's key, kept as it was whatever it holds, within the bounds.
+            const size_t bytes = member.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size();
+            if (bytes > maxValueBytes) {
+                note = "is larger than " + std::to_string(maxValueBytes) + " bytes";
+            } else if (keptBytes + bytes > maxKeptBytes) {
+                note = "is past the first " + std::to_string(maxKeptBytes) + " bytes of unknown keys";
+            } else {
+                keptBytes += bytes;
+                values_[key] = std::move(member.value);
+            }
         }
         if (!kept.is_null()) values_[key] = std::move(kept);
         if (!note.empty()) notes.push_back("\"" + Truncated(key, maxKeyBytes) + "\" " + note);
@@ -320,83 +178,99 @@ void SaveStore::Load() {
         std::string list;
         for (size_t i = 0; i < notes.size() && i < 8; ++i) list += (i ? "; " : "") + notes[i];
         if (notes.size() > 8) list += "; and " + std::to_string(notes.size() - 8) + " more";
-        KeepCopyAside(original);
-        Log::Warning("save: repaired " + path_.string() + " (" + list + "); the original is kept as " +
-                     path_.string() + ".corrupt");
+        KeepCopyAside(text);
+        Log::Warning("save: repaired " + path_.string() + " (" + list + ")");
         dirty_ = true;  // the repaired values go out with the next save
     }
 }
 
+// save.json.20270104-134500-000.corrupt: the time sorts the backups, the count after it those
+// made within one second (always past the highest there, so a new one never sorts older).
+fs::path SaveStore::NewBackupPath() const {
+    std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string prefix = std::string(fileName) + "." + stamp + "-";
+    int next = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0) next = std::max(next, std::atoi(name.c_str() + prefix.size()) + 1);
+    }
+    char count[16];
+    std::snprintf(count, sizeof count, "%03d", next);
+    return directory_ / (prefix + count + backupSuffix);
+}
+
+// Keeps the newest keptBackups backups. An older version's single save.json.corrupt counts as
+// the oldest.
+void SaveStore::PruneBackups() {
+    const std::string legacy = std::string(fileName) + backupSuffix;
+    const std::string prefix = std::string(fileName) + ".";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        bool backup = name == legacy || (name.size() > prefix.size() + std::char_traits<char>::length(backupSuffix) &&
+                                         name.rfind(prefix, 0) == 0 && name.ends_with(backupSuffix) &&
+                                         name.rfind(TemporaryPrefix(path_), 0) != 0);
+        if (backup) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        if ((a == legacy) != (b == legacy)) return a == legacy;
+        return a < b;
+    });
+    for (size_t i = 0; i + keptBackups < names.size(); ++i) {
+        std::error_code removeError;
+        fs::remove(directory_ / names[i], removeError);  // a link goes, never what it points at
+    }
+}
+
 void SaveStore::MoveAside(const std::string& why) {
-    fs::path aside = path_;
-    aside += ".corrupt";
+    const fs::path aside = NewBackupPath();
     std::error_code ec;
     fs::rename(path_, aside, ec);  // a link is moved itself, never followed
-    if (ec)
+    if (ec) {
         Log::Error("save: " + path_.string() + " is " + why + " and could not be moved aside (" + ec.message() +
                    "); starting from defaults");
-    else
+    } else {
         Log::Warning("save: " + path_.string() + " is " + why + "; moved it to " + aside.string() +
                      " and starting from defaults");
+        PruneBackups();
+    }
     values_ = nlohmann::json::object();
 }
 
 void SaveStore::KeepCopyAside(const std::string& text) {
-    fs::path aside = path_;
-    aside += ".corrupt";
+    const fs::path aside = NewBackupPath();
     std::string error;
-    if (!WriteFile(aside, text, error)) Log::Warning("save: cannot keep a copy of the original: " + error);
+    if (!WriteFileAtomically(aside, text, error)) {
+        Log::Warning("save: cannot keep a copy of the original: " + error);
+        return;
+    }
+    Log::Info("save: the original is kept as " + aside.string());
+    PruneBackups();
 }
 
-// Writes `text` to a new temporary file beside `target`, makes it durable and renames it over
-// `target`. The temporary file is created exclusively and never through a planted link.
-bool SaveStore::WriteFile(const fs::path& target, const std::string& text, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(directory_, ec);
-    static std::minstd_rand names(static_cast<unsigned>(::getpid()));  // not the game's random source
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = directory_ / (std::string(temporaryPrefix) + "." + std::to_string(::getpid()) + "." +
-                             std::to_string(++temporaryCount_) + "." + std::to_string(names() % 1000000));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = "cannot create " + temp.string() + ": " + ErrorText(errno);
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        error = std::string("cannot ") + what + " " + temp.string() + ": " + ErrorText(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("write");
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail("flush");
-    if (::close(fd) != 0) {
-        error = "cannot close " + temp.string() + ": " + ErrorText(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = "cannot replace " + target.string() + ": " + ErrorText(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // So that the rename itself survives a power cut.
-    int dirFd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+bool SaveStore::HandOverIfAsked() {
+    if (handedOver_) return true;
+    if (!lock_ || --handOverCountdown_ > 0) return false;
+    handOverCountdown_ = handOverCheckCalls;
+    if (!lock_->HandOverAsked()) return false;
+    HandOver();
     return true;
+}
+
+void SaveStore::HandOver() {
+    if (handedOver_) return;
+    Save();
+    writeBlocked_ = true;
+    blockedSaid_ = true;
+    handedOver_ = true;
+    lock_.reset();
+    Log::Warning("save: another copy of the game asked for " + path_.string() + "; handed it over, and this copy writes it no more");
 }
 
 const nlohmann::json* SaveStore::Find(std::string_view key) const {
@@ -503,6 +377,7 @@ void SaveStore::Changed() {
 bool SaveStore::Save() {
     if (!dirty_ || transactions_ > 0) return true;
     if (writeBlocked_) {
+        if (handedOver_) return false;
         if (!blockedSaid_)
             Log::Warning("save: progress of this session is not saved: " + path_.string() +
                          " could not be read at start and is not written over");
@@ -512,7 +387,9 @@ bool SaveStore::Save() {
     // Strings typed by the player may hold invalid UTF-8; replace it rather than fail the save.
     std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!WriteFile(path_, text, error)) {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    if (!WriteFileAtomically(path_, text, error)) {
         Log::Error("save: " + error + "; the previous save is kept");
         return false;
     }

@@ -3,20 +3,24 @@
 // in a directory given by the app (its per-user data folder, or --save-dir).
 //
 // - Loading never fails and never loses what was readable. A missing file gives defaults.
-//   A file that cannot be used as a whole (not a regular file, over maxFileBytes, nested
-//   deeper than any save, empty, truncated, not JSON, not an object) is moved aside as
-//   save.json.corrupt (logged) and defaults are used. A file that cannot be opened or read
-//   (its permissions, an I/O error) is not corrupt: it is logged, left alone, defaults are
-//   used and nothing is written over it this session.
-// - Single bad values are dropped or repaired, the rest is kept, the original is copied aside
-//   as save.json.corrupt and one line lists what changed: a value of a kind the store does not
-//   keep (null, a list, an object), a key the schema declares with another type or a number out
-//   of its range (clamped), invalid UTF-8 or a lone surrogate in a string (replaced by U+FFFD),
-//   and what goes beyond maxKeys or maxStringBytes.
+//   A file that cannot be used as a whole (not a regular file, over maxFileBytes, empty, cut
+//   off, not one JSON object) is moved aside as a backup (below), logged, and defaults are used.
+//   A file that cannot be opened or read (its permissions, an I/O error) is not corrupt: it is
+//   logged, left alone, defaults are used and nothing is written over it this session.
+// - Single bad values go and the rest stays; the original is kept as a backup and one line
+//   lists what changed: a value that is not JSON (NaN, 1e400) or is nested deeper than
+//   maxNesting, a string over maxStringBytes, a key the schema declares with another type or a
+//   number out of its range (clamped), invalid UTF-8 or a lone surrogate in a string (replaced
+//   by U+FFFD), and what goes beyond maxKeys, maxKeyBytes or maxValueBytes.
+// - Keys the game does not know (a newer version's) are kept as they were, of any JSON kind.
+// - Backups are named save.json.<UTC time>-<n>.corrupt; the newest keptBackups stay, a new one
+//   is always made before the oldest goes, and none is ever written over.
 // - Saving writes a new, uniquely named temporary file (created exclusively, never through a
 //   link) in the same directory, flushes it to the disk and renames it over save.json, so an
 //   interrupted save leaves the previous file intact. Temporary files left by a killed save are
-//   removed at load.
+//   removed at load; a temporary file of a live process other than this one is never touched.
+// - With a SaveLock the store owns the folder (one game at a time); HandOverIfAsked lets
+//   another copy take the save over.
 // - A Get of an undeclared key whose stored value has another type returns the default (an int
 //   is read as a float, a whole float as an int); HasKey still says the key exists.
 // - With autoSave on (the default) every Set/Delete writes the file at once, except inside a
@@ -25,10 +29,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/services/SaveLock.h"
 
 namespace platform {
 
@@ -50,12 +57,23 @@ using SaveSchema = std::map<std::string, SaveKeyRule, std::less<>>;
 class SaveStore {
 public:
     static constexpr const char* fileName = "save.json";
-    static constexpr size_t maxFileBytes = 256 * 1024;  // a real save is a few hundred bytes
+    // A real save is a few hundred bytes. A file up to maxFileBytes is read key by key (so one
+    // huge value costs only itself); what is kept stays within the other bounds, so a written
+    // file is always far below it.
+    static constexpr size_t maxFileBytes = 4 * 1024 * 1024;
     static constexpr size_t maxKeys = 256;
     static constexpr size_t maxKeyBytes = 128;
     static constexpr size_t maxStringBytes = 4096;
+    static constexpr size_t maxValueBytes = 16 * 1024;  // a kept value of another version, as written
+    static constexpr size_t maxKeptBytes = 256 * 1024;  // all such values together
+    static constexpr int maxNesting = 16;
+    static constexpr size_t keptBackups = 3;
 
-    explicit SaveStore(std::filesystem::path directory, SaveSchema schema = {});
+    // `lock`, when given, is the folder's (SaveLock::TryTake), held while the store lives.
+    explicit SaveStore(std::filesystem::path directory, SaveSchema schema = {}, std::unique_ptr<SaveLock> lock = nullptr);
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -94,7 +112,17 @@ public:
     // Runs after each successful write of the file (the browser build syncs its storage).
     std::function<void()> afterWrite;
 
-    // False when the file was there but unreadable: the store then never writes over it.
+    // When another copy of the game has asked for the save (SaveLock): writes what has changed,
+    // lets go of the lock and writes nothing more; true from then on. Cheap enough for every
+    // frame (it looks for the request once every handOverCheckCalls calls).
+    bool HandOverIfAsked();
+    // The same at once, whether asked or not (the web page's hand-over between tabs).
+    void HandOver();
+    bool handedOver() const { return handedOver_; }
+    static constexpr int handOverCheckCalls = 30;
+
+    // False when the file was there but unreadable, or the save was handed over: the store
+    // then never writes over it.
     bool writable() const { return !writeBlocked_; }
     const std::filesystem::path& path() const { return path_; }
     const std::filesystem::path& directory() const { return directory_; }
@@ -104,7 +132,8 @@ private:
     void RemoveStaleTemporaries();
     void MoveAside(const std::string& why);
     void KeepCopyAside(const std::string& text);
-    bool WriteFile(const std::filesystem::path& target, const std::string& text, std::string& error);
+    std::filesystem::path NewBackupPath() const;
+    void PruneBackups();
     void Changed();
     void Put(std::string_view key, nlohmann::json value);
     const nlohmann::json* Find(std::string_view key) const;
@@ -118,7 +147,9 @@ private:
     bool writeBlocked_ = false;
     bool blockedSaid_ = false;
     int transactions_ = 0;
-    unsigned temporaryCount_ = 0;
+    std::unique_ptr<SaveLock> lock_;
+    bool handedOver_ = false;
+    int handOverCountdown_ = 0;
 };
 
 }  // namespace platform

@@ -2,13 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "TempDir.h"
 #include "platform/core/Log.h"
+#include "platform/services/SaveLock.h"
 #include "platform/services/SaveStore.h"
 
 using namespace platform;
@@ -23,6 +28,25 @@ protected:
         });
     }
     void TearDown() override { Log::SetSink(nullptr); }
+    // The backups beside the save, oldest first.
+    std::vector<std::string> Backups() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("save.json.", 0) == 0 && name.ends_with(".corrupt")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return (a == "save.json.corrupt") != (b == "save.json.corrupt") ? a == "save.json.corrupt" : a < b;
+        });
+        return names;
+    }
+    std::string NewestBackup() const {
+        auto names = Backups();
+        return names.empty() ? std::string("(none)") : dir.Read(names.back());
+    }
+    void RemoveBackups() const {
+        for (const std::string& name : Backups()) std::filesystem::remove(dir.path / name);
+    }
     TempDir dir;
     std::vector<std::string> logged;
 };
@@ -60,17 +84,18 @@ TEST_F(SaveStoreTest, MissingFileGivesDefaults) {
 }
 
 TEST_F(SaveStoreTest, ABrokenFileIsMovedAsideAndTheNextSaveWorks) {
-    const char* broken[] = {"", "{\"TrackLevel\": 3,", "TrackLevel=3", "[1, 2, 3]", "42", "\x89PNG\r\n"};
+    const char* broken[] = {"", "{\"TrackLevel\": 3,", "TrackLevel=3", "[1, 2, 3]", "42", "\x89PNG\r\n",
+                            "{\"TrackLevel\": 3} {}", "{\"TrackLevel\": [3}", "{\"A\": \"cut"};
     for (const char* text : broken) {
         SCOPED_TRACE(text);
         logged.clear();
-        std::filesystem::remove(dir.path / "save.json.corrupt");
+        RemoveBackups();
         dir.Write("save.json", text);
         {
             SaveStore store(dir.path);
             EXPECT_EQ(store.GetInt("TrackLevel", 1), 1);
             EXPECT_FALSE(dir.Exists("save.json"));
-            EXPECT_EQ(dir.Read("save.json.corrupt"), text);
+            EXPECT_EQ(NewestBackup(), text);
             ASSERT_EQ(logged.size(), 1u);
             EXPECT_NE(logged[0].find("save.json"), std::string::npos);
             store.SetInt("TrackLevel", 2);
@@ -91,12 +116,11 @@ TEST_F(SaveStoreTest, WronglyTypedValuesFallBackToTheirDefaults) {
     EXPECT_FLOAT_EQ(store.GetFloat("Volume", 1.0f), 3.0f);  // an int reads as a float
     EXPECT_EQ(store.GetInt("Big", 5), 5);
     EXPECT_FLOAT_EQ(store.GetFloat("Big", 0.5f), 0.5f);
-    EXPECT_FALSE(store.HasKey("Bad"));
-    EXPECT_FALSE(store.HasKey("List"));
-    ASSERT_EQ(logged.size(), 1u);  // one line names both
-    EXPECT_NE(logged[0].find("\"Bad\""), std::string::npos);
-    EXPECT_NE(logged[0].find("\"List\""), std::string::npos);
-    EXPECT_TRUE(dir.Exists("save.json.corrupt"));  // the original kept for whoever looks
+    EXPECT_EQ(store.GetInt("Bad", 4), 4);
+    EXPECT_TRUE(store.HasKey("Bad"));  // undeclared keys are kept whatever they hold
+    EXPECT_TRUE(store.HasKey("List"));
+    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(Backups().empty());
 
     store.SetFloat("Volume", std::nanf(""));
     EXPECT_FLOAT_EQ(store.GetFloat("Volume", 1.0f), 3.0f);
@@ -116,13 +140,13 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
     // A save cut off before its rename leaves a half-written temporary file behind; the next
     // start reads the previous save and clears the leftovers.
     dir.Write("save.json.tmp", "{\"RaceLevel\": 5, \"Tra");
-    dir.Write("save.json.tmp.77.1.123", "{");
+    dir.Write("save.json.tmp.999999999.1.123", "{");
     {
         SaveStore store(dir.path);
         EXPECT_EQ(store.GetInt("RaceLevel", 1), 4);
         EXPECT_TRUE(logged.empty());
         EXPECT_FALSE(dir.Exists("save.json.tmp"));
-        EXPECT_FALSE(dir.Exists("save.json.tmp.77.1.123"));
+        EXPECT_FALSE(dir.Exists("save.json.tmp.999999999.1.123"));
     }
 
     // A save that cannot write at all (its folder became a file) fails, says so, and keeps
@@ -148,14 +172,15 @@ TEST_F(SaveStoreTest, ATemporaryFileNeverWritesThroughALink) {
     dir.Write("victim", "keep me");
     for (const char* name : {"save.json.tmp", "save.json.corrupt"})
         std::filesystem::create_symlink(dir.path / "victim", dir.path / name);
-    dir.Write("save.json", R"({"RaceLevel": 2, "Junk": null})");  // a repair keeps a copy aside
+    dir.Write("save.json", R"({"RaceLevel": 2, "Junk": NaN})");  // a repair keeps a copy aside
     {
         SaveStore store(dir.path);
         store.SetInt("RaceLevel", 3);
     }
     EXPECT_EQ(dir.Read("victim"), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.path / "save.json.tmp"));
-    EXPECT_EQ(dir.Read("save.json.corrupt"), R"({"RaceLevel": 2, "Junk": null})");
+    EXPECT_EQ(NewestBackup(), R"({"RaceLevel": 2, "Junk": NaN})");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "save.json.corrupt"));  // an older backup, kept
     EXPECT_EQ(SaveStore(dir.path).GetInt("RaceLevel"), 3);
 }
 
@@ -193,7 +218,7 @@ TEST_F(SaveStoreTest, ADeclaredKeyIsRepairedAloneAndTheRestIsKept) {
             ASSERT_EQ(logged.size(), 1u);
             EXPECT_NE(logged[0].find("\"TotalPlays\""), std::string::npos);
             EXPECT_EQ(logged[0].find("\"RaceLevel\"") != std::string::npos, c.read != 4);
-            EXPECT_EQ(dir.Read("save.json.corrupt"), text);
+            EXPECT_EQ(NewestBackup(), text);
 
             // A counter at its top saturates; a value of the wrong kind is refused.
             store.SetInt("TotalPlays", 2147483647);
@@ -245,7 +270,7 @@ TEST_F(SaveStoreTest, OddOrHugeFilesAreMovedAsideWithoutBlockingTheStart) {
         SCOPED_TRACE(c.what);
         logged.clear();
         std::filesystem::remove_all(save);
-        std::filesystem::remove_all(dir.path / "save.json.corrupt");
+        RemoveBackups();
         c.make();
         {
             SaveStore store(dir.path, Schema());
@@ -274,6 +299,151 @@ TEST_F(SaveStoreTest, TheStoreKeepsABoundedNumberOfKeys) {
     EXPECT_FALSE(store.HasKey("OneMore"));
     store.SetInt("K1000", 2);  // a kept key still changes
     EXPECT_EQ(SaveStore(dir.path).GetInt("K1000"), 2);
+}
+
+// A newer version's keys survive an older game's session unchanged, whatever they hold.
+TEST_F(SaveStoreTest, KeysOfANewerVersionAreKeptAsTheyWere) {
+    const nlohmann::json future = nlohmann::json::parse(R"({
+        "Records": [{"track": 1, "time": 71.25, "ghost": null}, {"track": 2, "time": 80}],
+        "Nothing": null, "Garage": {"skins": ["red", "blue"], "chosen": {"index": 3}},
+        "Empty": [], "Flag": true, "Ratio": 0.1, "Huge": 18446744073709551615, "Note": "hé"})");
+    nlohmann::json file = future;
+    file["TrackLevel"] = 2;
+    dir.Write("save.json", file.dump(1));
+    {
+        SaveStore store(dir.path, Schema());
+        EXPECT_EQ(store.GetInt("TrackLevel"), 2);
+        store.SetInt("TrackLevel", 3);  // a race's progress
+        store.SetInt("TotalPlays", 1);
+    }
+    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(Backups().empty());
+    nlohmann::json written = nlohmann::json::parse(dir.Read("save.json"));
+    for (auto it = future.begin(); it != future.end(); ++it) EXPECT_EQ(written[it.key()], it.value()) << it.key();
+    EXPECT_EQ(written["TrackLevel"], 3);
+}
+
+// A list of ones that takes `bytes` bytes and more.
+std::string ManyOnes(size_t bytes) {
+    std::string list = "[1";
+    while (list.size() < bytes) list += ",1";
+    return list + "]";
+}
+
+// One bad value goes; every other key stays.
+TEST_F(SaveStoreTest, OneBadValueCostsOnlyItsKey) {
+    std::string deep = "1";
+    for (int i = 0; i < 40; ++i) deep = "[" + deep + "]";
+    struct Case {
+        const char* what;
+        std::string key;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"a 1 MB name", "PlayerName", "\"" + std::string(1 << 20, 'n') + "\""},
+        {"a list nested 40 deep", "Records", deep},
+        {"a declared key nested 40 deep", "RaceLevel", deep},
+        {"a NaN literal", "Volume", "NaN"},
+        {"NaN in a list", "Records", "[1, NaN]"},
+        {"1e400", "TotalPlays", "1e400"},
+        {"-Infinity", "Ratio", "-Infinity"},
+        {"a broken escape", "PlayerName", "\"A\\qB\""},
+        {"a bare word", "Later", "undefined"},
+        {"no value", "Later", ""},
+        {"an unknown value over its bound", "Records", "\"" + std::string(SaveStore::maxStringBytes + 1, 'r') + "\""},
+        {"an unknown list over its bound", "Records", ManyOnes(SaveStore::maxValueBytes)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        RemoveBackups();
+        std::map<std::string, std::string> members = {{"TrackLevel", "7"},   {"RaceLevel", "3"},      {"TotalPlays", "12"},
+                                                      {"PlayerName", "\"Ana\""}, {"SoundOff", "true"},
+                                                      {"Volume", "0.5"},    {"Records", "[{\"t\": 1}]"}, {"Ratio", "0.25"}};
+        members[c.key] = c.value;
+        std::string text = "{";
+        for (const auto& [key, value] : members) text += (text.size() > 1 ? ",\n \"" : "\"") + key + "\": " + value;
+        text += "}";
+        dir.Write("save.json", text);
+        {
+            SaveStore store(dir.path, Schema());
+            EXPECT_EQ(store.GetInt("TrackLevel"), 7);
+            EXPECT_EQ(store.GetInt("RaceLevel", -1), c.key == "RaceLevel" ? -1 : 3);
+            EXPECT_EQ(store.GetInt("TotalPlays", -1), c.key == "TotalPlays" ? -1 : 12);
+            EXPECT_EQ(store.GetString("PlayerName", "-"), c.key == "PlayerName" ? "-" : "Ana");
+            EXPECT_TRUE(store.GetBool("SoundOff"));
+            EXPECT_FLOAT_EQ(store.GetFloat("Volume", -1.0f), c.key == "Volume" ? -1.0f : 0.5f);
+            EXPECT_FLOAT_EQ(store.GetFloat("Ratio", -1.0f), c.key == "Ratio" ? -1.0f : 0.25f);
+            EXPECT_EQ(store.HasKey("Records"), c.key != "Records");
+            EXPECT_FALSE(store.HasKey("Later"));
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find("\"" + c.key + "\""), std::string::npos) << logged[0];
+            EXPECT_EQ(NewestBackup(), text);
+            store.SetInt("TrackLevel", 8);
+        }
+        SaveStore again(dir.path, Schema());
+        EXPECT_EQ(again.GetInt("TrackLevel"), 8);
+        EXPECT_EQ(again.GetString("PlayerName", "-"), c.key == "PlayerName" ? "-" : "Ana");
+        EXPECT_LT(dir.Read("save.json").size(), 1000u);
+    }
+}
+
+// Each corruption or repair keeps its own backup; the oldest goes only once a newer one is
+// safely written, and no more than three stay.
+TEST_F(SaveStoreTest, EachCorruptionKeepsItsOwnBackup) {
+    dir.Write("save.json.corrupt", "an older version's backup");
+    const std::string texts[] = {"{\"TrackLevel\": 2,", "{\"TrackLevel\": NaN}", "not json", "{\"TrackLevel\": [1}"};
+    for (const std::string& text : texts) {
+        dir.Write("save.json", text);
+        SaveStore store(dir.path, Schema());
+        EXPECT_EQ(NewestBackup(), text);
+    }
+    std::vector<std::string> names = Backups();
+    ASSERT_EQ(names.size(), SaveStore::keptBackups);
+    EXPECT_EQ(dir.Read(names[0]), texts[1]);
+    EXPECT_EQ(dir.Read(names[1]), texts[2]);
+    EXPECT_EQ(dir.Read(names[2]), texts[3]);
+    for (const std::string& name : names) EXPECT_NE(name.find("save.json.20"), std::string::npos) << name;
+}
+
+// Another running copy's write in progress is never removed at load; a dead one's is.
+TEST_F(SaveStoreTest, AStartLeavesALiveCopysTemporaryFileAlone) {
+    const std::string live = "save.json.tmp." + std::to_string(::getppid()) + ".1.5";
+    const std::string dead = "save.json.tmp.999999999.1.5";
+    dir.Write(live, "{\"TrackLevel\": 9");
+    dir.Write(dead, "{");
+    SaveStore store(dir.path);
+    EXPECT_TRUE(dir.Exists(live));
+    EXPECT_FALSE(dir.Exists(dead));
+}
+
+// One game at a time: a second copy is refused the folder until the owner hands it over, and
+// then reads what the owner last had.
+TEST_F(SaveStoreTest, ASecondCopyTakesTheSaveOverCleanly) {
+    std::string why;
+    auto first = std::make_unique<SaveStore>(dir.path, Schema(), SaveLock::TryTake(dir.path, why));
+    first->SetInt("TotalPlays", 4);
+    EXPECT_EQ(SaveLock::TryTake(dir.path, why), nullptr);
+    EXPECT_NE(why.find("in use by another copy"), std::string::npos) << why;
+    EXPECT_NE(why.find(std::to_string(::getpid())), std::string::npos) << why;
+
+    first->autoSave = false;
+    first->SetInt("TotalPlays", 5);  // not written yet: the hand-over writes it
+    EXPECT_FALSE(first->HandOverIfAsked());
+    ASSERT_TRUE(SaveLock::AskForHandOver(dir.path, why)) << why;
+    bool handed = false;
+    for (int call = 0; call <= SaveStore::handOverCheckCalls && !handed; ++call) handed = first->HandOverIfAsked();
+    ASSERT_TRUE(handed);
+    first->SetInt("TotalPlays", 6);  // the old copy writes no more
+    EXPECT_FALSE(first->Save());
+
+    auto lock = SaveLock::TryTake(dir.path, why);
+    ASSERT_NE(lock, nullptr) << why;
+    SaveStore second(dir.path, Schema(), std::move(lock));
+    EXPECT_EQ(second.GetInt("TotalPlays"), 5);
+    EXPECT_FALSE(dir.Exists(SaveLock::requestName));
+    first.reset();
+    EXPECT_EQ(SaveStore(dir.path, Schema()).GetInt("TotalPlays"), 5);
 }
 
 TEST_F(SaveStoreTest, ATransactionIsOneWrite) {

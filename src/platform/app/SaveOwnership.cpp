@@ -1,0 +1,42 @@
+#include "platform/app/SaveOwnership.h"
+
+#include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace platform {
+
+bool AskToTakeOver(const std::string& title, const std::string& message, const std::string& takeOver,
+                   const std::string& quit) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, quit.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, takeOver.c_str()},
+    };
+    SDL_MessageBoxData box {};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = title.c_str();
+    box.message = message.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int picked = 0;
+    return SDL_ShowMessageBox(&box, &picked) == 0 && picked == 1;
+}
+
+#ifdef __EMSCRIPTEN__
+EM_JS(int, PageSaveHeldElsewhere, (), { return Module.splashdashSaveElsewhere ? 1 : 0; });
+EM_JS(void, PageShowSaveNotice, (const char* message, const char* button), {
+    Module.splashdashShowSaveNotice(UTF8ToString(message), button ? UTF8ToString(button) : null);
+});
+
+bool SaveHeldByAnotherTab() { return PageSaveHeldElsewhere() != 0; }
+
+void ShowSaveHeldElsewhere(const std::string& message, const std::string& takeOver) {
+    PageShowSaveNotice(message.c_str(), takeOver.c_str());
+}
+
+void ShowSaveHandedOver(const std::string& message) { PageShowSaveNotice(message.c_str(), nullptr); }
+#endif
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// One running game per save folder. The copy that owns the save holds an advisory lock (flock)
+// on save.lock beside it; the lock goes with the process, so a killed copy never leaves the
+// folder locked. Another copy asks for the save by leaving save.takeover beside it: the owner
+// sees it (HandOverAsked), writes what it has and lets go; the asker then takes the lock and
+// reads the save fresh. (On the web the page holds the browser's lock instead: see
+// web/save-lock.js; there every tab has its own file system and this lock always succeeds.)
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SaveLock {
+public:
+    static constexpr const char* lockName = "save.lock";
+    static constexpr const char* requestName = "save.takeover";
+
+    // The folder's lock, or nullptr when another copy holds it (`why` then names it, or says
+    // why the lock file could not be opened).
+    static std::unique_ptr<SaveLock> TryTake(const std::filesystem::path& directory, std::string& why);
+    // Leaves the request for the save that the owner of `directory` answers.
+    static bool AskForHandOver(const std::filesystem::path& directory, std::string& error);
+
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    ~SaveLock();
+
+    // True when another copy has asked for the save since this one took it.
+    bool HandOverAsked() const;
+
+private:
+    SaveLock(std::filesystem::path directory, int fd);
+
+    std::filesystem::path request_;
+    int fd_ = -1;
+};
+
+}  // namespace platform
