@@ -14,7 +14,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "runners/FingerSteering.h"
 #include "runners/PlayerScript.h"
+#include "track/Lane.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
 
@@ -22,19 +24,12 @@ using platform::Input;
 using platform::Mathf;
 using platform::Vector2;
 using platform::Vector3;
+using Steering = runners::FingerSteering;  // the player's runner takes the bot's drags by it
 
 namespace game {
 
 namespace {
 
-// The runner's own steering factors: track units and degrees per pixel of drag.
-constexpr float groundUnitsPerPixel = 0.018f;
-constexpr float airDegreesPerPixel = 0.15f;
-// What the runner takes of a drag in a sixtieth of a second: units on the ground, degrees in
-// the air. A longer frame takes as much as its sixtieths together.
-constexpr float maxGroundStep = 0.75f;
-constexpr float maxAirTurn = 10.0f;
-constexpr float roadHalfWidth = 4.5f;
 // The finger drags between these fractions of the screen's width.
 constexpr float leftEdge = 0.08f;
 constexpr float rightEdge = 0.92f;
@@ -159,9 +154,9 @@ void AutoPilot::Steer(GameManager& /*gm*/, runners::PlayerScript& runner) {
     // The frame the drag goes into, in sixtieths of a second.
     const float sixtieths = platform::Time::deltaTime() / platform::Time::fixedDeltaTime;
     if (runner.inAir) {
-        const float most = maxAirTurn * sixtieths;
-        MoveFingerBy(Mathf::Clamp(ChooseTurn(*path, runner), -most, most) / airDegreesPerPixel,
-                     maxAirTurn / airDegreesPerPixel);
+        const float most = Steering::maxAirTurn * sixtieths;
+        MoveFingerBy(Mathf::Clamp(ChooseTurn(*path, runner), -most, most) / Steering::airDegreesPerPixel,
+                     Steering::maxAirTurn / Steering::airDegreesPerPixel);
         return;
     }
     const float current = runner.character->transform().LocalPosition().y;
@@ -169,9 +164,9 @@ void AutoPilot::Steer(GameManager& /*gm*/, runners::PlayerScript& runner) {
         target_ = ChooseOffset(*path, runner.distanceTravelled, current, runner.currentSpeed, runner.superSpeed);
         scanCountdown_ = 3;
     }
-    const float most = maxGroundStep * sixtieths;
+    const float most = Steering::maxGroundMove * sixtieths;
     const float step = Mathf::Clamp(target_ - current, -most, most);
-    MoveFingerBy(step / groundUnitsPerPixel, maxGroundStep / groundUnitsPerPixel);
+    MoveFingerBy(step / Steering::groundUnitsPerPixel, Steering::maxGroundMove / Steering::groundUnitsPerPixel);
 }
 
 float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, float currentOffset, int speed,
@@ -231,7 +226,7 @@ float AutoPilot::ChooseOffset(const track::TrackPath& path, float distance, floa
     // wobble between two equal lanes.
     const int kept = Mathf::Clamp(static_cast<int>(std::lround((target_ + 4.0f) / laneStep)), 0, laneCount - 1);
     if (score[kept] >= score[best] - 0.25f) best = kept;
-    return Mathf::Clamp(-4.0f + laneStep * static_cast<float>(best), -roadHalfWidth, roadHalfWidth);
+    return Mathf::Clamp(-4.0f + laneStep * static_cast<float>(best), -track::laneHalfWidth, track::laneHalfWidth);
 }
 
 float AutoPilot::PredictedTravel(const runners::PlayerScript& runner, float seconds) const {

@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/ComputerScript.h"
+#include "track/Lane.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
@@ -20,7 +21,6 @@ using namespace platform;
 namespace runners {
 
 namespace {
-constexpr float kRoadHalfWidth = 4.5f;
 // The marker searches of a lost flight, widest last; the first that finds two markers wins.
 constexpr float kRoadSearchRadii[] = {110.0f, 160.0f, 210.0f};
 }  // namespace
@@ -47,20 +47,20 @@ void ComputerScript::SidewaysDecision() {
         if (!isMoving) {
             // The centre detector only matters through attraction, which blocks the sides.
             if (leftObstacle && !rightObstacle) {
-                target = Random::Range(1.1f, kRoadHalfWidth);
+                target = Random::Range(1.1f, track::laneHalfWidth);
                 chosen = true;
             } else if (leftObstacle && rightObstacle) {
                 target = Random::Range(-1.0f, 1.0f);
                 chosen = true;
             } else if (!leftObstacle && rightObstacle) {
-                target = Random::Range(-kRoadHalfWidth, -1.1f);
+                target = Random::Range(-track::laneHalfWidth, -1.1f);
                 chosen = true;
             }
             if (chosen) pause = Random::Range(0.0f, 0.25f);
         }
     } else if (!isMoving && Random::Range(0, 9) >= 5) {
         // A plain runner wanders: a new move on about every second free step.
-        target = Mathf::Clamp(Random::Range(-8.0f, 8.0f) + ct.LocalPosition().y, -kRoadHalfWidth, kRoadHalfWidth);
+        target = Mathf::Clamp(Random::Range(-8.0f, 8.0f) + ct.LocalPosition().y, -track::laneHalfWidth, track::laneHalfWidth);
         pause = Random::Range(0.1f, 0.5f);
         chosen = true;
     }
@@ -87,7 +87,7 @@ void ComputerScript::ResetIsMoving() {
         isMoving = true;
         Transform& ct = character->transform();
         const float target =
-            Mathf::Clamp(Random::Range(-5.0f, 5.0f) + ct.LocalPosition().y, -kRoadHalfWidth, kRoadHalfWidth);
+            Mathf::Clamp(Random::Range(-5.0f, 5.0f) + ct.LocalPosition().y, -track::laneHalfWidth, track::laneHalfWidth);
         const float duration = Random::Range(0.25f, 0.5f);
         Tween::Sequence()
             .Append(Tween::LocalMoveY(ct, target, duration))

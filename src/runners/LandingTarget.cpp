@@ -9,6 +9,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
+#include "track/Track.h"
 
 using platform::Tween;
 using platform::Vector3;
@@ -19,8 +20,8 @@ namespace {
 
 constexpr platform::Color WaterColor() { return {255 / 255.0f, 0.0f, 0.0f, 150 / 255.0f}; }
 constexpr platform::Color NormalColor() { return {0.0f, 210 / 255.0f, 0.0f, 150 / 255.0f}; }
-// The marker is white on the second track, whose road is green.
-constexpr platform::Color SecondTrackColor() { return {1.0f, 1.0f, 1.0f, 150 / 255.0f}; }
+// On a night track the marker is white: green is lost on its dark road.
+constexpr platform::Color NightColor() { return {1.0f, 1.0f, 1.0f, 150 / 255.0f}; }
 
 constexpr float restingScale = 2.5f;
 constexpr float bigJumpScale = 3.5f;
@@ -43,8 +44,9 @@ void LandingTarget::Update() {
             }
         } else if (setRedColor) {
             setRedColor = false;
-            track::RaceState* gm = track::RaceState::current;
-            if (sr) sr->color = (gm && gm->trackLevelActual == 2) ? SecondTrackColor() : NormalColor();
+            const track::RaceState* gm = track::RaceState::current;
+            const track::Track* live = gm ? gm->CurrentTrack() : nullptr;
+            if (sr) sr->color = (live && live->theme.night) ? NightColor() : NormalColor();
         }
     }
     if (player) {

@@ -20,7 +20,9 @@
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/CameraOrbit.h"
+#include "runners/FingerSteering.h"
 #include "runners/LandingTarget.h"
+#include "track/Lane.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackPath.h"
@@ -35,14 +37,8 @@ namespace runners {
 
 namespace {
 
-constexpr float roadHalfWidth = 4.5f;
 constexpr float cameraFollowFactor = 12.0f;
 constexpr int speedStreakSpeed = 29;        // streaks show above this speed
-// The finger's steering: per pixel of drag, and the most in a sixtieth of a second.
-constexpr float airDegreesPerPixel = 0.15f;
-constexpr float maxAirTurn = 10.0f;
-constexpr float groundUnitsPerPixel = 0.018f;
-constexpr float maxGroundMove = 0.75f;
 const Vector3 uprightCharacter{0.0f, 0.0f, 90.0f};
 
 }  // namespace
@@ -158,24 +154,23 @@ bool PlayerScript::Dragged(float& dx) const {
 // A frame of any length turns and moves as far as sixtieths of a second taking equal shares of
 // its drag would, caps included.
 void PlayerScript::AirSteering(float dt, float dragShare) {
-    // 0.15 degree per pixel, at most 10 degrees in a sixtieth of a second.
     float dx = 0.0f;
     if (!Dragged(dx)) return;
-    const float most = maxAirTurn * (dt / Time::fixedDeltaTime);
-    const float c = Mathf::Clamp(dx * airDegreesPerPixel * dragShare, -most, most);
+    const float most = FingerSteering::maxAirTurn * (dt / Time::fixedDeltaTime);
+    const float c = Mathf::Clamp(dx * FingerSteering::airDegreesPerPixel * dragShare, -most, most);
     const Vector3 e = transform().LocalEulerAngles();
     transform().SetLocalEulerAngles({0.0f, e.y + c, -90.0f});
 }
 
 void PlayerScript::GroundSteering(float dt) {
-    // 0.018 track units per pixel, at most 0.75 in a sixtieth of a second, within the road.
+    // Across the road, within the runners' lane.
     float dx = 0.0f;
     if (!character || !Dragged(dx)) return;
-    const float most = maxGroundMove * (dt / Time::fixedDeltaTime);
-    const float d = dx * groundUnitsPerPixel;
+    const float most = FingerSteering::maxGroundMove * (dt / Time::fixedDeltaTime);
+    const float d = dx * FingerSteering::groundUnitsPerPixel;
     platform::Transform& model = character->transform();
     Vector3 p = model.LocalPosition();
-    p.y = Mathf::Clamp(p.y + Mathf::Clamp(d, -most, most), -roadHalfWidth, roadHalfWidth);
+    p.y = Mathf::Clamp(p.y + Mathf::Clamp(d, -most, most), -track::laneHalfWidth, track::laneHalfWidth);
     model.SetLocalPosition(p);
 }
 

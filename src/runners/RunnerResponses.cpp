@@ -18,6 +18,7 @@
 #include "props/TrampolineScript.h"
 #include "runners/Runner.h"
 #include "runners/TriggerSweep.h"
+#include "track/Lane.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/Track.h"
@@ -32,7 +33,6 @@ namespace runners {
 
 namespace {
 
-constexpr float roadHalfWidth = 4.5f;
 constexpr float launchLockSeconds = 0.5f;
 constexpr float waterDepth = -1.88f;  // where a runner in the water floats, reached in 2 s
 constexpr float splashHeight = -1.6f;
@@ -107,7 +107,7 @@ bool Runner::LandOnPath(float markerRadius, float sideBias) {
         side = -side;
     Transform& model = character->transform();
     const Vector3 lp = model.LocalPosition();
-    model.SetLocalPosition({lp.x, Mathf::Clamp(side + lp.y, -roadHalfWidth, roadHalfWidth), lp.z});
+    model.SetLocalPosition({lp.x, Mathf::Clamp(side + lp.y, -track::laneHalfWidth, track::laneHalfWidth), lp.z});
 
     inAir = false;
     SetAnimPose(false, true);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "platform/path/BezierPath.h"
 #include "scene/JsonReader.h"
 #include "scene/TrackTemplates.h"
+#include "track/Lane.h"
 
 namespace scene {
 namespace {
@@ -16,6 +18,13 @@ using platform::Color;
 using platform::Vector3;
 using platform::VertexPath;
 namespace limits = TrackLimits;
+
+// A length as a message gives it: "4.5 m".
+std::string Metres(float v) {
+    std::ostringstream out;
+    out << v << " m";
+    return out.str();
+}
 
 constexpr Range kWorld{-limits::worldExtent, limits::worldExtent};
 constexpr Range kHeight{-limits::heightExtent, limits::heightExtent};
@@ -248,8 +257,8 @@ track::TrackTheme ReadTheme(JsonReader& r, const json& root, std::vector<Color>&
 void ReadRoad(JsonReader& r, const json& root, TrackDef& t) {
     const json* road = r.Object(root, "road", "", false);
     if (!road) return;
-    // Runners keep within 4.5 m of the centre line.
-    t.halfWidth = r.Number(*road, "halfWidth", t.halfWidth, "road", {4.5, 50.0});
+    // The road holds at least the runners' lane.
+    t.halfWidth = r.Number(*road, "halfWidth", t.halfWidth, "road", {track::laneHalfWidth, 50.0});
     t.thickness = r.Number(*road, "thickness", t.thickness, "road", {0.05, 20.0});
     t.textureTiling = r.Number(*road, "textureTiling", t.textureTiling, "road", {0.01, 100.0});
     t.ignoreLastPoints = r.Integer(*road, "ignoreLastPoints", 0, "road", {0.0, static_cast<double>(std::max(0, t.path.NumPoints() - 2))});
@@ -277,8 +286,9 @@ void ReadStarts(JsonReader& r, const json& root, TrackDef& t) {
             r.Fail(JsonReader::Index("startPositions", i), "must lie along the first " +
                                                            std::to_string(static_cast<int>(reach)) +
                                                            " m of the path, where runners are placed");
-        else if (std::fabs(s.offset) > 4.5f)
-            r.Fail(JsonReader::Index("startPositions", i), "offset beyond the road (at most 4.5 m)");
+        else if (std::fabs(s.offset) > track::laneHalfWidth)
+            r.Fail(JsonReader::Index("startPositions", i),
+                   "offset beyond the runners' lane (at most " + Metres(track::laneHalfWidth) + ")");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/MeshCollider.h"
+#include "track/RunnerLayers.h"
 
 namespace track {
 

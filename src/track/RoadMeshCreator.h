@@ -14,8 +14,6 @@ namespace track {
 
 class RoadMeshCreator : public platform::Component {
 public:
-    static constexpr int LayerRoad = 9;
-
     float roadWidth = 0.4f;  // half the road's width; its absolute value is used
     float thickness = 0.15f;
     bool flattenSurface = false;  // a 3D path's road built flat along the path's up direction

@@ -6,6 +6,7 @@
 #include "platform/visual/SpriteRenderer.h"
 #include "PlayerFixture.h"
 #include "track/RunnerLayers.h"
+#include "track/Track.h"
 
 using namespace platform;
 using playertest::PlayerFixture;
@@ -66,14 +67,21 @@ TEST_F(LandingTargetTest, ArrowsBobTowardTheMarkerUntilStopped) {
     EXPECT_EQ(rig.landing->arrows->transform().LocalPosition().z, -6.0f);
 }
 
-TEST_F(LandingTargetTest, WaterTurnsItRedAndTheRoadBack) {
+TEST_F(LandingTargetTest, WaterTurnsItRedAndTheRoadBackToTheThemesColour) {
+    // The live track's theme decides the road's colour: white on a night track, whatever its
+    // number in the rotation.
+    GameObject* trackObject = scene.CreateGameObject("track");
+    auto* live = trackObject->AddComponent<track::Track>();
     struct Case {
+        bool night;
         int trackLevelActual;
         Color road;
     };
-    const Case cases[] = {{1, green}, {2, white}, {3, green}};
+    const Case cases[] = {{false, 1, green}, {true, 2, white}, {false, 2, green}, {true, 4, white}};
     for (const Case& c : cases) {
+        live->theme.night = c.night;
         gm->trackLevelActual = c.trackLevelActual;
+        gm->trackSpawn = trackObject;
         marker().ResetTarget(4.2f);
         place().SetPosition({40.0f, 3.0f, 200.0f});  // over the water
         Step(1);
