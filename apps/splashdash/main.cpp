@@ -1,5 +1,6 @@
 // Splashdash: the game. The same game runs headless (fixed 1/60 s frames unless --frame-dt
 // asks for others, silent audio, no window) for tests, CI, benchmarks and designers' batch runs, or in a window on the desktop.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -71,6 +72,10 @@ private:
     int lingerFrames_ = 0;
     bool wasShown_ = false;
 };
+
+float MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 std::string DefaultSaveDir() {
 #ifdef SPLASHDASH_HAS_APP
@@ -248,7 +253,11 @@ int main(int argc, char** argv) {
         if (game.saveStore) game.saveStore->Save();
     };
     long framesDrawn = 0;
+    // What the player sees: the time from one drawn frame to the next.
+    std::chrono::steady_clock::time_point lastDrawn{};
     hooks.onFrameRendered = [&](platform::Scene&) {
+        if (options.report && framesDrawn > 0) report.FrameDone(MillisecondsSince(lastDrawn));
+        lastDrawn = std::chrono::steady_clock::now();
         startup.FrameDone(gm, ++framesDrawn, startupOut);
         memory.FrameDone(gm, framesDrawn, startupOut);
         if (races.Step(options.races) || SaveHandedOver(*game.saveStore)) platform::Application::Quit();

@@ -1,6 +1,7 @@
 #include "game/GameReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ void GameReport::Menu(const GameManager& gm) {
 }
 
 void GameReport::RaceStart(const GameManager& /*gm*/, int race) {
+    raceFrames_.Clear();
+    racing_ = true;
+    race_ = race;
+    raceStart_ = platform::Time::timeAsDouble();
     WriteLine(*out_, Json{{"event", "race_start"}, {"race", race}, {"frame", platform::Time::frameCount()}});
 }
 
@@ -82,6 +87,29 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
                       {"totalPlays", gm.totalPlays},
                       {"finishers", list},
                       {"raceSeconds", raceSeconds},
+                      {"frame", platform::Time::frameCount()}});
+    if (racing_ && raceFrames_.size() > 0) WriteFrames();
+    racing_ = false;
+}
+
+void GameReport::FrameDone(float ms) {
+    if (racing_) raceFrames_.Add(platform::Time::timeAsDouble() - raceStart_, ms);
+}
+
+void GameReport::WriteFrames() {
+    const platform::FrameTimes::Summary s = raceFrames_.Summarize();
+    auto rounded = [](double v) { return std::round(v * 100.0) / 100.0; };
+    Json longest = Json::array();
+    for (const platform::FrameTimes::Frame& f : s.longest) longest.push_back(Json::array({rounded(f.at), rounded(f.ms)}));
+    WriteLine(*out_, Json{{"event", "frames"},
+                      {"race", race_},
+                      {"frames", s.frames},
+                      {"medianMs", rounded(s.medianMs)},
+                      {"p95Ms", rounded(s.p95Ms)},
+                      {"p99Ms", rounded(s.p99Ms)},
+                      {"longestMs", rounded(s.longestMs)},
+                      {"overTwiceMedian", s.overTwiceMedian},
+                      {"longest", longest},
                       {"frame", platform::Time::frameCount()}});
 }
 

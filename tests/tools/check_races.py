@@ -3,7 +3,8 @@
 
 Every race ends; each end's progression follows its place (a top-three finish moves on to
 the next race, after the fifth race of a track to the next track; anything else stays); the
-play count rises by one per end screen; and the save file agrees with the last end.
+play count rises by one per end screen; the save file agrees with the last end; and a race's
+frame times, where the app timed them, come right after its end and are in order.
 Usage: check_races.py RACES SAVE_FILE
 """
 import json
@@ -13,6 +14,20 @@ import sys
 def fail(message):
     print("check_races: " + message, file=sys.stderr)
     sys.exit(1)
+
+
+def check_frames(events):
+    """A frames line follows its race's end line, its figures rising from the median to the longest."""
+    for number, e in enumerate(events):
+        if e.get("event") != "frames":
+            continue
+        if number == 0 or events[number - 1].get("event") != "race_end":
+            fail("a frames line (race %s) does not follow a race's end" % e.get("race"))
+        figures = [e["medianMs"], e["p95Ms"], e["p99Ms"], e["longestMs"]]
+        if e["frames"] < 1 or figures != sorted(figures) or figures[0] <= 0:
+            fail("race %s: frame figures out of order: %s over %s frames" % (e.get("race"), figures, e["frames"]))
+        if not 0 <= e["overTwiceMedian"] <= e["frames"] or len(e["longest"]) > e["overTwiceMedian"]:
+            fail("race %s: %s frames over twice the median, %d listed" % (e.get("race"), e["overTwiceMedian"], len(e["longest"])))
 
 
 def main():
@@ -52,6 +67,8 @@ def main():
             fail("race %d (place %s): progress %s, expected %s" % (i, place, got, (track, race, plays)))
         if not end["eliminated"] and not any(f["player"] and f["finishPosition"] == place for f in end["finishers"]):
             fail("race %d: the player's place %s is not among the finishers" % (i, place))
+
+    check_frames(events)
 
     with open(sys.argv[2]) as f:
         saved = json.load(f)

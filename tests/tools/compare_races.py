@@ -13,8 +13,9 @@ import math
 import sys
 
 TOLERANCE = 1e-5
-# Lines that measure the machine (its clock, its memory) rather than the game, left out of the comparison.
-WALL_CLOCK_EVENTS = {"startup", "memory"}
+# Lines that measure the machine (its clock, its memory, its frame times) rather than the game, left
+# out of the comparison.
+WALL_CLOCK_EVENTS = {"startup", "memory", "frames"}
 
 
 def fail(message):
