@@ -117,6 +117,7 @@ void GameManager::BackKey() {
 
 // The menu report goes out once per opening, when the overlay has gone and start can be tapped.
 void GameManager::LateUpdate() {
+    NoteFinishTime();
     if (menuReported) return;
     if (IsMenuOpen()) {
         menuReported = true;

@@ -6,12 +6,15 @@
 // field below before the first frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/ChallengeCode.h"
 #include "game/LevelLayout.h"
 #include "track/RaceState.h"
 #include "platform/core/Component.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/routine/Routine.h"
@@ -133,6 +136,9 @@ public:
     platform::Ref<platform::GameObject> silverMedal;
     platform::Ref<platform::GameObject> bronzeMedal;
     platform::Ref<EndScreenResults> endScreenResults;  // the player's place and the top three
+    platform::Ref<platform::GameObject> shareButton;      // sends the race just run to a friend
+    platform::Ref<platform::Label> challengeText;         // the menu's challenge, or why a code was refused
+    platform::Ref<platform::Label> challengeResult;       // the end screen's two results side by side
 
     // ---- Audio ----
     platform::Ref<platform::AudioSource> audioSource;         // one-shots (taken at start)
@@ -149,6 +155,11 @@ public:
     // ---- Services handed over by the scene builder ----
     std::shared_ptr<platform::SaveStore> saveStore;
     GameReport* report = nullptr;  // set by the app with --report; nullptr: silent
+
+    // The level's own seed, drawn from the game's random as each level is built: the level's
+    // items and its AI field (names, flags, bodies, skills, start speeds) come from it alone, so
+    // a challenge code that carries it builds the same race elsewhere.
+    uint32_t levelSeed = 0;
 
     // What CreateLevel placed in the current level, and who hears when it is built (--dump-level).
     LevelLayout levelLayout;
@@ -190,6 +201,23 @@ public:
     void SwitchConfetti(bool state) override;
     void PlayEndCheers() override;
     void ShowPlayerPlace(const std::string& text) override;
+
+    // A race from a friend (GameManagerChallenge.cpp). PlayChallenge takes a challenge code:
+    // the next level is built from its track, track level and seed and played from the menu,
+    // leaving the player's own progress alone (only the play count grows). A refused code shows
+    // its message on the menu and the game goes on as it was. Before start-up or on the menu.
+    bool PlayChallenge(const std::string& code);
+    // The end screen of a challenge: "my race" leaves it for the player's own next race (the
+    // restart control plays the same challenge again).
+    void LeaveChallenge();
+    // The end screen's share control: the race just run goes to the device's share.
+    void ShareRace();
+    const std::optional<game::Challenge>& CurrentChallenge() const { return challenge; }
+    // The code of the race the player last ran (empty before the first end screen).
+    const std::string& LastRaceCode() const { return lastRaceCode; }
+    // The link a friend opens for a code: the web page's address carrying it as its query.
+    static std::string ChallengeLink(const std::string& code);
+    static constexpr const char* challengePageAddress = "https://splashdash.app/play/";
 
     // Menu operations called by the UI controls (GameManagerMenu.cpp)
     void UpdatePlayerName(const std::string& name);
@@ -267,6 +295,24 @@ private:
     void ReportMenu();
     void ReportRaceStart();
     std::string Localized(const std::string& key) const;
+
+    // Draws the next level's seed (or takes the challenge's) and seeds the level's stream.
+    void NewLevelSeed();
+    platform::RandomStream levelRandom;
+
+    // ---- A challenge race (GameManagerChallenge.cpp) ----
+    void ApplyPendingChallenge();     // at start-up and each reset: a code handed in takes effect
+    void ShowChallengeOnMenu();
+    void ShowChallengeResult();       // the end screen's "you … — sender …" row
+    void LayOutEndControls();         // side by side in a challenge, one control otherwise
+    void NoteFinishTime();            // the player's race time, caught as the finish is crossed
+    std::string pendingChallengeCode;
+    std::optional<game::Challenge> challenge;
+    std::string challengeMessage;     // why the last code was refused, shown on the menu
+    int ownTrackLevel = 1;            // the player's own progress, kept through a challenge
+    int ownRaceLevel = 1;
+    std::string lastRaceCode;
+    float playerFinishSeconds = -1.0f;  // -1 until the player crosses the finish line
 
     std::vector<platform::SpritePtr> flags;
     double raceStartTime = 0.0;

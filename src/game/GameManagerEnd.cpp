@@ -1,4 +1,5 @@
 // The end screen, progression and the finish effects.
+#include <algorithm>
 #include <string>
 
 #include "game/GameManager.h"
@@ -24,6 +25,14 @@ void GameManager::EndScreen(bool didWin) {
     SetActive(pauseButton, false);  // the race is over: nothing left to pause
     runners::PlayerScript* player = GetPlayerScript();
     int finishPosition = player ? player->finishPosition : 0;
+
+    // The race just run, as a friend would be sent it (before the progress below moves on).
+    const bool finished = player && player->finishedRace;
+    lastRaceCode = game::MakeChallengeCode(
+        {trackLevelActual, trackLevel, levelSeed, raceLevel,
+         std::clamp(finished ? finishPosition : (player ? player->position : game::challengeMaxPlace), 1, game::challengeMaxPlace),
+         !finished, std::clamp(static_cast<int>(playerFinishSeconds * 10.0f + 0.5f), 1, game::challengeMaxTenths),
+         playerName});
 
     if (didWin) {
         SetActive(continueButton, true);
@@ -52,6 +61,11 @@ void GameManager::EndScreen(bool didWin) {
         if (loseText) loseText->SetEnabled(true);
         if (playerPosition) playerPosition->SetEnabled(true);
     }
+    if (challenge) {
+        // Either way on after a friend's race: the same race again, or back to the player's own.
+        SetActive(continueButton, true);
+        SetActive(restartButton, true);
+    }
 
     SetActive(titleText, false);
     if (inputField) inputField->gameObject()->SetActive(false);
@@ -59,13 +73,17 @@ void GameManager::EndScreen(bool didWin) {
         endScreenResults->gameObject()->SetActive(true);
         endScreenResults->Show();
     }
+    LayOutEndControls();
+    ShowChallengeResult();
+    SetActive(shareButton, true);
 
     // The end screen's progress is one write: a kill in between never leaves half of it.
     platform::SaveStore::Transaction endOfRace(*saveStore);
     totalPlays += 1;
     saveStore->SetInt("TotalPlays", totalPlays);
 
-    if (finishPosition >= 1 && finishPosition <= 3) {
+    // A friend's race is played beside the player's own progress, never instead of it.
+    if (!challenge && finishPosition >= 1 && finishPosition <= 3) {
         raceLevel += 1;
         if (raceLevel > 5) {
             raceLevel = 1;

@@ -184,12 +184,14 @@ platform::Routine GameManager::CreateLevel() {
     endDistance = totalDistance - 2.0f * obstacleSpacingMax;
     levelLayout.Clear();
     levelLayout.totalDistance = totalDistance;
+    levelLayout.levelSeed = levelSeed;
 
     GameObject* holder = scene().CreateGameObject("ObstaclesHolder", trackSpawn.get());
     obstaclesHolder = holder;
 
     while (currentDistance < endDistance) {
         co_await platform::NextFrame();
+        platform::Random::StreamScope fromLevelSeed(levelRandom);
         SpawnStep();
     }
 
@@ -200,8 +202,12 @@ platform::Routine GameManager::CreateLevel() {
         currentDistance += kMarkerGap;
     }
 
-    PlaceDecorations();
+    {
+        platform::Random::StreamScope fromLevelSeed(levelRandom);
+        PlaceDecorations();
+    }
     startButton->SetActive(true);
+    ShowChallengeOnMenu();
     loadingScreen->StopLoading();
     if (track::Track* t = CurrentTrack()) {
         for (auto* name : {t->firstName.get(), t->secondName.get(), t->thirdName.get()})

@@ -57,6 +57,7 @@ void GameManager::StartRace() {
     SetActive(titleText, false);
     if (inputField) inputField->gameObject()->SetActive(false);
     SetActive(progressBarTrack, false);
+    if (challengeText) challengeText->SetEnabled(false);
     SetActive(settingsButton, false);
     SetActive(roundedRect, false);
 
@@ -147,10 +148,15 @@ Routine GameManager::StartRaceSequence() {
     }
     raceStarted = true;
     raceStartTime = platform::Time::timeAsDouble();
+    playerFinishSeconds = -1.0f;
     ReportRaceStart();
     if (player) player->StartRace();
-    for (GameObject* runner : Runners)
-        if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->StartRace();
+    {
+        // The field's start speeds are the level's, however long the player stayed on the menu.
+        platform::Random::StreamScope fromLevelSeed(levelRandom);
+        for (GameObject* runner : Runners)
+            if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->StartRace();
+    }
     InvokeRepeating("GetRunnerPositions", 0.2f, 0.2f);
     InvokeRepeating("AdjustRacerSpeeds", 0.25f, 2.0f);
     if (playerPosition) playerPosition->SetEnabled(true);

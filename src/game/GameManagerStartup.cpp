@@ -77,6 +77,7 @@ Routine GameManager::InitRoutine() {
     raceLevel = saveStore->GetInt("RaceLevel", 1);
     if (overrideRace) raceLevel = overrideRaceNumber;
     platform::Log::Info("Race Level = " + std::to_string(raceLevel));
+    ApplyPendingChallenge();
 
     playerName.clear();
     if (saveStore->HasKey("PlayerName")) playerName = CleanPlayerName(saveStore->GetString("PlayerName"));
@@ -118,6 +119,7 @@ Routine GameManager::InitRoutine() {
     SetRoadTextureScale(10.0f);
 
     track::Track* track = CurrentTrack();
+    NewLevelSeed();
     runners::PlayerScript* player = GetPlayerScript();
     if (track && player && !track->startPositions.empty() && track->startPositions[0]) {
         Player->transform().SetPosition(track->startPositions[0]->transform().Position());
@@ -131,6 +133,7 @@ Routine GameManager::InitRoutine() {
 
     // One AI runner on each start position after the player's.
     if (track && RunnerPrefab) {
+        platform::Random::StreamScope fromLevelSeed(levelRandom);
         int textureIndex = platform::Random::Range(0, 6);
         for (size_t k = 1; k < track->startPositions.size(); ++k) {
             GameObject* runner = scene().Instantiate(RunnerPrefab);
@@ -173,6 +176,7 @@ Routine GameManager::ResetLevelRoutine() {
     loadingScreen->SetWaiting(true);
     co_await Wait(1.0f);
     loadingScreen->SetWaiting(false);
+    ApplyPendingChallenge();
 
     CancelInvoke("AdjustRacerSpeeds");
     CancelInvoke("GetRunnerPositions");
@@ -189,6 +193,8 @@ Routine GameManager::ResetLevelRoutine() {
     SetActive(silverMedal, false);
     SetActive(bronzeMedal, false);
     if (endScreenResults) endScreenResults->gameObject()->SetActive(false);
+    SetActive(shareButton, false);
+    if (challengeResult) challengeResult->SetEnabled(false);
     SetActive(settingsButton, true);
     SetActive(roundedRect, true);
     showingSettingsMenu = false;
@@ -223,6 +229,7 @@ Routine GameManager::ResetLevelRoutine() {
         track = CurrentTrack();
     }
 
+    NewLevelSeed();
     runners::PlayerScript* player = GetPlayerScript();
     if (track && player && !track->startPositions.empty() && track->startPositions[0]) {
         Player->transform().SetPosition(track->startPositions[0]->transform().Position());
@@ -234,11 +241,16 @@ Routine GameManager::ResetLevelRoutine() {
         }
     }
 
-    int textureIndex = platform::Random::Range(0, 6);
+    int textureIndex = 0;
+    {
+        platform::Random::StreamScope fromLevelSeed(levelRandom);
+        textureIndex = platform::Random::Range(0, 6);
+    }
     for (GameObject* runner : Runners) {
         co_await NextFrame();
         auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr;
         if (!ai || !track) continue;
+        platform::Random::StreamScope fromLevelSeed(levelRandom);
         ai->pathway = pathway.get();
         size_t index = static_cast<size_t>(ai->startPosition);
         if (index < track->startPositions.size() && track->startPositions[index]) {
@@ -257,6 +269,11 @@ Routine GameManager::ResetLevelRoutine() {
         }
     }
     resetting = false;
+}
+
+void GameManager::NewLevelSeed() {
+    levelSeed = challenge ? challenge->levelSeed : static_cast<uint32_t>(platform::Random::Range(0, 0x7fffffff));
+    levelRandom.Seed(levelSeed);
 }
 
 void GameManager::PlayButtonSound() {

@@ -87,6 +87,7 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
                       {"totalPlays", gm.totalPlays},
                       {"finishers", list},
                       {"raceSeconds", raceSeconds},
+                      {"challenge", gm.LastRaceCode()},
                       {"frame", platform::Time::frameCount()}});
     if (racing_ && raceFrames_.size() > 0) WriteFrames();
     racing_ = false;

@@ -19,7 +19,7 @@ public:
     // {"event":"race_start","race","frame"}
     void RaceStart(const GameManager& gm, int race);
     // {"event":"race_end","didWin","finishPosition","eliminated","placeLabel","trackLevel","raceLevel",
-    //  "totalPlays","finishers":[{"name","finishPosition","player"}],"raceSeconds","frame"}
+    //  "totalPlays","finishers":[{"name","finishPosition","player"}],"raceSeconds","challenge","frame"}
     // with the progress as saved after the end screen.
     // Then, when frames were timed during the race:
     // {"event":"frames","race","frames","medianMs","p95Ms","p99Ms","longestMs","overTwiceMedian",

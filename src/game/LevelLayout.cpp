@@ -8,6 +8,7 @@ std::string LevelLayout::ToJsonLine() const {
     nlohmann::ordered_json j;
     j["event"] = "level";
     j["totalDistance"] = totalDistance;
+    j["levelSeed"] = levelSeed;
     auto& jsonItems = j["items"] = nlohmann::ordered_json::array();
     for (const PlacedItem& i : items) {
         jsonItems.push_back(nlohmann::ordered_json{{"template", i.templateName},

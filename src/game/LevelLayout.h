@@ -1,6 +1,7 @@
 #pragma once
 // What the level builder placed in the current level, in placing order: designers review a
 // layout through it (--dump-level) and tests check the spawn rule against it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,17 @@ struct PlacedMarker {
 
 struct LevelLayout {
     float totalDistance = 0.0f;
+    uint32_t levelSeed = 0;  // the seed the items were drawn from
     std::vector<PlacedItem> items;
     std::vector<PlacedMarker> markers;
 
     void Clear() {
         totalDistance = 0.0f;
+        levelSeed = 0;
         items.clear();
         markers.clear();
     }
-    // One JSON line: {"event":"level","totalDistance":...,"items":[...],"markers":[...]}.
+    // One JSON line: {"event":"level","totalDistance":...,"levelSeed":...,"items":[...],"markers":[...]}.
     std::string ToJsonLine() const;
 };
 

@@ -394,10 +394,22 @@ void BuildEndScreen(Ui& ui, GameObject* root, game::GameManager& gm) {
     gm.endScreenResults = panel;
 
     auto next = Call(gm, [](game::GameManager& g) { g.ResetLevel(); });
-    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 165}, {620, 150}, kGreen, "Continue", 80, next, false)
+    // After a friend's race, continue is the player's own next race (restart plays it again).
+    auto ownNext = Call(gm, [](game::GameManager& g) {
+        if (g.CurrentChallenge())
+            g.LeaveChallenge();
+        else
+            g.ResetLevel();
+    });
+    gm.continueButton = ui.MakeButton("continueButton", root, bottom, {0, 165}, {620, 150}, kGreen, "Continue", 80, ownNext, false)
                             ->gameObject();
     gm.restartButton = ui.MakeButton("restartButton", root, bottom, {0, 165}, {620, 150}, kOrange, "Restart", 80, next, false)
                            ->gameObject();
+    gm.shareButton = ui.MakeButton("shareButton", root, bottom, {420, 165}, {170, 150}, kBlue, "Share", 40,
+                                   Call(gm, [](game::GameManager& g) { g.ShareRace(); }), false)
+                         ->gameObject();
+    gm.challengeResult = ui.LabelElement("challengeResult", root, bottom, {0, 625}, {1000, 70}, "", 44, kGold, false);
+    gm.challengeText = ui.LabelElement("challengeText", root, bottom, {0, 520}, {1000, 80}, "", 44, kGold, false);
 }
 
 void BuildLoadingOverlay(Ui& ui, Scene& scene, game::GameManager& gm, CanvasObjects& out) {

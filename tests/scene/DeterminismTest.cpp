@@ -147,71 +147,72 @@ TEST_P(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
 // The values are this build's (x86-64): another CPU's libm and Bullet round differently.
 // A race that is meant to change: run the test, and replace the values with the printed ones.
 INSTANTIATE_TEST_SUITE_P(Races, DeterminismTest, ::testing::Values(
-    PinnedRace{"seed1234", 1234, 1, 1.0f / 60.0f, "", 5126, {
-        0x2d64c98e71ddf412ull, 0x328274bd7990c382ull, 0x2654160ae75a041aull,
-        0xfec7fae1baac0641ull, 0x3054bad48718e117ull, 0x36be0c62ed40a6e9ull,
-        0xf0fbe5baf7f6e9c5ull, 0xd239fb15d4e18910ull, 0xf47cc55f4cfd77cfull,
+    PinnedRace{"seed1234", 1234, 1, 1.0f / 60.0f, "", 5038, {
+        0x7b0d574c0d8b6b42ull, 0x2a726dddb9296aaeull, 0x99da35fb91b2ee98ull,
+        0x1a9cfdb7314381cull, 0x36382480054bf18dull, 0xe4b18e0163216464ull,
+        0xa9ebea5803444d0cull, 0xcadc20d711776796ull, 0x1a34affba44becffull,
     }},
-    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5424, {
-        0xd8edb53b4a54b367ull, 0xa903ba31f45a93b9ull, 0x69ff8f2785425e47ull,
-        0x3c90a042ff6dd397ull, 0xea9d204cd96537bbull, 0x87086c98fedf1990ull,
-        0x371a8dac1f918443ull, 0xbcd678e8b53d6c53ull, 0x7bd51e725f49ddd6ull,
-        0x7bd51e725f49ddd6ull,
+    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5249, {
+        0xd44819c86eda675bull, 0x416eee84b9609717ull, 0x8b464794ed10e2b9ull,
+        0xfa818f7afc72a155ull, 0x42d7924372465477ull, 0xcaba238d22c7516dull,
+        0x510b1ab3f0acb04aull, 0x211bfccf2b03da7dull, 0x46b1becb687b7f20ull,
     }},
-    PinnedRace{"seed2", 2, 1, 1.0f / 60.0f, "", 4216, {
-        0x90b6a0ac9aba80a8ull, 0xf4bb4656998db0e8ull, 0xa0f0ad1105a0122bull,
-        0x593c78482c1c85bfull, 0xca557fcc33f24dc8ull, 0xcea24261a385ce8ull,
-        0x66af829dcef2e42cull, 0x56d4490f92cd5077ull,
+    PinnedRace{"seed2", 2, 1, 1.0f / 60.0f, "", 4542, {
+        0x8c41a3b1f06061b9ull, 0xf5d89b7fe4f2eb86ull, 0xc2a324e875a2f021ull,
+        0xa2d0e613a7c5bf6full, 0x878c0c3b15c26b39ull, 0x70b2af367b625737ull,
+        0x656916445d63a999ull, 0x6cea3fa0bf48363bull,
     }},
-    PinnedRace{"seed3", 3, 1, 1.0f / 60.0f, "", 5201, {
-        0xc222f0eee513bda8ull, 0xcf5ac6c44aed093ull, 0x49c6c2d3da43adb3ull,
-        0x48747217da0ded15ull, 0x5aa2938cf65e7531ull, 0x21fc1acd371e407eull,
-        0xa638ef732ea5892aull, 0x39e8d9181db0b3c9ull, 0x4fc1e83c22f82550ull,
+    PinnedRace{"seed3", 3, 1, 1.0f / 60.0f, "", 4845, {
+        0x92a539f757b631dfull, 0x7e99e6182a762b4full, 0x9e098ccfb9235970ull,
+        0x54fddefb782f670cull, 0x8f6a6564b6b763a0ull, 0xbfa1eed0f782bac6ull,
+        0x24a3186b59bc9748ull, 0x614d37a3ead2f02aull, 0xa3be468ab5939a10ull,
     }},
-    PinnedRace{"seed6", 6, 1, 1.0f / 60.0f, "", 5321, {
-        0x901ae077fba23a08ull, 0x36b336f7b9db2ffcull, 0xc6aebc49ec6ee08aull,
-        0x6b32dc68a8eb1bf2ull, 0xff271df8ffdf731eull, 0x757dd58034466123ull,
-        0x13cb5ec756d72d3full, 0x4ef23da638f54e48ull, 0xaa0aec97bc6df831ull,
+    PinnedRace{"seed6", 6, 1, 1.0f / 60.0f, "", 5076, {
+        0x8e19017c5b55fdbcull, 0xc15af4505d320121ull, 0xe3b3be2653b44d1eull,
+        0x7cd14b9f262b249dull, 0xc72883475b43ddbdull, 0xd09f83c2f8cb87d8ull,
+        0xfaad258a5b8f12ull, 0xd94e426d14ca6851ull, 0x5b4a9b16e0a58547ull,
     }},
-    PinnedRace{"seed9", 9, 1, 1.0f / 60.0f, "", 4914, {
-        0xb1e8276f642669c8ull, 0xc280a4060684f2a8ull, 0x6a156331a6b21776ull,
-        0xad14e6e473b7c714ull, 0x8adcf90115e132c2ull, 0xc1263f6d09a1dff5ull,
-        0x35c32ea12bd02a1cull, 0xcf7288ece89099cdull, 0x7e7e8a86540cd16ull,
+    PinnedRace{"seed9", 9, 1, 1.0f / 60.0f, "", 5566, {
+        0xa70d5c90cc15ad12ull, 0xd685346920be7ebdull, 0x16b01595b2417a51ull,
+        0x31f0d302107a6848ull, 0x948be6b1e757c8f5ull, 0x8deee03004f79cd0ull,
+        0x89f4bae88d0fa384ull, 0x3eab5f9a0edfaddfull, 0x2dbe26872789ae80ull,
+        0x841e586ca2be0c74ull,
     }},
-    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 5035, {
-        0x7f6b53a2e5040755ull, 0xc12565a466491c0full, 0x39b112f7b992a85eull,
-        0x1315735ac12cda5aull, 0xa0b5e467bccd37bdull, 0xc18d0e794543f048ull,
-        0xd9fd630fd0ca1753ull, 0x3ce98651dbb5ace8ull, 0x1923357783f1a700ull,
+    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 4329, {
+        0xc1e8e2e7e6f3175ull, 0x3bc8196b85404688ull, 0x21a5de14b4f335a2ull,
+        0xa04ed91428e87e4eull, 0x62467b291b6b4ebdull, 0x729d665e4f289cdull,
+        0xd003f801caf5813eull, 0xdceb5d987f33b50eull,
     }},
     // A whole track's five races and the next track built, through the end screen's controls.
-    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 22783, {
-        0x216fd1dafbafc094ull, 0x1e2a750f3576d726ull, 0xda43261787e0190ull,
-        0x41e57480aa2e3ae5ull, 0x6849f76bca417071ull, 0x40fedb92c214dd1ull,
-        0x78900fabccd628e4ull, 0x9fd2c102d99c9e81ull, 0xcf74de90a26bd251ull,
-        0xa7ce9632e52b27b4ull, 0xaa026e9e9cc91057ull, 0x3d9e0d6d2bfcc762ull,
-        0x26a3688dd67575b5ull, 0xef3501ec859261bfull, 0xd5ee42e09741f3a5ull,
-        0x5b149cfa5e010ad5ull, 0x6f0de84999e9906eull, 0x5af828fc70733afull,
-        0x7a5d68f7c6512040ull, 0x4dc75725168d51c5ull, 0x554f233a069222aull,
-        0x4d9a99d0a9cf630ull, 0xf2e703d13e9e955bull, 0x23c65537a69158e6ull,
-        0x866c30d3572b3485ull, 0x190d4d3c3162f716ull, 0xc5341663739b5d31ull,
-        0xa44ce69b1e283227ull, 0xd33e0c56ea440669ull, 0x6bb5d216ef38013aull,
-        0x476d6b6f7afc1f8full, 0x6cd733e11433ab23ull, 0x8da21243d613a9d9ull,
-        0xf96c127cbe879ee8ull, 0x9ac0141f5312f6c0ull, 0xcfb5f2c1b5585a5dull,
-        0x864fba997856cf54ull, 0xb5e48a4211ada8aeull,
+    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 24861, {
+        0x87104d2a9a67085bull, 0x1bd239e5ef2b1ec7ull, 0x24ad0c8dfd17fc24ull,
+        0x77542c19ebde07b7ull, 0xb471ba537e9f8d61ull, 0xec4ce8d70973f332ull,
+        0x227f302121e389c8ull, 0x1a543a926f4bb937ull, 0x9854b7a4dec79d5eull,
+        0x227dd4982752e202ull, 0xc6e5c67d6bc0f602ull, 0x37c87d624666ef31ull,
+        0x9728eb2396e5ba2full, 0x1cc7175f4378352bull, 0xa8f7881f81e3733cull,
+        0xa2ba0314c316f605ull, 0x5a919f5745659a90ull, 0xee9c1245d195818cull,
+        0x85e7f1522c00923full, 0x5d6a3e488c81a534ull, 0x10756a80b480b519ull,
+        0x3e687c73270aa9b4ull, 0xca1cc7e99898eb40ull, 0x62ba87a8df823c9full,
+        0xcfd69557f25a7d25ull, 0xc47b20bc640750bfull, 0x575a201a01b7bd8dull,
+        0x4f089f8d88ad11e7ull, 0x5d4494a12ee5849bull, 0x9bf875911d6a10full,
+        0x57d82b2f9bdf9906ull, 0x37b510df5565d9afull, 0x4f250b7280430f6aull,
+        0x7cbfd7710cb4739aull, 0x3154510f8f3e14c0ull, 0x767254754be25d53ull,
+        0x69b30ed56e32d3cull, 0x3a18ab869efe292bull, 0x99183ecda3cb2e5full,
+        0x5112755352a37aa2ull, 0x1e6c118fc7af5483ull, 0x75b8fed681636f87ull,
     }},
     // A later track: the AI aim their flights at big trampolines from the fourth track on.
-    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 6114, {
-        0xe008574033290e15ull, 0xd3e22cedffe549a3ull, 0x34c1613f29a91238ull,
-        0x65405b61168164ffull, 0x2f5fb724583dd5e8ull, 0xf004be95af981d47ull,
-        0x7b4dcb9c691a562cull, 0x96ec687c50b12aadull, 0x7f71d06839b76291ull,
-        0x4746effaa23fca26ull, 0x767821ddd6365a8ull,
+    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 6610, {
+        0x99bbd8ee78a3ece0ull, 0x12550c6f57f26747ull, 0x5d3f0a7b711e845aull,
+        0x77e8993aaf459240ull, 0x73f0c3de66be977dull, 0x9f521d6d542536b0ull,
+        0x7f4dcb59ab4a50c6ull, 0xab9e551f91372d6cull, 0x52b69ab7ab2d4f56ull,
+        0x43142127ca4c8679ull, 0x3c1bc5813336fa8eull, 0x3c1bc5813336fa8eull,
     }},
     // A slow phone: every frame a third of a second long.
-    PinnedRace{"seed3SlowFrames", 3, 1, 0.3333f, "", 328, {
-        0x7dc0a9bc8d0ac3e9ull, 0x7dc0a9bc8d0ac3e9ull, 0x8350488125743af2ull,
-        0xe7b275842407c0e9ull, 0x62c12cf2435d4445ull, 0x11917427703ab33cull,
-        0x324f088610f551abull, 0xadd8aff90d3b7454ull, 0xa11cd3282b752cddull,
-        0x11ca0c9e4df77d4aull, 0x7734a75fcfa338beull,
+    PinnedRace{"seed3SlowFrames", 3, 1, 0.3333f, "", 289, {
+        0x7dc0a9bc8d0ac3e9ull, 0x7dc0a9bc8d0ac3e9ull, 0x7433f9d064013de1ull,
+        0xe1502b3b9409a898ull, 0x92f74902b7736942ull, 0xf862d2c4dcaf316eull,
+        0x74522dd078b8a06bull, 0x2624515ec44166c6ull, 0x203d4b8ec5aa218eull,
+        0x8f32eb5e0c0cf33ull,
     }}
 ), [](const ::testing::TestParamInfo<PinnedRace>& info) { return std::string(info.param.name); });
 

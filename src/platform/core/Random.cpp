@@ -1,23 +1,31 @@
 #include "platform/core/Random.h"
 
 #include <cmath>
-#include <random>
 
 namespace platform {
 namespace {
-std::mt19937_64& Engine() {
-    static std::mt19937_64 engine(0x5eed5eedULL);
-    return engine;
+RandomStream& GameStream() {
+    static RandomStream game;
+    return game;
 }
+}  // namespace
+
+RandomStream* Random::current_ = nullptr;
+
+Random::StreamScope::StreamScope(RandomStream& stream) : previous_(current_) { current_ = &stream; }
+
+Random::StreamScope::~StreamScope() { current_ = previous_; }
+
+std::mt19937_64& Random::Engine() { return (current_ ? current_ : &GameStream())->engine_; }
+
 // Uniform in [0, 1] with both ends reachable: 2^24 + 1 equally likely steps.
-float Unit() {
+float Random::Unit() {
     constexpr uint64_t steps = (1ULL << 24);
     uint64_t r = Engine()() % (steps + 1);
     return static_cast<float>(static_cast<double>(r) / static_cast<double>(steps));
 }
-}  // namespace
 
-void Random::InitState(uint64_t seed) { Engine().seed(seed); }
+void Random::InitState(uint64_t seed) { GameStream().Seed(seed); }
 
 float Random::value() { return Unit(); }
 
