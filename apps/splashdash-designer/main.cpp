@@ -4,19 +4,17 @@
 // --data-dir names the data folder whose tuning.json spaces the obstacles (the game's own by default).
 // The placed items (tag "Obstacle") are stored in the file's "obstacles" list, which the game
 // shows when it loads the track. Every other field stays as it was; the file is rewritten
-// atomically, and left untouched when anything goes wrong.
+// atomically (a new temporary file beside it, flushed and renamed over it), and left untouched
+// when anything goes wrong.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +22,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/services/DataFiles.h"
+#include "platform/services/SafeFile.h"
 #include "scene/PropTemplates.h"
 #include "scene/TrackTemplates.h"
 #include "scene/Tuning.h"
@@ -42,26 +42,6 @@ int Fail(const std::string& message) {
 const char* kUsage =
     "usage: splashdash-designer create-obstacles TRACK.json [--seed N] [--data-dir DIR]\n"
     "       splashdash-designer clear-obstacles TRACK.json [--data-dir DIR]\n";
-
-// Writes next to the target, flushes to disk, then renames over it: a reader sees the old file
-// or the new one, never half of either.
-bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
-    fs::path temp = file;
-    temp += ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
-        error = "cannot replace " + file.string() + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 // The designer's versions of the game's props: the same objects, tagged "Obstacle".
 platform::Template Tagged(platform::Template t, std::string name) {
@@ -123,20 +103,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail("cannot read " + file.string());
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // Read as the game reads a track: a FIFO, a device or an oversized file is refused at once.
+    std::string error;
+    std::optional<std::string> read = platform::DataFiles::Read(file.string(), platform::DataFiles::maxTrackBytes, error);
+    if (!read) return Fail(error);
+    const std::string text = std::move(*read);
+    if (!platform::DataFiles::ParseJson(text, file.string(), error)) return Fail(error);
+    // Parsed again keeping the order of the fields, so the rewritten file reads as the designer wrote it.
     nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return Fail(file.string() + " is not a JSON object");
-    std::string error;
     auto track = scene::ParseTrackTemplate(text, file.string(), 1, {}, error);
     if (!track) return Fail(error);
 
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     if (command == "create-obstacles") {
-        scene::Tuning tuning = scene::Tuning::Load(dataDir / "tuning.json");
+        scene::Tuning tuning = scene::Tuning::Load(dataDir / "tuning.json");  // logs and plays on defaults when unreadable
         scene::GameManagerSettings spacing = scene::ReadGameManagerSettings(tuning);
         platform::Random::InitState(seed);
         platform::Scene world;
@@ -153,7 +134,8 @@ int main(int argc, char** argv) {
         for (GameObject* o : world.FindGameObjectsWithTag("Obstacle")) items.push_back(ItemJson(*o));
     }
     doc["obstacles"] = items;
-    if (!WriteAtomically(file, doc.dump(2) + "\n", error)) return Fail(error);
+    // A new temporary file beside the track (never through a planted link), flushed and renamed over it.
+    if (!platform::WriteFileAtomically(file, doc.dump(2) + "\n", error)) return Fail(error + "; " + file.string() + " is unchanged");
     std::fprintf(stderr, "%s: %zu obstacles\n", file.c_str(), items.size());
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
 #include "platform/path/BezierPath.h"
+#include "platform/services/DataFiles.h"
 #include "scene/JsonReader.h"
 #include "scene/TrackTemplates.h"
 #include "track/Lane.h"
@@ -31,6 +33,15 @@ constexpr Range kHeight{-limits::heightExtent, limits::heightExtent};
 constexpr Range kAngle{-720.0, 720.0};
 constexpr Range kScale{0.01, 1000.0};
 constexpr Range kVariant{0.0, 1000.0};
+
+// The prop templates a track's placed items may name (the scene's prop templates build them).
+constexpr const char* kItemTemplates[] = {"obstacle", "obstacleMoving", "wall", "wallMoving", "trampoline", "powerup"};
+
+std::string ItemTemplateList() {
+    std::string list;
+    for (const char* name : kItemTemplates) list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    return list;
+}
 
 // A placement object, or a compact [along, offset] pair (`pairFromEnd`: along counts from the end).
 SpotDef ReadSpot(JsonReader& r, const json& j, const std::string& field, float defaultHeight, bool pairFromEnd = false) {
@@ -210,6 +221,8 @@ std::vector<track::DesignerItem> ReadDesignerItems(JsonReader& r, const json& ro
         track::DesignerItem item;
         item.templateName = r.String(o, "template", "", field);
         if (r.ok() && item.templateName.empty()) r.Fail(field + ".template", "missing");
+        else if (r.ok() && !std::count(std::begin(kItemTemplates), std::end(kItemTemplates), item.templateName))
+            r.Fail(field + ".template", "unknown kind \"" + item.templateName + "\"; expected " + ItemTemplateList());
         item.distance = r.Number(o, "distance", 0.0f, field, kWorld);
         item.offset = r.Number(o, "offset", 0.0f, field, kWorld);
         item.height = r.Number(o, "height", 0.0f, field, kHeight);
@@ -343,11 +356,9 @@ void ReadDecorations(JsonReader& r, const json& root, TrackDef& t) {
 int CrowdDef::PerRow() const { return static_cast<int>(std::floor((to - from) / spacing + 1e-3f)) + 1; }
 
 std::optional<TrackDef> ReadTrackDef(const std::string& text, const std::string& name, std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = name + ": not valid JSON";
-        return std::nullopt;
-    }
+    std::optional<json> parsed = platform::DataFiles::ParseJson(text, name, error);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     if (!root.is_object()) {
         error = name + ": expected a JSON object at the top";
         return std::nullopt;

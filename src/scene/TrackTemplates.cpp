@@ -24,11 +24,8 @@ std::optional<platform::Template> ParseTrackTemplate(const std::string& text, co
 
 std::optional<platform::Template> LoadTrackTemplate(const std::string& file, int trackID,
                                                     const TrackTemplateOptions& options, std::string& error) {
-    std::optional<std::string> text = platform::DataFiles::Read(file);
-    if (!text) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
+    std::optional<std::string> text = platform::DataFiles::Read(file, platform::DataFiles::maxTrackBytes, error);
+    if (!text) return std::nullopt;
     return ParseTrackTemplate(*text, file, trackID, options, error);
 }
 

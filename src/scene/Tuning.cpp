@@ -16,17 +16,18 @@ const nlohmann::json& EmptyObject() {
 }  // namespace
 
 Tuning Tuning::Load(const std::filesystem::path& file) {
-    std::optional<std::string> text = platform::DataFiles::Read(file.string());
-    if (!text) {
-        platform::Log::Warning("tuning.json: cannot read " + file.string() + "; using the built-in values");
+    std::string error;
+    std::optional<std::string> text = platform::DataFiles::Read(file.string(), platform::DataFiles::maxTuningBytes, error);
+    std::optional<nlohmann::json> root = text ? platform::DataFiles::ParseJson(*text, file.string(), error, true) : std::nullopt;
+    if (!root) {
+        platform::Log::Error("tuning.json: " + error + "; using the built-in values");
         return {};
     }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false, true);
-    if (root.is_discarded() || !root.is_object()) {
+    if (!root->is_object()) {
         platform::Log::Error("tuning.json: " + file.string() + " is not a JSON object; using the built-in values");
         return {};
     }
-    return FromJson(std::move(root));
+    return FromJson(std::move(*root));
 }
 
 Tuning Tuning::FromJson(nlohmann::json root) {
@@ -92,7 +93,7 @@ GameManagerSettings ReadGameManagerSettings(Tuning& tuning) {
     tuning.Read("gameManager", "overrideTrack", s.overrideTrack);
     tuning.Read("gameManager", "overrideTrackNumber", s.overrideTrackNumber, {-1000000, 1000000});
     tuning.Read("gameManager", "overrideRace", s.overrideRace);
-    tuning.Read("gameManager", "overrideRaceNumber", s.overrideRaceNumber, {-1000000, 1000000});
+    tuning.Read("gameManager", "overrideRaceNumber", s.overrideRaceNumber, {1, 5});  // as the save's RaceLevel
     tuning.Read("gameManager", "cameraView", s.cameraView, {0, 3});
     tuning.Read("gameManager", "winWords", s.winWords);
 

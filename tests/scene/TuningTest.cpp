@@ -59,7 +59,8 @@ TEST_F(TuningTest, MissingOrBrokenFileGivesEmptySections) {
 
 TEST_F(TuningTest, GameManagerSectionWithWrongValues) {
     scene::Tuning t = scene::Tuning::Load(Write(R"({
-        "gameManager": {"overrideTrack": "yes", "overrideTrackNumber": 3, "cameraView": 7, "winWords": []},
+        "gameManager": {"overrideTrack": "yes", "overrideTrackNumber": 3, "cameraView": 7, "winWords": [],
+                        "overrideRaceNumber": 1000000},
         "level": {"obstacleSpacingMin": 90, "obstacleSpacingMax": 40, "startDistance": 150}
     })"));
     scene::GameManagerSettings defaults;
@@ -67,6 +68,8 @@ TEST_F(TuningTest, GameManagerSectionWithWrongValues) {
     EXPECT_EQ(s.overrideTrack, defaults.overrideTrack);
     EXPECT_TRUE(Logged("gameManager.overrideTrack"));
     EXPECT_EQ(s.overrideTrackNumber, 3);
+    EXPECT_EQ(s.overrideRaceNumber, defaults.overrideRaceNumber);  // races run 1 to 5, as saved
+    EXPECT_TRUE(Logged("gameManager.overrideRaceNumber: expected a whole number from 1 to 5"));
     EXPECT_EQ(s.cameraView, 0);
     EXPECT_EQ(s.winWords, defaults.winWords);
     // min above max: both go back to the built-in spacing; the start distance stays.

@@ -178,6 +178,10 @@ TEST(TrackTemplates, BrokenFilesAreRejectedNamingTheFileAndTheField) {
         {"bad number", edit([](json& t) { t["road"]["halfWidth"] = "wide"; }), "road.halfWidth"},
         {"nine balloons", edit([](json& t) { t["balloons"] = json::array({{{"d", 300}}, {{"d", 300}}, {{"d", 300}}, {{"d", 300}}, {{"d", 300}}, {{"d", 300}}, {{"d", 300}}, {{"d", 300}}, {{"d", 300}}}); }), "balloons"},
         {"bad designer item", edit([](json& t) { t["obstacles"] = json::array({{{"distance", 100}}}); }), "obstacles[0].template"},
+        {"unknown designer item", edit([](json& t) { t["obstacles"] = json::array({{{"template", "boulder"}, {"distance", 100}}}); }),
+         "obstacles[0].template: unknown kind \"boulder\""},
+        {"not JSON, placed", "{\n  \"path\": {\n    \"anchors\": [1,, 2]", "not valid JSON at line 3, column 19"},
+        {"nested too deep", std::string(5000, '['), "nested deeper than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,7 +227,7 @@ TEST(TrackTemplates, AFolderGivesItsUsableTracksInNameOrder) {
 
     std::string error;
     EXPECT_FALSE(scene::LoadTrackTemplate((dir / "missing.json").string(), 1, {}, error));
-    EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.json: no such file"), std::string::npos) << error;
     fs::remove_all(dir);
 }
 

@@ -36,14 +36,16 @@ LocalizationState& State() {
 // Reads one table; false (and logged) when the file is missing or does not parse.
 bool ReadTable(const std::filesystem::path& file, Table& out) {
     out.clear();
-    std::optional<std::string> text = DataFiles::Read(file.string());
-    if (!text) {
-        Log::Warning("strings: cannot open " + file.string());
+    std::string error;
+    std::optional<std::string> text = DataFiles::Read(file.string(), DataFiles::maxStringTableBytes, error);
+    std::optional<nlohmann::json> parsed = text ? DataFiles::ParseJson(*text, file.string(), error) : std::nullopt;
+    if (!parsed) {
+        Log::Warning("strings: " + error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("strings: " + file.filename().string() + " is not a valid string table (" + file.string() + ")");
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) {
+        Log::Error("strings: " + file.string() + " is not a string table (expected a JSON object)");
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -110,7 +112,9 @@ void Localization::SetLanguageFrom(const std::vector<std::string>& preferredLoca
     for (const std::string& locale : preferredLocales) {
         std::string lang = LanguageOf(locale);
         // Read rather than listed: a phone's packed data folder may have no index to list.
-        if (lang == "en" || DataFiles::Read((State().directory / (lang + ".json")).string())) {
+        std::string error;
+        if (lang == "en" ||
+            DataFiles::Read((State().directory / (lang + ".json")).string(), DataFiles::maxStringTableBytes, error)) {
             chosen = lang;
             break;
         }
