@@ -18,8 +18,6 @@
 #include "runners/PlayerScript.h"
 #include "track/Track.h"
 
-track::RaceState* track::RaceState::current = nullptr;
-
 namespace game {
 
 GameManager* GameManager::instance = nullptr;

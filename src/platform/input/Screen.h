@@ -1,7 +1,7 @@
 #pragma once
 // The device screen: size in pixels and the safe area (the part not covered by notches and
 // rounded corners). The app sets them from the window; headless runs keep a portrait phone.
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/GpuMesh.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 #include "platform/ui/TextLayout.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 // Draw order (the renderer's, and the reverse of hit testing): canvases by sortingOrder, then
 // by creation; inside a canvas, parents before children and siblings in order.
 #include "platform/core/Vector2.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 #include "platform/visual/Registered.h"
 
 namespace platform {

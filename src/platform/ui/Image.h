@@ -3,7 +3,7 @@
 // linear fill: the loading circle, the progress bars).
 #include "platform/core/Vector2.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 #include "platform/visual/Sprite.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 // used by layout.
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace platform {
 

@@ -1,0 +1,7 @@
+#include "track/RaceState.h"
+
+namespace track {
+
+RaceState* RaceState::current = nullptr;
+
+}  // namespace track
