@@ -207,7 +207,9 @@ int main(int argc, char** argv) {
             if (capture) capture->Advance(dt);
             startup.FrameDone(gm, f + 1, startupOut);
             memory.FrameDone(gm, f + 1, startupOut);
-            if (races.Step(options.races) || platform::Application::quitRequested || SaveHandedOver(*game.saveStore)) break;
+            if (races.Step(options.races) || platform::Application::quitRequested || platform::Application::leaveRequested ||
+                SaveHandedOver(*game.saveStore))
+                break;
         }
         if (game.saveStore) game.saveStore->Save();
         platform::Audio::SetBackend(nullptr);  // closes the capture file

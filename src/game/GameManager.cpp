@@ -110,7 +110,7 @@ void GameManager::BackKey() {
         CloseFlagMenu();
         return;
     }
-    platform::Application::Quit();
+    platform::Application::Leave();
 }
 
 // The menu report goes out once per opening, when the overlay has gone and start can be tapped.

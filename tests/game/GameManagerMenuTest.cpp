@@ -128,15 +128,15 @@ TEST_F(MenuTest, CameraViewChoices) {
     EXPECT_EQ(gm->cameraView, game::GameManager::camView::fps);
 }
 
-TEST_F(MenuTest, BackKeyOnTheMenuClosesTheFlagPickerThenQuits) {
+TEST_F(MenuTest, BackKeyOnTheMenuClosesTheFlagPickerThenLeaves) {
     gm->OpenFlagMenu();
     platform::Input::BackKeyPressed();
     StepFrames(1);
     EXPECT_FALSE(gm->flagMenu->activeSelf());
-    EXPECT_FALSE(platform::Application::quitRequested);
+    EXPECT_FALSE(platform::Application::leaveRequested);
     platform::Input::BackKeyPressed();
     StepFrames(1);
-    EXPECT_TRUE(platform::Application::quitRequested);
+    EXPECT_TRUE(platform::Application::leaveRequested);
 }
 
 TEST_F(MenuTest, PauseFreezesTheRaceAndItsPasses) {
@@ -247,7 +247,7 @@ TEST_F(MenuTest, BackClosesTheInnermostThingFirst) {
     platform::UiSystem::TextInput("Zoe");
     platform::Input::BackKeyPressed();
     StepFrames(1);
-    EXPECT_FALSE(platform::Application::quitRequested);
+    EXPECT_FALSE(platform::Application::leaveRequested);
     EXPECT_FALSE(gm->inputField->isFocused());
     EXPECT_EQ(gm->PlayerName(), "Zoe");
     EXPECT_EQ(Saved().GetString("PlayerName", ""), "Zoe");
@@ -257,16 +257,16 @@ TEST_F(MenuTest, BackClosesTheInnermostThingFirst) {
     StepSeconds(0.3f);
     platform::Input::BackKeyPressed();
     StepSeconds(0.3f);
-    EXPECT_FALSE(platform::Application::quitRequested);
+    EXPECT_FALSE(platform::Application::leaveRequested);
     EXPECT_FLOAT_EQ(gm->roundedRect->GetComponent<platform::RectTransform>()->anchoredPosition.x, -77.0f);
 
-    // The flag grid closes; only then does back quit.
+    // The flag grid closes; only then does back leave the game.
     gm->OpenFlagMenu();
     platform::Input::BackKeyPressed();
     StepFrames(1);
     EXPECT_FALSE(gm->flagMenu->activeSelf());
-    EXPECT_FALSE(platform::Application::quitRequested);
+    EXPECT_FALSE(platform::Application::leaveRequested);
     platform::Input::BackKeyPressed();
     StepFrames(1);
-    EXPECT_TRUE(platform::Application::quitRequested);
+    EXPECT_TRUE(platform::Application::leaveRequested);
 }

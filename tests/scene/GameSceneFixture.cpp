@@ -24,6 +24,7 @@ void GameSceneFixture::SetUp() {
     platform::Input::Reset();
     platform::UiSystem::Reset();
     platform::Application::quitRequested = false;
+    platform::Application::leaveRequested = false;
     if (auto* audio = platform::Audio::recorder()) audio->Clear();
     if (auto* haptics = platform::Haptics::recorder()) haptics->Clear();
     platform::Log::SetSink([this](platform::LogLevel, std::string_view line) { logLines.emplace_back(line); });
@@ -35,6 +36,7 @@ void GameSceneFixture::TearDown() {
     if (auto* audio = platform::Audio::recorder()) audio->Clear();
     if (auto* haptics = platform::Haptics::recorder()) haptics->Clear();
     platform::Application::quitRequested = false;
+    platform::Application::leaveRequested = false;
     platform::Log::SetSink({});
     platform::UiSystem::Reset();
     platform::Input::Reset();

@@ -12,11 +12,13 @@
    accepts, against the save as stored in IndexedDB, and vibration (on by default) called
    navigator.vibrate;
 6. after a reload the saved progress is read back (the menu line shows the plays);
-7. in the settings panel the vibration switch pulses when turned on, not when turned off;
-8. a tap on the name field brings up the page's input over it; text typed there and a tap away
+7. back on the bare menu (and a beforeunload the page comes back from) leaves the frames
+   running, and START still starts a race;
+8. in the settings panel the vibration switch pulses when turned on, not when turned off;
+9. a tap on the name field brings up the page's input over it; text typed there and a tap away
    commit the name, and a reload reads it back.
 
-usage: browser_test.py PAGE_DIR OUT_DIR [--bench]
+usage: browser_test.py PAGE_DIR OUT_DIR [--bench] [--only KEY,KEY]
 Prints the figures it measures (load to menu, and with --bench the render_bench lines at
 540x960 and at a phone's pixel ratio of 3) as "web:" lines. Stops the server and the browser
 it starts by their own process ids.
@@ -483,6 +485,34 @@ def reload_reads_back(page, last):
         raise Failure("after a reload the menu shows plays/track/race %s, the races saved %s" % (got, want))
 
 
+def back_on_the_menu_plays_on(page):
+    """Back on the bare menu, and a page that says it is being left (beforeunload) yet comes back
+    from the browser's page cache: the frames go on and START still starts a race."""
+    page.navigate("?report=1")
+    page.wait_for("menu line", LOAD_TIMEOUT, is_menu)
+    field = page.until("the menu is not up", lambda s: s["startButton"] and s["nameField"])["nameField"]
+    # A tap away from every control (above the name field): the page's history entry for back
+    # comes with the first gesture, as on a phone.
+    scale = page.canvas_scale()
+    x, y = (field[0] + field[2] / 2) / scale, (field[1] + field[3] / 2) / scale - 150
+    page.touch("touchStart", x, y)
+    page.next_frame()
+    page.touch("touchEnd", x, y)
+    page.next_frame()
+    page.evaluate("window.splashdashSameDocument = true")
+    before = page.state()["frame"]
+    page.evaluate("history.back()")
+    page.evaluate("window.dispatchEvent(new Event('beforeunload'))")
+    state = page.until("the frames stopped after back on the menu", lambda s: s["frame"] > before + 30)
+    if not page.evaluate("window.splashdashSameDocument === true"):
+        raise Failure("back on the menu left the page")
+    page.tap(state["startButton"])
+    page.wait_for("race_start after back on the menu", 60, lambda e: e.get("event") == "race_start")
+    # The steps after this one start from the menu.
+    page.navigate("?report=1")
+    page.wait_for("menu line after the reload", LOAD_TIMEOUT, is_menu)
+
+
 def vibration_switch(page):
     """The switch in the settings panel: turned off it gives no pulse, turned on it gives one."""
     settings = page.until("no settings button on the menu", lambda s: s["settingsButton"])["settingsButton"]
@@ -591,11 +621,16 @@ def main():
         last = {}
         steps.append(("autoplay: two races end as check_races expects", lambda: last.update(play_autoplay(page, out))))
         steps.append(("reload: the saved progress is read back", lambda: reload_reads_back(page, last)))
+        steps.append(("menu-back: back on the bare menu, the game plays on and START still answers", lambda: back_on_the_menu_plays_on(page)))
         steps.append(("vibration: the switch gives a pulse only when turned on", lambda: vibration_switch(page)))
         steps.append(("name: typed in the page's input, kept over a reload", lambda: name_field(page)))
         if "--bench" in sys.argv:
             steps.append(("bench at 540x960", lambda: bench(devtools, address, 1)))
             steps.append(("bench at pixel ratio 3", lambda: bench(devtools, address, 3)))
+        # --only KEY,KEY runs only the steps of those keys (the word before a step's colon).
+        if "--only" in sys.argv:
+            keys = sys.argv[sys.argv.index("--only") + 1].split(",")
+            steps = [(name, step) for name, step in steps if name.split(":")[0] in keys]
         passed = failed = 0
         for name, step in steps:
             began = time.monotonic()

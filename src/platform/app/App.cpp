@@ -175,7 +175,11 @@ void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, rend
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
+#ifndef __EMSCRIPTEN__
+            // A page being left says so too, yet it may come back from the browser's page cache
+            // with its loop where it was: there the loop plays on (the page saves as it hides).
             s.running = false;
+#endif
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -394,6 +398,11 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
         // One frame; false once the app should stop.
         auto frame = [&]() -> bool {
             if (!state.running || Application::quitRequested) return false;
+#ifdef __EMSCRIPTEN__
+            Application::leaveRequested = false;  // the page stays, and the game with it
+#else
+            if (Application::leaveRequested) return false;
+#endif
             SDL_Event e;
             while (SDL_PollEvent(&e)) HandleEvent(e, state, pointers, renderer, window.window, hooks);
             if (!state.running) return false;

@@ -52,8 +52,9 @@ struct AppHooks {
     std::function<void(float)> onRenderScaleChosen;
 };
 
-// Runs until the window closes, Application::Quit() is called, the screenshots are written or
-// the bench is done. Returns the process exit code (non-zero when the window or GL failed).
+// Runs until the window closes, Application::Quit() is called (or Leave(), outside a browser),
+// the screenshots are written or the bench is done. Returns the process exit code (non-zero when
+// the window or GL failed).
 int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks = {});
 
 // "T:FILE.png" → (T, FILE.png); false (and a log line) for a malformed argument.

@@ -6,6 +6,7 @@ namespace platform {
 
 int Application::targetFrameRate = -1;
 bool Application::quitRequested = false;
+bool Application::leaveRequested = false;
 
 float Time::deltaTime() { return Scene::Current().time().deltaTime; }
 float Time::unscaledDeltaTime() { return Scene::Current().time().unscaledDeltaTime; }

@@ -34,6 +34,10 @@ public:
     static int targetFrameRate;
     static void Quit() { quitRequested = true; }
     static bool quitRequested;
+    // The player backed out past the last screen. Where the game is an app of its own (desktop,
+    // headless) it stops as on Quit; a browser tab has no app to quit, so the page plays on.
+    static void Leave() { leaveRequested = true; }
+    static bool leaveRequested;
 };
 
 }  // namespace platform
