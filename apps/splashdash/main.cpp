@@ -228,16 +228,17 @@ int main(int argc, char** argv) {
     // Measure race frames: with the bot the race is under way by then.
     app.benchSkipSeconds = kBenchSkipSeconds;
     app.maxFrames = options.frames > 0 ? options.frames : 0;
-    // The 3D scene's resolution: the flag's, else the one this device chose on its first start,
-    // else chosen from the first seconds of frames (the bench chooses afresh at each size).
+    // The 3D scene's resolution: the flag's, else chosen from the frames and followed through
+    // the game, starting from the scale this device held last time (a hint: it is measured again
+    // on every start). Screenshots keep the scale they start at; the bench chooses afresh at each size.
     constexpr const char* kRenderScaleKey = "renderScale";
     const bool bench = options.benchRenderFrames > 0;
     float savedScale = game.saveStore && game.saveStore->HasKey(kRenderScaleKey) ? game.saveStore->GetFloat(kRenderScaleKey, 0.0f) : 0.0f;
     if (options.renderScale > 0.0f) {
         app.renderScale = options.renderScale;
-    } else if (!bench && savedScale >= platform::RenderScaleChooser::kMinScale && savedScale <= platform::RenderScaleChooser::kMaxScale) {
-        app.renderScale = savedScale;
     } else {
+        if (!bench && savedScale >= platform::RenderScaleChooser::kMinScale && savedScale <= platform::RenderScaleChooser::kMaxScale)
+            app.renderScale = savedScale;
         app.autoRenderScale = bench || options.screenshots.empty();
     }
     platform::AppHooks hooks;
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
             if (game.saveStore) game.saveStore->SetFloat(kRenderScaleKey, scale);
         };
     }
+    // The picture holds still through GO and the first second of the race.
+    hooks.renderScaleMayChange = [&] { return !gm.raceStarted || platform::Time::timeAsDouble() - gm.RaceStartTime() >= 1.0; };
     hooks.onEnterBackground = [&] { gm.OnApplicationPause(true); };
     hooks.onEnterForeground = [&] { gm.OnApplicationPause(false); };
     hooks.onQuit = [&] {

@@ -307,6 +307,24 @@ private:
 #endif
 };
 
+// One timed frame into the chooser: its first look from the first frames, then its watch.
+void FeedChooser(RenderScaleChooser& chooser, render::Renderer& renderer, float ms, float msScale, int screenHeight,
+                 const AppHooks& hooks) {
+    if (!chooser.done()) {
+        bool chosen = chooser.Feed(ms, msScale, screenHeight);
+        renderer.renderScale = chooser.scale();  // a trial scale while it looks again
+        if (!chosen) return;
+        Log::Info("render scale " + std::to_string(chooser.chosen()) + " from the first frames");
+    } else {
+        double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        float before = renderer.renderScale;
+        if (!chooser.Watch(ms, msScale, screenHeight, now)) return;
+        renderer.renderScale = chooser.scale();
+        Log::Info("render scale " + std::to_string(chooser.scale()) + (chooser.scale() < before ? ": frames ran long" : ": frames had room"));
+    }
+    if (hooks.onRenderScaleChosen) hooks.onRenderScaleChosen(chooser.scale());
+}
+
 }  // namespace
 
 bool ParseScreenshotArgument(std::string_view argument, std::pair<float, std::string>& out) {
@@ -380,8 +398,11 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             bench.emplace(options.benchRenderFrames, state.width, state.height, options.benchPhoneSize, options.renderScale,
                           options.autoRenderScale);
         bool benchPrinted = false;
-        // Outside the bench the first frames of the scene choose the scale.
+        // Outside the bench the first frames of the scene choose the scale, and later ones keep it.
         RenderScaleChooser chooser;
+#ifdef __EMSCRIPTEN__
+        chooser.SetDisplayPaced(true);  // timed by the page's animation frames (FrameClock)
+#endif
         bool choosing = options.autoRenderScale && !bench;
         FrameClock frameClock;
         auto resize = [&](int width, int height) {
@@ -462,15 +483,8 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             }
             if (choosing) {
                 float ms = 0.0f, msScale = scaleDrawn;
-                if (frameClock.Measure(frameStart, Clock::now(), sceneDrawn, scaleDrawn, ms, msScale)) {
-                    bool chosen = chooser.Feed(ms, msScale, state.height);
-                    renderer.renderScale = chooser.scale();  // a trial scale while it looks again
-                    if (chosen) {
-                        choosing = false;
-                        Log::Info("render scale " + std::to_string(chooser.chosen()) + " from the first frames");
-                        if (hooks.onRenderScaleChosen) hooks.onRenderScaleChosen(chooser.chosen());
-                    }
-                }
+                bool timed = frameClock.Measure(frameStart, Clock::now(), sceneDrawn, scaleDrawn, ms, msScale);
+                if (timed && (!hooks.renderScaleMayChange || hooks.renderScaleMayChange())) FeedChooser(chooser, renderer, ms, msScale, state.height, hooks);
             }
             if (!shots.empty() && nextShot >= shots.size() && options.quitAfterScreenshots && options.benchRenderFrames <= 0) return false;
             if (options.maxFrames > 0 && frames >= options.maxFrames) return false;

@@ -29,8 +29,9 @@ struct AppOptions {
     bool hiddenWindow = false;
     bool audio = true;  // false: the silent backend stays in place
     float renderScale = 1.0f;  // the 3D scene's resolution as a fraction of the window's
-    // Measure the first seconds of frames and lower renderScale if they run over the budget
-    // (the bench does this at each of its sizes).
+    // Start from renderScale, measure the first seconds of frames and lower it if they run over
+    // the budget (the bench does this at each of its sizes), then keep following the frames:
+    // lower when they run long, higher when they have room.
     bool autoRenderScale = false;
     // After the bench at the window's size, measure again at a phone's 1080x1920.
     bool benchPhoneSize = true;
@@ -48,8 +49,11 @@ struct AppHooks {
     std::function<void()> onQuit;
     // Called after every frame's render, before the swap (tests read pixels here).
     std::function<void(Scene&)> onFrameRendered;
-    // The render scale the first seconds of frames chose (to keep it for the next start).
+    // The render scale the first seconds of frames chose, and each later change (to start from
+    // next time).
     std::function<void(float)> onRenderScaleChosen;
+    // False while the scale must hold (a change of scale costs a frame): none is measured or made.
+    std::function<bool()> renderScaleMayChange;
 };
 
 // Runs until the window closes, Application::Quit() is called (or Leave(), outside a browser),

@@ -14,6 +14,7 @@ RenderScaleChooser::RenderScaleChooser(float budgetMs, int warmupFrames, int sam
     : budgetMs_(budgetMs), sampleFrames_(std::max(sampleFrames, 1)), skip_(std::max(warmupFrames, 0)) {
     highSamples_.reserve(static_cast<size_t>(sampleFrames_));
     lowSamples_.reserve(static_cast<size_t>(sampleFrames_));
+    window_.reserve(kWatchFrames);
 }
 
 float RenderScaleChooser::FloorFor(int screenHeight) {
@@ -48,6 +49,65 @@ float RenderScaleChooser::Median(std::vector<float>& samples) {
     auto middle = samples.begin() + static_cast<long>(samples.size() / 2);
     std::nth_element(samples.begin(), middle, samples.end());
     return *middle;
+}
+
+float RenderScaleChooser::Percentile80(std::vector<float>& samples) {
+    auto at = samples.begin() + static_cast<long>(samples.size() * 4 / 5);
+    std::nth_element(samples.begin(), at, samples.end());
+    return *at;
+}
+
+float RenderScaleChooser::Rewatched(float p80Ms, float floor, double now) {
+    const float current = std::clamp(scale_, floor, kMaxScale);
+    if (p80Ms > budgetMs_ * kLongShare) {
+        // At least a step down, more when far over (as if the whole frame went with the area). A
+        // paced frame that missed the display's interval ended somewhere in the interval before:
+        // take the middle of it.
+        float overMs = displayPaced_ ? p80Ms - 0.5f * budgetMs_ : p80Ms;
+        float lower = std::clamp(std::min(Choose(overMs, current, budgetMs_, floor), SnapDown(current - kStep + 1e-3f)), floor, kMaxScale);
+        // A try that failed goes straight back to the scale that held.
+        if (triedFrom_ > 0.0f) lower = std::max(lower, std::min(triedFrom_, current));
+        if (lower < current) {
+            // Failing again soon after the last wait ended: wait longer this time.
+            bool again = blockedUntil_ > 0.0 && now < blockedUntil_ + blockSeconds_;
+            blockSeconds_ = again ? std::min(blockSeconds_ * 2.0, kLongestBlockSeconds) : kFirstBlockSeconds;
+            blockedScale_ = current;
+            blockedUntil_ = now + blockSeconds_;
+        }
+        return lower;
+    }
+    if (current >= kMaxScale) return current;
+    // As far up as the frame would still fit if all of it went with the area; paced frames say
+    // only that the frame fits, so there a step up is the try.
+    float wanted = SnapDown(current * std::sqrt(budgetMs_ / std::max(p80Ms, 1.0f)));
+    float stepUp = SnapDown(current + kStep + 1e-3f);
+    if (displayPaced_ && p80Ms <= budgetMs_ * kPacedRoomShare) wanted = std::max(wanted, stepUp);
+    if (wanted < stepUp) return current;
+    float higher = std::min(wanted, kMaxScale);
+    if (now < blockedUntil_ && higher >= blockedScale_) higher = SnapDown(blockedScale_ - kStep + 1e-3f);
+    return std::max(higher, current);
+}
+
+bool RenderScaleChooser::Watch(float frameMs, float current, int screenHeight, double now) {
+    if (!done_) return false;
+    if (lastChange_ < 0.0) lastChange_ = now;
+    if (std::fabs(current - scale_) > 1e-3f) return false;  // a frame from before the change
+    if (watchSettle_ > 0) {
+        --watchSettle_;
+        return false;
+    }
+    window_.push_back(frameMs);
+    if (window_.size() < static_cast<size_t>(kWatchFrames)) return false;
+    float p80 = Percentile80(window_);
+    window_.clear();
+    if (now - lastChange_ < kSecondsBetweenChanges) return false;
+    float next = Rewatched(p80, FloorFor(screenHeight), now);
+    triedFrom_ = next > scale_ ? scale_ : 0.0f;
+    if (std::fabs(next - scale_) < 1e-3f) return false;
+    scale_ = next;
+    lastChange_ = now;
+    watchSettle_ = kSettleFrames;
+    return true;
 }
 
 bool RenderScaleChooser::Feed(float frameMs, float current, int screenHeight) {

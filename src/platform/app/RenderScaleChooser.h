@@ -9,7 +9,11 @@
 // largest scale that fits the budget. When no scale can, it is the floor (the fastest frame
 // there is) — unless the floor would take back so little that the picture would be blurred for
 // milliseconds the scale cannot reduce; then the first scale stays.
-// The app runs it once on a device's first start; the game keeps the answer in its save.
+// Past that first look it keeps watching (Watch): every few seconds at most, it lowers the scale
+// when frames run long and raises it when they have room, so a device whose first seconds were
+// slow (a shader build, an app in the background) climbs back to the sharpest scale it holds.
+// A scale that ran long is not tried again for a while, longer each time it fails.
+// The app runs it on every start from the scale the save remembers (a hint, not a verdict).
 #include <vector>
 
 namespace platform {
@@ -29,6 +33,20 @@ public:
     // The share of the frame the floor must take back to be worth its blur when no scale fits.
     static constexpr float kWorthwhileGain = 0.1f;
 
+    // Watching: a window of frames before each look, and the least time between two changes.
+    static constexpr int kWatchFrames = 60;
+    static constexpr double kSecondsBetweenChanges = 3.0;
+    // A window runs long when its 80th percentile is past this share of the budget. It has room
+    // when a step up would still fit if the whole frame went with the area; where frames are
+    // paced by the display, whose interval they never come in under, when it is within the
+    // second share: there room is only found by trying a step up.
+    static constexpr float kLongShare = 1.1f;
+    static constexpr float kPacedRoomShare = 1.05f;
+    static constexpr float kStep = 0.05f;
+    // How long a scale that ran long stays untried: doubled at each failure, up to the longest.
+    static constexpr double kFirstBlockSeconds = 10.0;
+    static constexpr double kLongestBlockSeconds = 160.0;
+
     explicit RenderScaleChooser(float budgetMs = 1000.0f / 60.0f, int warmupFrames = 20, int sampleFrames = 90);
 
     // The lowest scale for a screen `screenHeight` pixels high.
@@ -38,6 +56,11 @@ public:
     // pixels high. True once the choice is made.
     bool Feed(float frameMs, float current, int screenHeight);
     bool done() const { return done_; }
+    // Frame times are the display's intervals (a browser's animation frames), not the work.
+    void SetDisplayPaced(bool paced) { displayPaced_ = paced; }
+    // Once the first look is done: one frame's time as Feed takes it, at `now` seconds of a
+    // steady clock. True when the scale changed (scale() has the new one).
+    bool Watch(float frameMs, float current, int screenHeight, double now);
     // The scale to draw the coming frames at: the first scale or the trial while the second
     // look runs, then the choice.
     float scale() const { return scale_; }
@@ -54,6 +77,9 @@ public:
 
 private:
     static float Median(std::vector<float>& samples);
+    static float Percentile80(std::vector<float>& samples);
+    // The scale a watch window with 80th percentile `p80Ms` at scale_ asks for.
+    float Rewatched(float p80Ms, float floor, double now);
 
     float budgetMs_;
     int sampleFrames_;
@@ -64,6 +90,14 @@ private:
     bool trying_ = false;  // the second look is under way
     bool done_ = false;
     float scale_ = 1.0f;
+    // Watching: the window under way, when the scale last changed, the scale that last ran long.
+    std::vector<float> window_;
+    bool displayPaced_ = false;
+    int watchSettle_ = 0;
+    double lastChange_ = -1.0;
+    float blockedScale_ = 2.0f;
+    float triedFrom_ = 0.0f;  // the scale before a step up, while the step's first window runs
+    double blockedUntil_ = 0.0, blockSeconds_ = kFirstBlockSeconds;
 };
 
 }  // namespace platform

@@ -1,7 +1,13 @@
 // The render scale chosen from the first frames: kept when they fit the budget, first tried
 // lower with the square root of the overrun, then settled from how much of the frame the
-// lower scale took back; never below 480 pixels high.
+// lower scale took back; never below 480 pixels high. Then watched: down when frames run long,
+// up when they have room, a change at most every few seconds.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include "platform/app/RenderScaleChooser.h"
 
@@ -83,4 +89,94 @@ TEST(RenderScaleChooser, TriesALowerScaleInTurnsThenSettlesFromBothLooks) {
     EXPECT_GE(turns, 4);
     // No scale meets the budget and the area's share is worth taking back: the floor.
     EXPECT_FLOAT_EQ(chooser.chosen(), 0.25f);
+}
+
+namespace {
+
+// A device whose frame costs `fixedMs` plus `perAreaMs` at full scale (with the square of the
+// scale) from `from` seconds on, as a table of phases.
+struct Phase {
+    double from;
+    float fixedMs, perAreaMs;
+};
+
+struct Played {
+    std::map<float, double> lastMinute;  // seconds at each scale over the last minute
+    double shortestGap = 1e9;     // between two changes of scale
+    std::vector<float> scales;    // every scale it went to, in turn
+};
+
+// Plays `seconds` of frames at 60 fps (or slower when they run long) from `start`, through the
+// first look and the watch. Paced: the chooser sees the display's intervals, as a browser does.
+Played Play(const std::vector<Phase>& phases, float start, int screenHeight, double seconds, bool paced) {
+    RenderScaleChooser chooser;
+    chooser.SetDisplayPaced(paced);
+    const float budget = 1000.0f / 60.0f;
+    float scale = start;
+    double now = 0.0, lastChange = -1e9;
+    Played played;
+    played.scales.push_back(scale);
+    while (now < seconds) {
+        const Phase* phase = &phases.front();
+        for (const Phase& p : phases)
+            if (now >= p.from) phase = &p;
+        float work = phase->fixedMs + phase->perAreaMs * scale * scale;
+        float interval = paced ? budget * std::ceil(work / budget - 1e-3f) : std::max(work, budget);
+        bool changed = chooser.done() ? chooser.Watch(paced ? interval : work, scale, screenHeight, now)
+                                      : chooser.Feed(paced ? interval : work, scale, screenHeight) || chooser.scale() != scale;
+        if (chooser.scale() != scale) {
+            if (chooser.done() && changed) {
+                played.shortestGap = std::min(played.shortestGap, now - lastChange);
+                lastChange = now;
+            }
+            scale = chooser.scale();
+            played.scales.push_back(scale);
+        }
+        now += interval / 1000.0f;
+        if (now > seconds - 60.0) played.lastMinute[scale] += interval / 1000.0f;
+    }
+    return played;
+}
+
+}  // namespace
+
+TEST(RenderScaleChooser, WatchClimbsBackAfterASlowStartAndHoldsTheSharpestScaleThatFits) {
+    struct Case {
+        const char* what;
+        std::vector<Phase> phases;
+        float start;
+        bool paced;
+        float settles;
+    };
+    const Case cases[] = {
+        // Shaders building and an app in the background for the first 8 s, then a fast device.
+        {"slow start, then room for the full picture", {{0, 40.0f, 30.0f}, {8, 3.0f, 10.0f}}, 1.0f, false, 1.0f},
+        {"a save's low hint is only where it starts", {{0, 3.0f, 10.0f}}, 0.26f, false, 1.0f},
+        // 4 ms that no scale takes back, 20 ms more at full scale: 0.75 is the last step in budget.
+        {"climbs to the last step that fits", {{0, 40.0f, 30.0f}, {8, 4.0f, 20.0f}}, 1.0f, false, 0.75f},
+        // Down as if all of the frame went with the area: 0.8, at 16.8 ms within the noise margin.
+        {"the game gets heavier: down again", {{0, 3.0f, 10.0f}, {30, 4.0f, 20.0f}}, 1.0f, false, 0.8f},
+        // A browser: every frame lasts a display interval or two. 0.65 fits (16.1 ms), 0.7 does not.
+        {"paced frames: steps up until a step runs long", {{0, 40.0f, 30.0f}, {8, 4.0f, 28.5f}}, 1.0f, true, 0.65f},
+    };
+    for (const Case& c : cases) {
+        Played played = Play(c.phases, c.start, 1920, 240.0, c.paced);
+        // Most of the last minute at that scale: a failed try of the step above costs a window
+        // now and then, not the minute.
+        EXPECT_GT(played.lastMinute[c.settles], 50.0) << c.what;
+        EXPECT_GE(played.shortestGap, RenderScaleChooser::kSecondsBetweenChanges) << c.what;
+
+    }
+    // After the slow start the first look settled low: the watch climbed from there.
+    Played slow = Play(cases[0].phases, 1.0f, 1920, 240.0, false);
+    EXPECT_LE(*std::min_element(slow.scales.begin(), slow.scales.end()), 0.5f);
+}
+
+TEST(RenderScaleChooser, WatchWaitsLongerEachTimeTheScaleAboveFails) {
+    // Paced, 0.65 holds and 0.7 does not: each try of 0.7 comes after a longer wait than the last.
+    std::vector<Phase> phases = {{0, 4.0f, 28.5f}};
+    Played played = Play(phases, 0.65f, 1920, 400.0, true);
+    int tries = static_cast<int>(std::count(played.scales.begin(), played.scales.end(), 0.7f));
+    EXPECT_GE(tries, 2);
+    EXPECT_LE(tries, 6);  // 10, 20, 40, 80, 160 s apart: a handful in 400 s, not one per window
 }
