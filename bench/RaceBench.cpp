@@ -40,7 +40,7 @@ struct Race {
         if (!gm) return;
         for (int f = 0; f < 60 * 30 && !gm->IsMenuOpen(); ++f) scene.Frame(platform::Time::fixedDeltaTime);
         gm->StartRace();
-        for (int f = 0; f < 60 * 4 && !gm->raceStarted; ++f) scene.Frame(platform::Time::fixedDeltaTime);
+        for (int f = 0; f < 60 * 4 && !gm->race.raceStarted; ++f) scene.Frame(platform::Time::fixedDeltaTime);
         for (int f = 0; f < static_cast<int>(kMidRaceSeconds * 60); ++f) scene.Frame(platform::Time::fixedDeltaTime);
     }
     ~Race() { std::filesystem::remove_all(saveDir); }

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         platform::Random::InitState(seed);
         platform::Scene world;
         world.Instantiate(*track);
-        auto props = scene::MakePropTemplates(content::GameClips::Shared(), scene::ReadPropSettings(tuning));
+        auto props = scene::MakePropTemplates(content::GameClips::Shared(), nullptr, scene::ReadPropSettings(tuning));
         auto* placer = world.CreateGameObject("ObstacleScript")->AddComponent<track::ObstacleScript>();
         placer->obstaclePrefab = Tagged(props.obstacle, "obstacle");
         placer->trampolinePrefab = Tagged(props.trampoline, "trampoline");

@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 
 void MemoryReport::FrameDone(const game::GameManager& gm, long frame, std::ostream* out) {
-    if (written_ || !out || !gm.raceStarted) return;
+    if (written_ || !out || !gm.race.raceStarted) return;
     const double raceSeconds = platform::Time::timeAsDouble() - gm.RaceStartTime();
     if (raceSeconds < kRaceSeconds) return;
     written_ = true;

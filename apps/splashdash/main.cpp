@@ -111,14 +111,14 @@ static std::string PageRect(const platform::GameObject* control) {
 extern "C" EMSCRIPTEN_KEEPALIVE void SplashdashReportState() {
     if (!pageGame) return;
     game::GameManager& gm = *pageGame;
-    const platform::GameObject* vibrate = gm.vibrateOff ? gm.vibrateOffButton.get() : gm.vibrateOnButton.get();
+    const platform::GameObject* vibrate = gm.race.vibrateOff ? gm.vibrateOffButton.get() : gm.vibrateOnButton.get();
     const platform::GameObject* name = gm.inputField ? gm.inputField->gameObject() : nullptr;
     const runners::PlayerScript* player = gm.GetPlayerScript();
     float offset = player && player->character ? player->character->transform().LocalPosition().y : 0.0f;
     std::printf("{\"event\":\"state\",\"startButton\":%s,\"settingsButton\":%s,\"vibrateButton\":%s,\"nameField\":%s,"
                 "\"paused\":%s,\"vibrateOff\":%s,\"name\":%s,\"offset\":%.4f,\"distance\":%.3f,\"frame\":%lld}\n",
                 PageRect(gm.startButton.get()).c_str(), PageRect(gm.settingsButton.get()).c_str(), PageRect(vibrate).c_str(),
-                PageRect(name).c_str(), gm.isPaused ? "true" : "false", gm.vibrateOff ? "true" : "false",
+                PageRect(name).c_str(), gm.race.isPaused ? "true" : "false", gm.race.vibrateOff ? "true" : "false",
                 nlohmann::json(gm.PlayerName()).dump().c_str(), offset,
                 player ? player->distanceTravelled : 0.0f, static_cast<long long>(platform::Time::frameCount()));
     std::fflush(stdout);
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     };
     std::ostream* startupOut = options.report ? &std::cout : nullptr;
     MemoryReport memory;
-    if (options.autoplay && gm.Player) gm.Player->AddComponent<game::AutoPilot>();
+    if (options.autoplay && gm.Player) gm.Player->AddComponent<game::AutoPilot>()->manager = &gm;
 
     RaceCounter races(gm);
     if (options.headless) {
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
         };
     }
     // The picture holds still through GO and the first second of the race.
-    hooks.renderScaleMayChange = [&] { return !gm.raceStarted || platform::Time::timeAsDouble() - gm.RaceStartTime() >= 1.0; };
+    hooks.renderScaleMayChange = [&] { return !gm.race.raceStarted || platform::Time::timeAsDouble() - gm.RaceStartTime() >= 1.0; };
     hooks.onEnterBackground = [&] { gm.OnApplicationPause(true); };
     hooks.onEnterForeground = [&] { gm.OnApplicationPause(false); };
     hooks.onQuit = [&] {

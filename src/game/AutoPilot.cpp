@@ -54,26 +54,26 @@ void AutoPilot::OnDestroy() {
 }
 
 void AutoPilot::Pump() {
-    GameManager* gm = GameManager::instance;
-    if (!gm || !isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled()) return;
     if (tapDown_) {
         // The second half of a tap: the release over the control clicks it.
         Input::PointerUp(tapFinger, tapAt_);
         tapDown_ = false;
         return;
     }
-    PumpScreens(*gm);
+    if (manager) PumpScreens(*manager);
     if (tapDown_) return;
 
     runners::PlayerScript* runner = player.get();
     if (runner && runner->superSpeed && !sawSuperSpeed_) superSince_ = platform::Time::timeAsDouble();
     sawSuperSpeed_ = runner && runner->superSpeed;
-    const bool racing = gm->raceStarted && !gm->isPaused && runner && !runner->finishedRace && !runner->inWater;
+    const track::RaceState* race = runner ? runner->race : nullptr;
+    const bool racing = race && race->raceStarted && !race->isPaused && !runner->finishedRace && !runner->inWater;
     if (!racing) {
         Release();
         return;
     }
-    Steer(*gm, *runner);
+    Steer(*runner);
 }
 
 void AutoPilot::PumpScreens(GameManager& gm) {
@@ -142,7 +142,7 @@ void AutoPilot::MoveFingerBy(float dx, float sixtiethDrag) {
     Input::PointerMove(steerFinger, finger_);
 }
 
-void AutoPilot::Steer(GameManager& /*gm*/, runners::PlayerScript& runner) {
+void AutoPilot::Steer(runners::PlayerScript& runner) {
     const track::TrackPath* path = runner.pathway.get();
     if (!path || !runner.character) return;
     if (!fingerDown_) {

@@ -5,7 +5,7 @@
 // (toward small trampolines and pickups, around obstacles and walls) and in the air (toward
 // the road), and taps on the menu's start control and the end screen's continue or restart
 // control, each two seconds after its screen shows so that a person watching sees it.
-// It lives on the player's runner object (the app adds it there).
+// It lives on the player's runner object (the app adds it there and hands it the game).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
@@ -30,6 +30,7 @@ class GameManager;
 class AutoPilot : public platform::Component, public platform::InputSource {
 public:
     platform::Ref<runners::PlayerScript> player;  // the runner on this object unless set
+    platform::Ref<GameManager> manager;           // whose screens it taps through; none: it only steers
     float screenDelay = 2.0f;            // seconds a screen shows before the bot taps it
     int steerFinger = 0;
     int tapFinger = 1;
@@ -57,7 +58,7 @@ private:
     enum class Screen { None, Menu, EndScreen };
 
     void PumpScreens(GameManager& gm);
-    void Steer(GameManager& gm, runners::PlayerScript& runner);
+    void Steer(runners::PlayerScript& runner);
     // `sixtiethDrag`: the longest drag the runner takes in a sixtieth of a second, in pixels.
     void MoveFingerBy(float dx, float sixtiethDrag);
     void Release();

@@ -33,8 +33,8 @@ void FlightHint::LateUpdate() {
     GameManager* gm = gameManager.get();
     runners::PlayerScript* player = gm ? gm->GetPlayerScript() : nullptr;
     if (!player || !hint) return;
-    bool inAir = gm->raceStarted && player->inAir;
-    if (wasInAir_ && !inAir && gm->raceStarted && !player->inWater && !player->finishedRace) {
+    bool inAir = gm->race.raceStarted && player->inAir;
+    if (wasInAir_ && !inAir && gm->race.raceStarted && !player->inWater && !player->finishedRace) {
         // Down on the road again: one landing more learnt.
         int landings = Landings();
         if (landings < landingsToLearn) {
@@ -45,7 +45,7 @@ void FlightHint::LateUpdate() {
     wasInAir_ = inAir;
 
     bool markerShown = player->landingTarget && player->landingTarget->activeInHierarchy();
-    bool show = inAir && markerShown && !gm->isPaused && Landings() < landingsToLearn;
+    bool show = inAir && markerShown && !gm->race.isPaused && Landings() < landingsToLearn;
     if (hint->activeSelf() != show) hint->SetActive(show);
     if (show)
         if (auto* rect = hint->GetComponent<platform::RectTransform>()) Place(*rect);

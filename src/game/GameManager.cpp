@@ -23,6 +23,7 @@ namespace game {
 GameManager* GameManager::instance = nullptr;
 
 GameManager::GameManager() {
+    race.calls = this;
     RegisterCall("GetRunnerPositions", &GameManager::GetRunnerPositions);
     RegisterCall("AdjustRacerSpeeds", &GameManager::AdjustRacerSpeeds);
 }
@@ -34,7 +35,6 @@ void GameManager::Awake() {
 
     if (instance == nullptr) {
         instance = this;
-        track::RaceState::current = this;
     } else if (instance != this) {
         // A second controller leaves the first one in charge.
         scene().Destroy(gameObject());
@@ -48,36 +48,35 @@ void GameManager::Start() {
     if (instance != this) return;
     assert(saveStore && "the scene builder hands GameManager its save store");
     totalPlays = saveStore->GetInt("TotalPlays", 0);
-    loadingScreen->StartLoading();
+    loadingScreen->StartLoading(totalPlays > 0);  // tips once an end screen was seen
     audioSource = GetComponent<platform::AudioSource>();
     StartRoutine("InitRoutine", InitRoutine());
     showingSettingsMenu = false;
-    waterPosDistance = 0.1f;
+    race.waterPosDistance = 0.1f;
 }
 
 void GameManager::OnDestroy() { Retire(); }
 
 void GameManager::Retire() {
     if (instance == this) instance = nullptr;
-    if (track::RaceState::current == this) track::RaceState::current = nullptr;
 }
 
 // The progress bar during the race and the back key.
 void GameManager::Update() {
-    if (raceStarted && progressBar && progressBar->activeInHierarchy()) {
+    if (race.raceStarted && progressBar && progressBar->activeInHierarchy()) {
         runners::PlayerScript* player = GetPlayerScript();
         if (player && progressBarFill) {
             // Out of the race the runner's distance only orders it behind the others: its dot
             // stays where it fell.
             if (!player->inWater) {
-                float fraction = totalDistance > 0.0f ? player->distanceTravelled / totalDistance : 0.0f;
+                float fraction = race.totalDistance > 0.0f ? player->distanceTravelled / race.totalDistance : 0.0f;
                 progressBarFill->SetFillAmount(fraction);
             }
-            float toFraction = totalDistance > 0.0f ? 1.0f / totalDistance : 0.0f;
+            float toFraction = race.totalDistance > 0.0f ? 1.0f / race.totalDistance : 0.0f;
             SetMarkerX(playerProgress, ProgressBarX(progressBarFill->fillAmount()));
-            SetMarkerX(firstPlaceProgress, ProgressBarX(firstPosition * toFraction));
-            SetMarkerX(secondPlaceProgress, ProgressBarX(secondPosition * toFraction));
-            SetMarkerX(thirdPlaceProgress, ProgressBarX(thirdPosition * toFraction));
+            SetMarkerX(firstPlaceProgress, ProgressBarX(race.leaders.firstPosition * toFraction));
+            SetMarkerX(secondPlaceProgress, ProgressBarX(race.leaders.secondPosition * toFraction));
+            SetMarkerX(thirdPlaceProgress, ProgressBarX(race.leaders.thirdPosition * toFraction));
         }
     }
     if (platform::Input::BackKeyDown()) BackKey();
@@ -89,7 +88,7 @@ void GameManager::BackKey() {
         inputField->DeactivateInputField();
         return;
     }
-    if (isPaused) {
+    if (race.isPaused) {
         SwitchPauseState();
         return;
     }
@@ -97,7 +96,7 @@ void GameManager::BackKey() {
         ResetLevel();
         return;
     }
-    if (raceStarted) {
+    if (race.raceStarted) {
         SwitchPauseState();
         return;
     }
@@ -130,7 +129,7 @@ void GameManager::ReportMenu() {
 void GameManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     // Going to the background mid-race pauses it, so the player comes back to the pause screen.
-    if (raceStarted && !isPaused && !IsEndScreenShown()) SwitchPauseState();
+    if (race.raceStarted && !race.isPaused && !IsEndScreenShown()) SwitchPauseState();
     if (saveStore) saveStore->Save();
 }
 
@@ -144,7 +143,7 @@ track::Track* GameManager::CurrentTrack() const {
 }
 
 bool GameManager::IsMenuOpen() const {
-    return !raceStarted && !IsLoading() && startButton && startButton->activeSelf() && !IsEndScreenShown();
+    return !race.raceStarted && !IsLoading() && startButton && startButton->activeSelf() && !IsEndScreenShown();
 }
 
 bool GameManager::IsEndScreenShown() const {

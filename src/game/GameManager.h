@@ -1,7 +1,8 @@
 #pragma once
 // The one controller of the running game. It lives on a scene object of the game scene; the
-// first one created becomes `instance` (for the game flow and the menu) and the race the
-// runners and props see (RaceState::current). Split by concern over GameManager*.cpp (start-up, level, race start,
+// first one created becomes `instance` (for the game flow and the menu). It owns the race the
+// runners and props run in (`race`, handed to them by the scene builder) and answers the calls
+// they make into the game (track::RaceCalls). Split by concern over GameManager*.cpp (start-up, level, race start,
 // standings, end screen, menu); the scene builder (scene/GameScene.cpp) sets every editor
 // field below before the first frame.
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "game/ChallengeCode.h"
 #include "game/LevelLayout.h"
+#include "track/RaceCalls.h"
 #include "track/RaceState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
@@ -50,8 +52,10 @@ class EndScreenResults;
 class GameReport;
 class LoadingScreen;
 
-class GameManager : public platform::Component, public track::RaceState {
+class GameManager : public platform::Component, public track::RaceCalls {
 public:
+    using camView = track::RaceState::camView;
+
     // Every runner's scene object (the player's included), as the standings pass hands it to
     // the runners' GetRunnerPosition. Runners live as long as the scene.
     using RunnerList = std::vector<platform::GameObject*>;
@@ -59,7 +63,10 @@ public:
     // ---- Shared instance ----
     static GameManager* instance;
 
-    // ---- Progress and settings (persisted; the track levels and switches are in RaceState) ----
+    // ---- The race its runners and props run in ----
+    track::RaceState race;
+
+    // ---- Progress and settings (persisted; the track levels and switches are in the race) ----
     int totalPlays = 0;
     int setFlag = 20;
 

@@ -78,22 +78,22 @@ void GameManager::ApplyPendingChallenge() {
     pendingChallengeCode.clear();
     if (!read.ok()) return;  // PlayChallenge refused it already
     if (!challenge) {
-        ownTrackLevel = trackLevel;
+        ownTrackLevel = race.trackLevel;
         ownRaceLevel = raceLevel;
     }
     challenge = read.challenge;
-    trackLevel = challenge->trackLevel;
-    trackLevelActual = challenge->trackTemplate;
+    race.trackLevel = challenge->trackLevel;
+    race.trackLevelActual = challenge->trackTemplate;
     raceLevel = challenge->raceLevel;
-    platform::Log::Info("Challenge from " + challenge->name + ": track " + std::to_string(trackLevelActual) +
+    platform::Log::Info("Challenge from " + challenge->name + ": track " + std::to_string(race.trackLevelActual) +
                         ", race " + std::to_string(raceLevel));
 }
 
 void GameManager::LeaveChallenge() {
     if (!challenge) return;
     challenge.reset();
-    trackLevel = ownTrackLevel;
-    trackLevelActual = TrackLevelActualFor(trackLevel, static_cast<int>(Tracks.size()));
+    race.trackLevel = ownTrackLevel;
+    race.trackLevelActual = TrackLevelActualFor(race.trackLevel, static_cast<int>(Tracks.size()));
     raceLevel = ownRaceLevel;
     ResetLevel();
 }
@@ -137,7 +137,7 @@ void GameManager::LayOutEndControls() {
 }
 
 void GameManager::NoteFinishTime() {
-    if (!raceStarted || playerFinishSeconds >= 0.0f) return;
+    if (!race.raceStarted || playerFinishSeconds >= 0.0f) return;
     const runners::PlayerScript* player = GetPlayerScript();
     if (player && player->finishedRace)
         playerFinishSeconds = static_cast<float>(platform::Time::timeAsDouble() - raceStartTime);

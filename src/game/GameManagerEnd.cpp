@@ -29,7 +29,7 @@ void GameManager::EndScreen(bool didWin) {
     // The race just run, as a friend would be sent it (before the progress below moves on).
     const bool finished = player && player->finishedRace;
     lastRaceCode = game::MakeChallengeCode(
-        {trackLevelActual, trackLevel, levelSeed, raceLevel,
+        {race.trackLevelActual, race.trackLevel, levelSeed, raceLevel,
          std::clamp(finished ? finishPosition : (player ? player->position : game::challengeMaxPlace), 1, game::challengeMaxPlace),
          !finished, std::clamp(static_cast<int>(playerFinishSeconds * 10.0f + 0.5f), 1, game::challengeMaxTenths),
          playerName});
@@ -87,11 +87,11 @@ void GameManager::EndScreen(bool didWin) {
         raceLevel += 1;
         if (raceLevel > 5) {
             raceLevel = 1;
-            trackLevel += 1;
-            trackLevelActual = TrackLevelActualFor(trackLevel, static_cast<int>(Tracks.size()));
+            race.trackLevel += 1;
+            race.trackLevelActual = TrackLevelActualFor(race.trackLevel, static_cast<int>(Tracks.size()));
         }
         saveStore->SetInt("RaceLevel", raceLevel);
-        saveStore->SetInt("TrackLevel", trackLevel);
+        saveStore->SetInt("TrackLevel", race.trackLevel);
     }
     endOfRace.Commit();
 
@@ -107,7 +107,7 @@ void GameManager::SwitchConfetti(bool state) {
 }
 
 void GameManager::PlayEndCheers() {
-    if (soundOff) return;
+    if (race.soundOff) return;
     if (audioSourceLooping) platform::Tween::Volume(*audioSourceLooping, 0.75f, 3.0f);
     // The music steps back for the cheering.
     if (audioSourceMusic) platform::Tween::Volume(*audioSourceMusic, raceMusicVolume * 0.4f, 1.5f);

@@ -48,8 +48,8 @@ void SetYawOnly(GameObject& object, float x) {
 
 GameObject* GameManager::PlaceObject(const platform::Template& item, float distance, float height, float offset) {
     GameObject* copy = scene().Instantiate(item, obstaclesHolder.get());
-    copy->transform().SetRotation(pathway->RotationAtDistance(distance, EndOfPathMode::Loop));
-    copy->transform().SetPosition(pathway->PointAtDistance(distance, EndOfPathMode::Loop));
+    copy->transform().SetRotation(race.pathway->RotationAtDistance(distance, EndOfPathMode::Loop));
+    copy->transform().SetPosition(race.pathway->PointAtDistance(distance, EndOfPathMode::Loop));
     SetWorldHeight(*copy, height);
     // After the path rotation the copy's up axis is the path normal, which points across the road.
     Vector3 across = copy->transform().Up().normalized();
@@ -64,7 +64,7 @@ void GameManager::SpawnStep() {
     currentDistance += Random::Range(obstacleSpacingMin, obstacleSpacingMax);
     const float d = currentDistance;
     int r = Random::Range(0, 100);
-    const bool nearEnd = currentDistance >= totalDistance - kNearEndDistance;
+    const bool nearEnd = currentDistance >= race.totalDistance - kNearEndDistance;
 
     // No trampoline group right after a trampoline group or near the end; no powerup right
     // after a powerup. The first step of a level is free.
@@ -127,13 +127,13 @@ void GameManager::SpawnStep() {
 
 void GameManager::PlaceMarker(float distance) {
     GameObject* marker = scene().Instantiate(trackMarkersPrefab, obstaclesHolder.get());
-    marker->transform().SetRotation(pathway->RotationAtDistance(distance, EndOfPathMode::Loop));
-    marker->transform().SetPosition(pathway->PointAtDistance(distance, EndOfPathMode::Loop));
+    marker->transform().SetRotation(race.pathway->RotationAtDistance(distance, EndOfPathMode::Loop));
+    marker->transform().SetPosition(race.pathway->PointAtDistance(distance, EndOfPathMode::Loop));
     SetWorldHeight(*marker, 0.05f);
     std::string label = std::to_string(static_cast<long>(distance)) + "m";
     if (auto* text = marker->GetComponentInChildren<platform::TextRenderer>(true)) text->text = label;
     SetYawOnly(*marker, 90.0f);  // lies flat on the road
-    int index = pathway->GetPointIndexAtDistance(distance, EndOfPathMode::Loop);
+    int index = race.pathway->GetPointIndexAtDistance(distance, EndOfPathMode::Loop);
     if (auto* m = marker->GetComponentInChildren<track::TrackMarker>(true)) m->myPointIndex = index;
     levelLayout.markers.push_back({distance, label, index});
 }
@@ -141,11 +141,11 @@ void GameManager::PlaceMarker(float distance) {
 void GameManager::PlaceDecorations() {
     track::Track* t = CurrentTrack();
     if (!t) return;
-    const float length = totalDistance;
+    const float length = race.totalDistance;
     auto placeAt = [&](GameObject* object, float distance, float eulerX, float height) {
         if (!object) return;
-        object->transform().SetRotation(pathway->RotationAtDistance(distance, EndOfPathMode::Loop));
-        object->transform().SetPosition(pathway->PointAtDistance(distance, EndOfPathMode::Loop));
+        object->transform().SetRotation(race.pathway->RotationAtDistance(distance, EndOfPathMode::Loop));
+        object->transform().SetPosition(race.pathway->PointAtDistance(distance, EndOfPathMode::Loop));
         SetYawOnly(*object, eulerX);
         SetWorldHeight(*object, height);
     };
@@ -153,12 +153,12 @@ void GameManager::PlaceDecorations() {
     placeAt(t->finishLine.get(), length - 1.0f, 0.0f, -2.49f);
     if (t->finishLine) {
         if (auto* m = t->finishLine->GetComponentInChildren<track::TrackMarker>(true))
-            m->myPointIndex = pathway->VertexCount() - 1;
+            m->myPointIndex = race.pathway->VertexCount() - 1;
     }
     props::ResetBalloons(*t);
     float s = 0.0f;
     if (t->startPositions.size() > 8 && t->startPositions[8])
-        s = pathway->GetClosestPointAndDistanceOnPath(t->startPositions[8]->transform().Position()).distance;
+        s = race.pathway->GetClosestPointAndDistanceOnPath(t->startPositions[8]->transform().Position()).distance;
     placeAt(t->startLine.get(), s + 2.0f, 90.0f, 0.03f);
     placeAt(t->startCover.get(), 0.5f, 0.0f, -2.51f);
     placeAt(t->finishSensorBox.get(), length - 100.0f, 0.0f, 0.5f);
@@ -179,11 +179,11 @@ platform::Routine GameManager::CreateLevel() {
     if (obstaclesHolder) scene().Destroy(obstaclesHolder.get());
     currentDistance = startDistance;
     previousSpawnType = 0;
-    totalDistance = pathway->length();
-    platform::Log::Info("Total Distance = " + std::to_string(totalDistance));
-    endDistance = totalDistance - 2.0f * obstacleSpacingMax;
+    race.totalDistance = race.pathway->length();
+    platform::Log::Info("Total Distance = " + std::to_string(race.totalDistance));
+    endDistance = race.totalDistance - 2.0f * obstacleSpacingMax;
     levelLayout.Clear();
-    levelLayout.totalDistance = totalDistance;
+    levelLayout.totalDistance = race.totalDistance;
     levelLayout.levelSeed = levelSeed;
 
     GameObject* holder = scene().CreateGameObject("ObstaclesHolder", trackSpawn.get());
@@ -196,9 +196,9 @@ platform::Routine GameManager::CreateLevel() {
     }
 
     currentDistance = kMarkerGap;
-    while (currentDistance < totalDistance) {
+    while (currentDistance < race.totalDistance) {
         co_await platform::NextFrame();
-        if (currentDistance <= totalDistance - 20.0f) PlaceMarker(currentDistance);
+        if (currentDistance <= race.totalDistance - 20.0f) PlaceMarker(currentDistance);
         currentDistance += kMarkerGap;
     }
 
@@ -218,7 +218,7 @@ platform::Routine GameManager::CreateLevel() {
     if (onLevelBuilt) onLevelBuilt(levelLayout);
 
     co_await platform::Wait(1.0f);
-    if (!soundOff && audioSourceLooping) {
+    if (!race.soundOff && audioSourceLooping) {
         audioSourceLooping->clip = menuMusic;
         audioSourceLooping->SetVolume(1.0f);
         audioSourceLooping->Play();

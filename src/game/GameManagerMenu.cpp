@@ -39,15 +39,15 @@ void GameManager::UpdatePlayerName(const std::string& name) {
 }
 
 void GameManager::SwitchPauseState() {
-    if (isPaused) {
-        isPaused = false;
+    if (race.isPaused) {
+        race.isPaused = false;
         platform::Time::SetTimeScale(1.0f);
         SetActive(pauseScreen, false);
     } else {
         // Only a race pauses: a pause taken on the end screen or under the loading overlay
         // would freeze the waits that lead back to the menu.
         if (IsEndScreenShown() || IsLoading()) return;
-        isPaused = true;
+        race.isPaused = true;
         platform::Time::SetTimeScale(0.0f);
         SetActive(pauseScreen, true);
     }
@@ -82,24 +82,24 @@ void GameManager::SetFlag(int number) {
 }
 
 void GameManager::SwitchVibrate() {
-    if (vibrateOff) {
-        vibrateOff = false;
+    if (race.vibrateOff) {
+        race.vibrateOff = false;
         SetActive(vibrateOnButton, true);
         SetActive(vibrateOffButton, false);
         platform::Haptics::Play(platform::HapticType::Success, false);
     } else {
-        vibrateOff = true;
+        race.vibrateOff = true;
         SetActive(vibrateOnButton, false);
         SetActive(vibrateOffButton, true);
     }
-    saveStore->SetBool("VibrateOff", vibrateOff);
+    saveStore->SetBool("VibrateOff", race.vibrateOff);
     saveStore->Save();
     PlayButtonSound();
 }
 
 void GameManager::SwitchSound() {
-    if (soundOff) {
-        soundOff = false;
+    if (race.soundOff) {
+        race.soundOff = false;
         SetActive(soundOnButton, true);
         SetActive(soundOffButton, false);
         if (audioSourceLooping) {
@@ -107,13 +107,13 @@ void GameManager::SwitchSound() {
             audioSourceLooping->Play();
         }
     } else {
-        soundOff = true;
+        race.soundOff = true;
         SetActive(soundOnButton, false);
         SetActive(soundOffButton, true);
         if (audioSourceLooping) audioSourceLooping->Stop();
         if (audioSourceMusic) audioSourceMusic->Stop();
     }
-    saveStore->SetBool("SoundOff", soundOff);
+    saveStore->SetBool("SoundOff", race.soundOff);
     saveStore->Save();
     PlayButtonSound();
 }
@@ -132,13 +132,13 @@ void GameManager::SlideSettingsPanel(bool shown) {
 
 void GameManager::SwitchCameraMode(int selection) {
     if (selection < 0 || selection > 3) return;
-    cameraView = static_cast<camView>(selection);
+    race.cameraView = static_cast<camView>(selection);
     saveStore->SetInt(cameraViewKey, selection);
     saveStore->Save();
 }
 
 void GameManager::VibrateMainfest() {
-    if (!vibrateOff) platform::Haptics::Vibrate();
+    if (!race.vibrateOff) platform::Haptics::Vibrate();
 }
 
 }  // namespace game

@@ -48,7 +48,7 @@ void GameManager::StartRace() {
     // The start control works only on the open menu (not while a level is still being built).
     if (!IsMenuOpen()) return;
 
-    if (!soundOff && audioSourceLooping) audioSourceLooping->Stop();
+    if (!race.soundOff && audioSourceLooping) audioSourceLooping->Stop();
     PlayButtonSound();
 
     SetActive(startButton, false);
@@ -73,7 +73,7 @@ void GameManager::StartRace() {
 
     startRaceSequenceRoutine = StartRoutine("StartRaceSequence", StartRaceSequence());
     showNamesRoutine = StartRoutine("ShowNamesSequence", ShowNamesSequence());
-    finishedPosition = 0;
+    race.finishedPosition = 0;
 }
 
 // step: 3, 2, 1, or 0 for GO.
@@ -83,7 +83,7 @@ void GameManager::ShowCountdownStep(int step) {
         startCountdown->SetEnabled(true);
         startCountdown->SetText(step == 0 ? Localized("GO!") : std::to_string(step));
     }
-    if (!soundOff && audioSource) audioSource->PlayOneShot(step == 0 ? raceStart : raceCountdown);
+    if (!race.soundOff && audioSource) audioSource->PlayOneShot(step == 0 ? raceStart : raceCountdown);
 }
 
 Routine GameManager::StartRaceSequence() {
@@ -91,9 +91,9 @@ Routine GameManager::StartRaceSequence() {
 
     // 0 s
     if (progressBarFill) progressBarFill->SetFillAmount(0.0f);
-    firstPosition = 0.0f;
-    secondPosition = 0.0f;
-    thirdPosition = 0.0f;
+    race.leaders.firstPosition = 0.0f;
+    race.leaders.secondPosition = 0.0f;
+    race.leaders.thirdPosition = 0.0f;
     SetMarkerX(playerProgress, ProgressBarX(0.0f));
     SetMarkerX(firstPlaceProgress, ProgressBarX(0.0f));
 
@@ -107,14 +107,14 @@ Routine GameManager::StartRaceSequence() {
     }
     if (levelNumberText) {
         levelNumberText->SetEnabled(true);
-        levelNumberText->SetText(Localized("Race") + " " + std::to_string(raceLevel + 5 * trackLevel - 5));
+        levelNumberText->SetText(Localized("Race") + " " + std::to_string(raceLevel + 5 * race.trackLevel - 5));
     }
     ShowCountdownStep(3);
 
     if (player && player->theCamera) {
         platform::Vector3 view;
         bool known = true;
-        switch (cameraView) {
+        switch (race.cameraView) {
             case camView::normal: view = {-5.0f, 0.0f, -14.0f}; break;
             case camView::close: view = {-4.0f, 0.0f, -10.0f}; break;
             case camView::far: view = {-8.0f, 0.0f, -20.0f}; break;
@@ -140,13 +140,13 @@ Routine GameManager::StartRaceSequence() {
     co_await Wait(0.1f);
 
     // 2.65 s: GO
-    if (!soundOff && audioSource) audioSource->PlayOneShot(crowdStart);
-    if (!soundOff && audioSourceMusic) {
+    if (!race.soundOff && audioSource) audioSource->PlayOneShot(crowdStart);
+    if (!race.soundOff && audioSourceMusic) {
         audioSourceMusic->clip = raceMusic;
         audioSourceMusic->SetVolume(raceMusicVolume);
         audioSourceMusic->Play();
     }
-    raceStarted = true;
+    race.raceStarted = true;
     raceStartTime = platform::Time::timeAsDouble();
     playerFinishSeconds = -1.0f;
     ReportRaceStart();
@@ -180,7 +180,7 @@ Routine GameManager::StartRaceSequence() {
     if (slideFinger)
         platform::Tween::Kill(slideFinger.get());
     SetActive(slideToStart, false);
-    if (!soundOff && audioSourceLooping) {
+    if (!race.soundOff && audioSourceLooping) {
         audioSourceLooping->clip = crowdEnd;
         audioSourceLooping->SetVolume(0.1f);
         audioSourceLooping->Play();
@@ -197,7 +197,7 @@ Routine GameManager::ShowNamesSequence() {
 }
 
 void GameManager::ReportRaceStart() {
-    if (report) report->RaceStart(*this, raceLevel + 5 * trackLevel - 5);
+    if (report) report->RaceStart(*this, raceLevel + 5 * race.trackLevel - 5);
 }
 
 }  // namespace game

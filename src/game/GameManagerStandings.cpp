@@ -27,10 +27,11 @@ void GameManager::GetRunnerPositions() {
         // Places as they stand now: AI runners later in the list still carry last pass's place.
         float leaderSlot = 0.0f;
         bool runaway = false;
+        const track::LeaderDistances& l = race.leaders;
         switch (player->position) {
-            case 1: leaderSlot = firstPosition; runaway = firstPosition - secondPosition >= catchUpLead; break;
-            case 2: leaderSlot = secondPosition; runaway = secondPosition - thirdPosition >= catchUpLead; break;
-            case 3: leaderSlot = thirdPosition; runaway = thirdPosition - fourthPosition >= catchUpLead; break;
+            case 1: leaderSlot = l.firstPosition; runaway = l.firstPosition - l.secondPosition >= catchUpLead; break;
+            case 2: leaderSlot = l.secondPosition; runaway = l.secondPosition - l.thirdPosition >= catchUpLead; break;
+            case 3: leaderSlot = l.thirdPosition; runaway = l.thirdPosition - l.fourthPosition >= catchUpLead; break;
             default: break;
         }
         if (!runaway) continue;

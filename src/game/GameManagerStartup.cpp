@@ -52,10 +52,10 @@ Routine GameManager::InitRoutine() {
     co_await Wait(1.0f);
     loadingScreen->SetWaiting(false);
 
-    namegen = nameGenObject ? nameGenObject->GetComponent<platform::NameGenerator>() : nullptr;
+    namegen = race.nameGenObject ? race.nameGenObject->GetComponent<platform::NameGenerator>() : nullptr;
     playerScript = Player ? Player->GetComponent<runners::PlayerScript>() : nullptr;
 
-    trackLevel = saveStore->GetInt("TrackLevel", 1);
+    race.trackLevel = saveStore->GetInt("TrackLevel", 1);
     setFlag = saveStore->GetInt("SetFlag", defaultFlag);
     LoadFlags();
     if (setFlag < 0 || setFlag >= static_cast<int>(flags.size())) {
@@ -65,14 +65,14 @@ Routine GameManager::InitRoutine() {
     if (flagButton)
         if (auto* image = flagButton->GetComponent<platform::Image>()) image->sprite = FlagSprite(setFlag);
 
-    if (overrideTrack) trackLevel = overrideTrackNumber;
-    if (trackLevel < 1) {
-        platform::Log::Warning("Track level " + std::to_string(trackLevel) + " is below 1; using track level 1");
-        trackLevel = 1;
+    if (overrideTrack) race.trackLevel = overrideTrackNumber;
+    if (race.trackLevel < 1) {
+        platform::Log::Warning("Track level " + std::to_string(race.trackLevel) + " is below 1; using track level 1");
+        race.trackLevel = 1;
     }
-    trackLevelActual = TrackLevelActualFor(trackLevel, static_cast<int>(Tracks.size()));
-    platform::Log::Info("Track Level = " + std::to_string(trackLevel) + ", TrackLevelActual = " +
-                        std::to_string(trackLevelActual));
+    race.trackLevelActual = TrackLevelActualFor(race.trackLevel, static_cast<int>(Tracks.size()));
+    platform::Log::Info("Track Level = " + std::to_string(race.trackLevel) + ", TrackLevelActual = " +
+                        std::to_string(race.trackLevelActual));
 
     raceLevel = saveStore->GetInt("RaceLevel", 1);
     if (overrideRace) raceLevel = overrideRaceNumber;
@@ -86,29 +86,29 @@ Routine GameManager::InitRoutine() {
     // A first start's default settings go out in one write.
     platform::SaveStore::Transaction firstStartDefaults(*saveStore);
     if (saveStore->HasKey("VibrateOff")) {
-        vibrateOff = saveStore->GetBool("VibrateOff", false);
+        race.vibrateOff = saveStore->GetBool("VibrateOff", false);
     } else {
-        vibrateOff = false;
+        race.vibrateOff = false;
         saveStore->SetBool("VibrateOff", false);
         saveStore->Save();
     }
-    SetActive(vibrateOnButton, !vibrateOff);
-    SetActive(vibrateOffButton, vibrateOff);
+    SetActive(vibrateOnButton, !race.vibrateOff);
+    SetActive(vibrateOffButton, race.vibrateOff);
 
     if (saveStore->HasKey("SoundOff")) {
-        soundOff = saveStore->GetBool("SoundOff", false);
+        race.soundOff = saveStore->GetBool("SoundOff", false);
     } else {
-        soundOff = false;
+        race.soundOff = false;
         saveStore->SetBool("SoundOff", false);
         saveStore->Save();
     }
-    SetActive(soundOnButton, !soundOff);
-    SetActive(soundOffButton, soundOff);
+    SetActive(soundOnButton, !race.soundOff);
+    SetActive(soundOffButton, race.soundOff);
     firstStartDefaults.Commit();
     // The camera view chosen in an earlier run (a saved key of its own; absent: the scene's).
     if (saveStore->HasKey(cameraViewKey)) {
-        int view = saveStore->GetInt(cameraViewKey, static_cast<int>(cameraView));
-        if (view >= 0 && view <= 3) cameraView = static_cast<camView>(view);
+        int view = saveStore->GetInt(cameraViewKey, static_cast<int>(race.cameraView));
+        if (view >= 0 && view <= 3) race.cameraView = static_cast<camView>(view);
     }
 
     if (inputField) inputField->SetTextWithoutNotify(playerName);
@@ -139,7 +139,7 @@ Routine GameManager::InitRoutine() {
             GameObject* runner = scene().Instantiate(RunnerPrefab);
             auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr;
             if (!ai) continue;
-            ai->pathway = pathway.get();
+            ai->pathway = race.pathway.get();
             platform::Vector3 start = track->startPositions[k] ? track->startPositions[k]->transform().Position()
                                                                : platform::Vector3{};
             runner->transform().SetPosition({start.x, 0.0f, start.z});
@@ -158,8 +158,8 @@ void GameManager::ResetLevel() {
     if (resetting) return;
     resetting = true;
     // The reset's waits run in scaled time: it must never start frozen.
-    if (isPaused) SwitchPauseState();
-    raceStarted = false;
+    if (race.isPaused) SwitchPauseState();
+    race.raceStarted = false;
     SetActive(pauseButton, false);
     if (audioSourceLooping) audioSourceLooping->Stop();
     if (audioSourceMusic) audioSourceMusic->Stop();
@@ -167,7 +167,7 @@ void GameManager::ResetLevel() {
     // The countdown of a race that ended within its first seconds must not run on into the menu.
     StopRoutine(startRaceSequenceRoutine);
     StopRoutine(showNamesRoutine);
-    loadingScreen->StartLoading();
+    loadingScreen->StartLoading(totalPlays > 0);  // tips once an end screen was seen
     menuReported = false;
     StartRoutine("ResetLevelRoutine", ResetLevelRoutine());
 }
@@ -198,7 +198,7 @@ Routine GameManager::ResetLevelRoutine() {
     SetActive(settingsButton, true);
     SetActive(roundedRect, true);
     showingSettingsMenu = false;
-    waterPosDistance = 0.1f;
+    race.waterPosDistance = 0.1f;
 
     ShowTrackProgress();
 
@@ -214,7 +214,7 @@ Routine GameManager::ResetLevelRoutine() {
     SwitchConfetti(false);
 
     track::Track* track = CurrentTrack();
-    if (!track || trackLevelActual != track->trackID) {
+    if (!track || race.trackLevelActual != track->trackID) {
         if (trackSpawn) scene().Destroy(trackSpawn.get());
         loadingScreen->SetWaiting(true);
         co_await Wait(1.0f);
@@ -223,7 +223,7 @@ Routine GameManager::ResetLevelRoutine() {
         ApplyTrackToPlayerAndMaterials();
         for (GameObject* runner : Runners) {
             co_await NextFrame();
-            if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->pathway = pathway.get();
+            if (auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr) ai->pathway = race.pathway.get();
         }
         SetRoadTextureScale(7.0f);
         track = CurrentTrack();
@@ -251,7 +251,7 @@ Routine GameManager::ResetLevelRoutine() {
         auto* ai = runner ? runner->GetComponent<runners::ComputerScript>() : nullptr;
         if (!ai || !track) continue;
         platform::Random::StreamScope fromLevelSeed(levelRandom);
-        ai->pathway = pathway.get();
+        ai->pathway = race.pathway.get();
         size_t index = static_cast<size_t>(ai->startPosition);
         if (index < track->startPositions.size() && track->startPositions[index]) {
             platform::Vector3 start = track->startPositions[index]->transform().Position();
@@ -277,7 +277,7 @@ void GameManager::NewLevelSeed() {
 }
 
 void GameManager::PlayButtonSound() {
-    if (!soundOff && audioSource) audioSource->PlayOneShot(button);
+    if (!race.soundOff && audioSource) audioSource->PlayOneShot(button);
 }
 
 std::string GameManager::GetRandomName() {
@@ -296,12 +296,12 @@ platform::SpritePtr GameManager::FlagSprite(int index) const {
 
 void GameManager::ShowTrackProgress() {
     if (progressBarTrackFill) progressBarTrackFill->SetFillAmount(TrackProgressFill(raceLevel));
-    if (currentTrackText) currentTrackText->SetText(std::to_string(trackLevel));
-    if (nextTrackText) nextTrackText->SetText(std::to_string(trackLevel + 1));
+    if (currentTrackText) currentTrackText->SetText(std::to_string(race.trackLevel));
+    if (nextTrackText) nextTrackText->SetText(std::to_string(race.trackLevel + 1));
 }
 
 void GameManager::SpawnTrack() {
-    size_t index = static_cast<size_t>(trackLevelActual - 1);
+    size_t index = static_cast<size_t>(race.trackLevelActual - 1);
     if (index >= Tracks.size()) return;
     trackSpawn = scene().Instantiate(Tracks[index]);
     if (!trackSpawn) return;
@@ -313,15 +313,15 @@ void GameManager::ApplyTrackToPlayerAndMaterials() {
     if (!track) return;
     if (balloonMainMaterial) balloonMainMaterial->mainTexture = track->balloonTexture;
     if (balloonTipMaterial) balloonTipMaterial->mainTexture = track->balloonTexture;
-    pathway = track->trackPathway.get();
-    if (runners::PlayerScript* player = GetPlayerScript()) player->pathway = pathway.get();
+    race.pathway = track->trackPathway.get();
+    if (runners::PlayerScript* player = GetPlayerScript()) player->pathway = race.pathway.get();
 }
 
 // The road texture repeats along the track: one tile per `divisor` metres of path.
 void GameManager::SetRoadTextureScale(float divisor) {
-    if (!trackSpawn || !pathway) return;
+    if (!trackSpawn || !race.pathway) return;
     auto* road = trackSpawn->GetComponentInChildren<track::RoadMeshCreator>(true);
-    if (road && road->roadMaterial) road->roadMaterial->mainTextureScale = {1.0f, pathway->length() / divisor};
+    if (road && road->roadMaterial) road->roadMaterial->mainTextureScale = {1.0f, race.pathway->length() / divisor};
 }
 
 std::string GameManager::Localized(const std::string& key) const {

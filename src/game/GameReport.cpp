@@ -39,12 +39,12 @@ struct Finisher {
 
 void GameReport::Menu(const GameManager& gm) {
     WriteLine(*out_, Json{{"event", "menu"},
-                      {"trackLevel", gm.trackLevel},
+                      {"trackLevel", gm.race.trackLevel},
                       {"raceLevel", gm.RaceLevel()},
-                      {"trackLevelActual", gm.trackLevelActual},
+                      {"trackLevelActual", gm.race.trackLevelActual},
                       {"totalPlays", gm.totalPlays},
                       {"runners", gm.AllRunners().size()},
-                      {"totalDistance", gm.totalDistance},
+                      {"totalDistance", gm.race.totalDistance},
                       {"frame", platform::Time::frameCount()}});
 }
 
@@ -82,7 +82,7 @@ void GameReport::RaceEnd(const GameManager& gm, bool didWin) {
                       {"finishPosition", finishPosition},
                       {"eliminated", !finished},
                       {"placeLabel", placeLabel},
-                      {"trackLevel", gm.trackLevel},
+                      {"trackLevel", gm.race.trackLevel},
                       {"raceLevel", gm.RaceLevel()},
                       {"totalPlays", gm.totalPlays},
                       {"finishers", list},

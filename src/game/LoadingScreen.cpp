@@ -1,6 +1,5 @@
 #include "game/LoadingScreen.h"
 
-#include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
@@ -14,7 +13,7 @@ LoadingScreen::LoadingScreen() {
     RegisterCall("SwitchClockwiseFalse", &LoadingScreen::SwitchClockwiseFalse);
 }
 
-void LoadingScreen::StartLoading() {
+void LoadingScreen::StartLoading(bool withTip) {
     SetWaiting(false);
     SetActive(loadingOverlay, true);
     SetActive(circle, true);
@@ -22,9 +21,7 @@ void LoadingScreen::StartLoading() {
 
     StartCircle();
 
-    // Tips only once the player has seen at least one end screen.
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->totalPlays > 0 && !tips.empty()) {
+    if (withTip && !tips.empty()) {
         for (const auto& shown : tips) SetActive(shown, false);  // at most one tip at a time
         const auto& tip = tips[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(tips.size()) - 1))];
         SetActive(tip, true);

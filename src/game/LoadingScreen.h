@@ -27,7 +27,8 @@ public:
 
     LoadingScreen();
 
-    void StartLoading();
+    // `withTip`: one of the tips shows too (once the player has seen at least one end screen).
+    void StartLoading(bool withTip);
     void StopLoading();
     void SwitchClockwiseTrue();
     void SwitchClockwiseFalse();

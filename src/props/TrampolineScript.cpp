@@ -23,7 +23,7 @@ void TrampolineScript::Bounce() {
         .Append(Tween::LocalMoveY(disc, 0.17f, 0.2f).SetEase(Ease::OutBounce))
         .AppendInterval(1.0f)
         .Append(Tween::LocalMoveY(disc, 0.0f, 0.25f));
-    if (!track::RaceState::current->soundOff && audioSource) audioSource->Play();
+    if (!(race && race->soundOff) && audioSource) audioSource->Play();
 }
 
 }  // namespace props

@@ -10,10 +10,15 @@ class AudioSource;
 class GameObject;
 }  // namespace platform
 
+namespace track {
+struct RaceState;
+}  // namespace track
+
 namespace props {
 
 class TrampolineScript : public platform::Component {
 public:
+    const track::RaceState* race = nullptr;  // whose sound switch it heeds; set by the scene builder
     platform::Ref<platform::GameObject> bounceCircle;
     bool isBigTrampoline = false;
     platform::Ref<platform::AudioSource> audioSource;  // found at start

@@ -43,7 +43,7 @@ void WallExploder::ExplodeWall(Vector3 forceDir, float power) {
         body->AddForceAtPosition(force, point, ForceMode::Impulse);
         body->SetUseGravity(true);
     }
-    if (!track::RaceState::current->soundOff) {
+    if (!(race && race->soundOff)) {
         if (auto* source = GetComponent<AudioSource>()) source->Play();
     }
     Invoke("ResetWall", 6.0f);

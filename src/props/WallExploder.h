@@ -15,10 +15,15 @@ class GameObject;
 class Rigidbody;
 }  // namespace platform
 
+namespace track {
+struct RaceState;
+}  // namespace track
+
 namespace props {
 
 class WallExploder : public platform::Component {
 public:
+    const track::RaceState* race = nullptr;  // whose sound switch it heeds; set by the scene builder
     static constexpr int kMaxBoxes = 9;
 
     std::vector<platform::Rigidbody*> rbs;  // set at start: every body on the wall

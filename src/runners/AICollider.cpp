@@ -22,8 +22,8 @@ void AICollider::OnTriggerEnter(Collider& other) {
             break;
         case track::LayerSmallTrampoline: {
             // Near the end a trampoline is avoided like an obstacle.
-            const track::RaceState* gm = track::RaceState::current;
-            if (gm && cpuScript->distanceTravelled > 0.9f * gm->totalDistance)
+            const track::RaceState* race = cpuScript->race;
+            if (race && cpuScript->distanceTravelled > 0.9f * race->totalDistance)
                 SetSide(true);
             else if (Random::Range(0, 9) < 5)
                 Attract();

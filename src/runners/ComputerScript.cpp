@@ -59,13 +59,11 @@ void ComputerScript::Start() {
 
 bool ComputerScript::Flying() const {
     // A finished runner is moved only by its finish tweens; a pushed one just flies.
-    const track::RaceState* gm = track::RaceState::current;
-    return gm && gm->raceStarted && inAir && !inWater && !finishedRace && !justPushed;
+    return race && race->raceStarted && inAir && !inWater && !finishedRace && !justPushed;
 }
 
 bool ComputerScript::Driving() const {
-    const track::RaceState* gm = track::RaceState::current;
-    return gm && gm->raceStarted && !inAir && !inWater && !finishedRace;
+    return race && race->raceStarted && !inAir && !inWater && !finishedRace;
 }
 
 // A later step of a long frame does what a frame of one step would have done before it: the
@@ -95,8 +93,7 @@ void ComputerScript::Update() {
     // the ramp, which runs on real time, goes on.
     SpeedRamp();
 
-    const track::RaceState* gm = track::RaceState::current;
-    if (gm && gm->raceStarted) {
+    if (race && race->raceStarted) {
         const Vector3 from = SweepOrigin();
         if (inAir || finishedRace) {
             if (Flying()) FlightStep(dt - caughtUp_);
@@ -112,7 +109,6 @@ void ComputerScript::Update() {
 }
 
 void ComputerScript::Setup(int textureIndex) {
-    track::RaceState* gm = track::RaceState::current;
     Transform& t = transform();
 
     // 1. Nothing left running from the last race.
@@ -159,8 +155,8 @@ void ComputerScript::Setup(int textureIndex) {
     BackOnTheRoad("Idle");
 
     // 9. A new name, shown at the start.
-    if (gm && gm->nameGenObject) {
-        if (auto* names = gm->nameGenObject->GetComponent<NameGenerator>()) myName->text = names->Next();
+    if (race && race->nameGenObject) {
+        if (auto* names = race->nameGenObject->GetComponent<NameGenerator>()) myName->text = names->Next();
     }
     myName->SetEnabled(false);
     myName->transform().SetLocalPosition({0, 2.25f, 0});
@@ -196,7 +192,7 @@ void ComputerScript::Setup(int textureIndex) {
     }
 
     // 13. Skills for this race, by track level.
-    const int trackLevel = gm ? gm->trackLevel : 0;
+    const int trackLevel = race ? race->trackLevel : 0;
     smartAI = trackLevel >= 1 && Random::Range(0, 9) < skills.smartChance;
     if (trackLevel <= 0 || Random::Range(0, 9) >= skills.airChance) {
         smartAirAI = false;

@@ -26,8 +26,7 @@ constexpr int kBumpSpeed = 30;  // a bump needs at least this speed
 }  // namespace
 
 void ComputerScript::OnCollisionEnter(const Collision& collision) {
-    const track::RaceState* gm = track::RaceState::current;
-    if (!gm || !gm->raceStarted) return;
+    if (!race || !race->raceStarted) return;
     GameObject* other = collision.gameObject.get();
     if (!other) return;
     switch (other->layer) {
@@ -64,10 +63,9 @@ void ComputerScript::Bump(GameObject& other) {
     hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
     Restart(hitParticles);
     if (Random::Range(0, 1) == 1) {
-        const track::RaceState* gm = track::RaceState::current;
         const bool bubbleUp = emojiBubble->activeSelf();
-        if (gm && !gm->emojisEvil.empty() && !bubbleUp)
-            ShowEmoji(gm->emojisEvil[static_cast<size_t>(Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
+        if (race && !race->emojisEvil.empty() && !bubbleUp)
+            ShowEmoji(race->emojisEvil[static_cast<size_t>(Random::Range(0, static_cast<int>(race->emojisEvil.size()) - 1))]);
     }
     PlayOneShot(punch);
     StartRoutine("SwitchJustBumped", SwitchJustBumped());

@@ -22,24 +22,23 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 }  // namespace
 
 void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunners) {
-    track::RaceState* gm = track::RaceState::current;
     const int oldPosition = position;
     CountPlace(allRunners);
-    if (!gm) return;
+    if (!race) return;
 
     const bool bubbleUp = emojiBubble->activeSelf();
     // The slots are written whether or not this runner has finished or is out.
     switch (position) {
         case 1:
-            gm->firstPosition = distanceTravelled;
+            race->leaders.firstPosition = distanceTravelled;
             // Taking the lead from second place teases, only while nobody has finished.
-            if (oldPosition == 2 && gm->finishedPosition == 0 && !bubbleUp) {
-                if (const SpritePtr* tease = RandomSprite(gm->emojisTease)) ShowEmoji(*tease);
+            if (oldPosition == 2 && race->finishedPosition == 0 && !bubbleUp) {
+                if (const SpritePtr* tease = RandomSprite(race->emojisTease)) ShowEmoji(*tease);
             }
             break;
-        case 2: gm->secondPosition = distanceTravelled; break;
-        case 3: gm->thirdPosition = distanceTravelled; break;
-        case 4: gm->fourthPosition = distanceTravelled; break;
+        case 2: race->leaders.secondPosition = distanceTravelled; break;
+        case 3: race->leaders.thirdPosition = distanceTravelled; break;
+        case 4: race->leaders.fourthPosition = distanceTravelled; break;
         default: break;
     }
 
@@ -48,7 +47,7 @@ void ComputerScript::GetRunnerPosition(const std::vector<GameObject*>& allRunner
     if (finishedRace) {
         if (crown->activeSelf()) crown->SetActive(false);
     } else if (position == 1 && !sharesLeadWithEarlier) {
-        if (!crown->activeSelf() && !bubbleNowUp && gm->finishedPosition == 0) crown->SetActive(true);
+        if (!crown->activeSelf() && !bubbleNowUp && race->finishedPosition == 0) crown->SetActive(true);
     } else if (crown->activeSelf()) {
         crown->SetActive(false);
     }
@@ -93,18 +92,16 @@ Routine ComputerScript::FinishEmojiDisplay(float /*delay*/) {
 
 void ComputerScript::DisplayLaughEmoji() {
     // The chance is the caller's.
-    const track::RaceState* gm = track::RaceState::current;
-    if (!gm) return;
-    if (const SpritePtr* laugh = RandomSprite(gm->emojisLaugh)) ShowEmoji(*laugh);
+    if (!race) return;
+    if (const SpritePtr* laugh = RandomSprite(race->emojisLaugh)) ShowEmoji(*laugh);
 }
 
 void ComputerScript::DisplayTeaseEmoji() {
     if (emojiBubble->activeSelf()) return;
     // The draw is made only when the bubble is down.
     if (Random::Range(0, 9) > 4) return;
-    const track::RaceState* gm = track::RaceState::current;
-    if (!gm) return;
-    if (const SpritePtr* tease = RandomSprite(gm->emojisTease)) ShowEmoji(*tease);
+    if (!race) return;
+    if (const SpritePtr* tease = RandomSprite(race->emojisTease)) ShowEmoji(*tease);
 }
 
 }  // namespace runners

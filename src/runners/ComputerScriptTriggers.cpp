@@ -45,8 +45,7 @@ const SpritePtr* RandomSprite(const std::vector<SpritePtr>& sprites) {
 }  // namespace
 
 void ComputerScript::OnTriggerEnter(Collider& other) {
-    const track::RaceState* gm = track::RaceState::current;
-    if (!gm || !gm->raceStarted) return;
+    if (!race || !race->raceStarted) return;
     GameObject& what = *other.gameObject();
     // The AI has no response to the finish sensor box (layer 22).
     switch (what.layer) {
@@ -76,14 +75,12 @@ void ComputerScript::Launch(GameObject& trampoline, bool big) {
         ChooseAirTargetSmall();
     } else {
         ChooseAirTargetBig();
-        const track::RaceState* gm = track::RaceState::current;
-        if (gm && gm->emojisHappy.size() >= 2) ShowEmoji(gm->emojisHappy[static_cast<size_t>(Random::Range(0, 1))]);
+        if (race && race->emojisHappy.size() >= 2) ShowEmoji(race->emojisHappy[static_cast<size_t>(Random::Range(0, 1))]);
     }
 }
 
 void ComputerScript::ChooseAirTargetSmall() {
-    const track::RaceState* gm = track::RaceState::current;
-    const float total = gm ? gm->totalDistance : 0.0f;
+    const float total = race ? race->totalDistance : 0.0f;
     // Near the end of the race the AI just flies on.
     if (!smartAirAI || distanceTravelled > 0.85f * total) {
         targetLocked = false;
@@ -161,8 +158,7 @@ void ComputerScript::TakePowerup(GameObject& powerup) {
     if (justTeleported || justPushed) return;
     BeginSuperSpeed(powerup);
     SetTrailEmitting(trailRendPushed, false);
-    const track::RaceState* gm = track::RaceState::current;
-    if (gm && gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
+    if (race && race->emojisHappy.size() >= 3) ShowEmoji(race->emojisHappy[2]);
 }
 
 void ComputerScript::CrossFinishLine() {
@@ -194,9 +190,8 @@ void ComputerScript::HitWall(GameObject& wall) {
     if (superSpeed || inAir) return;
     anim->SetTrigger("KnockedBack");
     currentSpeed = -6;
-    const track::RaceState* gm = track::RaceState::current;
-    if (gm) {
-        if (const SpritePtr* hit = RandomSprite(gm->emojisHit)) ShowEmoji(*hit);
+    if (race) {
+        if (const SpritePtr* hit = RandomSprite(race->emojisHit)) ShowEmoji(*hit);
     }
     // Runners nearby laugh; this runner is among them, but its own bubble is already up.
     const int n = OverlapAround(15.0f, static_cast<int>(track::MaskOf(track::LayerRunner)));

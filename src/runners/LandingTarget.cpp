@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "platform/visual/SpriteRenderer.h"
+#include "track/RaceCalls.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/Track.h"
@@ -44,8 +45,7 @@ void LandingTarget::Update() {
             }
         } else if (setRedColor) {
             setRedColor = false;
-            const track::RaceState* gm = track::RaceState::current;
-            const track::Track* live = gm ? gm->CurrentTrack() : nullptr;
+            const track::Track* live = race && race->calls ? race->calls->CurrentTrack() : nullptr;
             if (sr) sr->color = (live && live->theme.night) ? NightColor() : NormalColor();
         }
     }

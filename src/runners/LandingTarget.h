@@ -9,10 +9,15 @@ namespace platform {
 class SpriteRenderer;
 }
 
+namespace track {
+struct RaceState;
+}  // namespace track
+
 namespace runners {
 
 class LandingTarget : public platform::Component {
 public:
+    const track::RaceState* race = nullptr;      // the race whose track's theme colours it
     float yOffset = 0.1f;                        // height above the surface below
     platform::Ref<platform::GameObject> player;  // the player's runner, what the top points at
     platform::Ref<platform::GameObject> arrows;  // the arrow decoration, a child

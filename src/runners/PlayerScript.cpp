@@ -86,8 +86,7 @@ LandingTarget* PlayerScript::Landing() const {
 // ---- The frame ----
 
 bool PlayerScript::Flying() const {
-    const track::RaceState* gm = track::RaceState::current;
-    return gm && gm->raceStarted && !gm->isPaused && inAir && !inWater && !finishedRace;
+    return race && race->raceStarted && !race->isPaused && inAir && !inWater && !finishedRace;
 }
 
 void PlayerScript::FixedUpdate() {
@@ -100,8 +99,7 @@ void PlayerScript::FixedUpdate() {
 }
 
 void PlayerScript::Update() {
-    track::RaceState* gm = track::RaceState::current;
-    if (!gm || gm->isPaused) return;
+    if (!race || race->isPaused) return;
 
     SpeedRamp();
     const float dt = Time::deltaTime();
@@ -109,7 +107,7 @@ void PlayerScript::Update() {
     if (countTime) timer += rest;
 
     const Vector3 from = SweepOrigin();
-    if (!gm->raceStarted) {
+    if (!race->raceStarted) {
         SnapToPath();
     } else if (inAir || finishedRace) {
         // A finished runner is moved only by its finish tweens.
@@ -197,14 +195,13 @@ void PlayerScript::SampleTouch() {
 }
 
 bool PlayerScript::CameraFollow(float dt) {
-    track::RaceState* gm = track::RaceState::current;
     CameraOrbit* orbit = Orbit();
     if (orbit && !orbit->rotateCamera && theCamera) {
         if (inAir) {
             if (speedStreaks->activeSelf()) speedStreaks->SetActive(false);
             return false;
         }
-        if (!inWater && gm->raceStarted && character) {
+        if (!inWater && race->raceStarted && character) {
             platform::Transform& rig = theCamera->transform();
             const Vector3 p = rig.LocalPosition();
             const Vector3 goal{p.x, character->transform().LocalPosition().y * camMoveFactor, p.z};
@@ -267,8 +264,7 @@ void PlayerScript::StartRace() {
     currentSpeed = 3;
     topSpeed = maxSpeed;
     anim->SetBool("IsRunning", true);
-    track::RaceState* gm = track::RaceState::current;
-    if (gm && gm->cameraView == track::RaceState::camView::fps) {
+    if (race && race->cameraView == track::RaceState::camView::fps) {
         // In the first-person view the camera swings a little further than the model.
         camMoveFactor = 1.1f;
         SetNameShown(false);
@@ -292,8 +288,7 @@ void PlayerScript::AdjustSpeed(int newSpeed) {
 // ---- Small helpers ----
 
 void PlayerScript::PlayHaptic(platform::HapticType type) const {
-    track::RaceState* gm = track::RaceState::current;
-    if (gm && gm->vibrateOff) return;
+    if (race && race->vibrateOff) return;
     platform::Haptics::Play(type);
 }
 

@@ -38,8 +38,7 @@ constexpr int bumpSpeed = 30;
 }  // namespace
 
 void PlayerScript::OnCollisionEnter(const platform::Collision& collision) {
-    track::RaceState* gm = track::RaceState::current;
-    if (!gm || !gm->raceStarted || !collision.gameObject) return;
+    if (!race || !race->raceStarted || !collision.gameObject) return;
     platform::GameObject& other = *collision.gameObject;
     switch (other.layer) {
     case track::LayerRoad: LandOnTrack(); break;
@@ -75,9 +74,8 @@ void PlayerScript::Bump(platform::GameObject& other) {
 
     hitParticles->transform().SetPosition({theirs.x, 0.75f, theirs.z});
     Restart(hitParticles);
-    track::RaceState* gm = track::RaceState::current;
-    if (platform::Random::Range(0, 1) == 1 && !gm->emojisEvil.empty())
-        ShowEmoji(gm->emojisEvil[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(gm->emojisEvil.size()) - 1))]);
+    if (platform::Random::Range(0, 1) == 1 && !race->emojisEvil.empty())
+        ShowEmoji(race->emojisEvil[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(race->emojisEvil.size()) - 1))]);
     PlayHaptic(HapticType::MediumImpact);
     PlayOneShot(punch);
     StartRoutine("SwitchJustBumped", SwitchJustBumped());

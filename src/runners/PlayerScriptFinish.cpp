@@ -15,6 +15,7 @@
 #include "runners/ComputerScript.h"
 #include "runners/LeaderCrown.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceCalls.h"
 #include "track/RaceState.h"
 
 using platform::Vector3;
@@ -29,8 +30,9 @@ void PlayerScript::GetRunnerPosition(const std::vector<platform::GameObject*>& a
 }
 
 void PlayerScript::AfterPlaceCount() {
-    track::RaceState* gm = track::RaceState::current;
-    auto setLabel = [gm](const std::string& text) { gm->ShowPlayerPlace(text); };
+    auto setLabel = [game = Game()](const std::string& text) {
+        if (game) game->ShowPlayerPlace(text);
+    };
 
     if (inWater) {
         setLabel(platform::Localization::Get("Eliminated!"));
@@ -46,16 +48,16 @@ void PlayerScript::AfterPlaceCount() {
     }
     switch (position) {
     case 1:
-        gm->firstPosition = distanceTravelled;
+        race->leaders.firstPosition = distanceTravelled;
         break;
     case 2:
-        gm->secondPosition = distanceTravelled;
+        race->leaders.secondPosition = distanceTravelled;
         break;
     case 3:
-        gm->thirdPosition = distanceTravelled;
+        race->leaders.thirdPosition = distanceTravelled;
         break;
     case 4:
-        gm->fourthPosition = distanceTravelled;
+        race->leaders.fourthPosition = distanceTravelled;
         break;
     default:
         break;
@@ -67,15 +69,15 @@ void PlayerScript::AfterPlaceCount() {
     const int shownBefore = placeShown_;
     placeShown_ = position;
     setLabel(std::to_string(position));
-    if (position == 1 && shownBefore == 2 && !gm->emojisTease.empty()) {
+    if (position == 1 && shownBefore == 2 && !race->emojisTease.empty()) {
         // Taking the lead from second place always teases.
-        const int last = static_cast<int>(gm->emojisTease.size()) - 1;
-        ShowEmoji(gm->emojisTease[static_cast<size_t>(platform::Random::Range(0, last))]);
+        const int last = static_cast<int>(race->emojisTease.size()) - 1;
+        ShowEmoji(race->emojisTease[static_cast<size_t>(platform::Random::Range(0, last))]);
     }
 
     const bool bubbleUp = emojiBubble->activeSelf();
     if (position == 1 && !sharesLeadWithEarlier) {
-        if (crown && !crown->activeSelf() && gm->cameraView != track::RaceState::camView::fps && !bubbleUp)
+        if (crown && !crown->activeSelf() && race->cameraView != track::RaceState::camView::fps && !bubbleUp)
             crown->SetActive(true);
     } else if (crown->activeSelf()) {
         crown->SetActive(false);
@@ -85,14 +87,13 @@ void PlayerScript::AfterPlaceCount() {
 // ---- Finish ----
 
 void PlayerScript::FinishSequence() {
-    track::RaceState* gm = track::RaceState::current;
     platform::Time::SetTimeScale(1.0f);
     rb->SetVelocity(Vector3::zero());
     rb->SetAngularVelocity(Vector3::zero());
     anim->SetBool("IsRunning", false);
     if (finishPosition <= 3) {
         anim->SetBool("IsDancing", true);
-        if (gm) gm->SwitchConfetti(true);
+        if (track::RaceCalls* game = Game()) game->SwitchConfetti(true);
         Invoke("PlayWinSound", 1.0f);
     } else if (anim) {
         anim->Play("Upset", 0);
@@ -108,7 +109,7 @@ void PlayerScript::PlayWinSound() {
 
 platform::Routine PlayerScript::ShowContinueButton(float delay, bool didWin) {
     co_await platform::Wait(delay);
-    if (track::RaceState* gm = track::RaceState::current) gm->EndScreen(didWin);
+    if (track::RaceCalls* game = Game()) game->EndScreen(didWin);
 }
 
 // ---- Emojis ----
@@ -134,10 +135,9 @@ platform::Routine PlayerScript::FinishEmojiDisplay(float /*delay*/) {
 }
 
 void PlayerScript::DisplayLaughEmoji() {
-    track::RaceState* gm = track::RaceState::current;
-    if (platform::Random::Range(0, 9) < 5 || !gm || gm->emojisLaugh.empty()) return;
-    const int last = static_cast<int>(gm->emojisLaugh.size()) - 1;
-    ShowEmoji(gm->emojisLaugh[static_cast<size_t>(platform::Random::Range(0, last))]);
+    if (platform::Random::Range(0, 9) < 5 || !race || race->emojisLaugh.empty()) return;
+    const int last = static_cast<int>(race->emojisLaugh.size()) - 1;
+    ShowEmoji(race->emojisLaugh[static_cast<size_t>(platform::Random::Range(0, last))]);
 }
 
 }  // namespace runners

@@ -84,8 +84,7 @@ platform::Routine PlayerScript::BackToTrackCamView(float delay, float time) {
     co_await platform::Wait(delay);
     platform::Transform& rig = theCamera->transform();
     Tween::LocalRotate(rig, {0.0f, 25.0f, 90.0f}, time).SetEase(platform::Ease::Linear);
-    track::RaceState* gm = track::RaceState::current;
-    const int view = gm ? static_cast<int>(gm->cameraView) : 0;
+    const int view = race ? static_cast<int>(race->cameraView) : 0;
     if (view >= 0 && view < 4) {
         Tween::LocalMoveX(rig, trackViews[view].x, time).SetEase(platform::Ease::Linear);
         Tween::LocalMoveZ(rig, trackViews[view].z, time).SetEase(platform::Ease::Linear);

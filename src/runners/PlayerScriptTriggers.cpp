@@ -27,6 +27,7 @@
 #include "runners/ComputerScript.h"
 #include "runners/LandingTarget.h"
 #include "runners/PlayerScript.h"
+#include "track/RaceCalls.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/Track.h"
@@ -70,8 +71,7 @@ const T& RandomEntry(const std::vector<T>& list) {
 }  // namespace
 
 void PlayerScript::OnTriggerEnter(platform::Collider& other) {
-    track::RaceState* gm = track::RaceState::current;
-    if (!gm || !gm->raceStarted) return;
+    if (!race || !race->raceStarted) return;
     platform::GameObject& hit = *other.gameObject();
     switch (hit.layer) {
     case track::LayerSmallTrampoline: Launch(hit, false); break;
@@ -101,8 +101,7 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     LaunchBody(kind.launch);
     StartRoutine("BackToTrackCamView", BackToTrackCamView(kind.cameraReturnDelay, 0.35f));
 
-    track::RaceState* gm = track::RaceState::current;
-    const int view = static_cast<int>(gm->cameraView);
+    const int view = static_cast<int>(race->cameraView);
     if (view >= 0 && view < 4 && theCamera) {
         const FlightView& v = flightViews[view];
         TweenCameraTo(v.rotation, big ? v.big : v.small, kind.tweenTime);
@@ -110,8 +109,8 @@ void PlayerScript::Launch(platform::GameObject& trampoline, bool big) {
     Tween::FieldOfView(*mainCam, FOVAir, kind.tweenTime);
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
     LeaveTrampoline(trampoline, big, kind.tweenTime);
-    if (big && gm->emojisHappy.size() >= 2)
-        ShowEmoji(gm->emojisHappy[static_cast<size_t>(platform::Random::Range(0, 1))]);
+    if (big && race->emojisHappy.size() >= 2)
+        ShowEmoji(race->emojisHappy[static_cast<size_t>(platform::Random::Range(0, 1))]);
 }
 
 void PlayerScript::EnterWater() {
@@ -135,15 +134,13 @@ void PlayerScript::HitObstacle() {
 }
 
 void PlayerScript::TakePowerup(platform::GameObject& powerup) {
-    track::RaceState* gm = track::RaceState::current;
     PlayHaptic(HapticType::Failure);
     BeginSuperSpeed(powerup);
-    if (gm->emojisHappy.size() >= 3) ShowEmoji(gm->emojisHappy[2]);
+    if (race->emojisHappy.size() >= 3) ShowEmoji(race->emojisHappy[2]);
 }
 
 void PlayerScript::CrowdReveal() {
-    track::RaceState* gm = track::RaceState::current;
-    track::Track* trackDesc = gm->CurrentTrack();
+    track::Track* trackDesc = LiveTrack();
     if (!trackDesc) return;
     for (const auto& crowd : {trackDesc->crowd1, trackDesc->crowd2}) {
         if (!crowd) continue;
@@ -159,7 +156,7 @@ void PlayerScript::CrossFinishLine() {
     SetActive(landingTarget, false);
     const Vector3 standing = TakeFinishPlace();
     if (finishPosition <= 3) {
-        if (track::Track* trackDesc = track::RaceState::current->CurrentTrack()) Restart(trackDesc->finishLineConfetti);
+        if (track::Track* trackDesc = LiveTrack()) Restart(trackDesc->finishLineConfetti);
         PlayOneShot(confetti);
     }
     FinishPose();
@@ -178,7 +175,6 @@ void PlayerScript::PopBalloon(platform::GameObject& balloon) {
 }
 
 void PlayerScript::HitWall(platform::GameObject& wall) {
-    track::RaceState* gm = track::RaceState::current;
     PlayHaptic(HapticType::HeavyImpact);
     if (auto* exploder = wall.GetComponent<props::WallExploder>())
         exploder->ExplodeWall(transform().Forward(), static_cast<float>(currentSpeed));
@@ -186,7 +182,7 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
 
     anim->SetTrigger("KnockedBack");
     currentSpeed = -6;  // backwards until the ramp has climbed above zero again
-    if (!gm->emojisHit.empty()) ShowEmoji(RandomEntry(gm->emojisHit));
+    if (!race->emojisHit.empty()) ShowEmoji(RandomEntry(race->emojisHit));
 
     // AI runners nearby laugh at half of the crashes.
     const int n = OverlapAround(15.0f, track::MaskOf(track::LayerRunner));
@@ -199,14 +195,13 @@ void PlayerScript::HitWall(platform::GameObject& wall) {
 
 void PlayerScript::EnterFinishSensor() {
     if (finishSensorTriggered) return;
-    track::RaceState* gm = track::RaceState::current;
     CrowdReveal();
     finishSensorTriggered = true;
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
     const float scale = platform::Time::timeScale();
     Tween::LocalMoveX(theCamera->transform(), -5.0f, scale).SetEase(platform::Ease::Linear);
     Tween::LocalMoveZ(theCamera->transform(), -30.0f, scale).SetEase(platform::Ease::Linear);
-    gm->PlayEndCheers();
+    if (track::RaceCalls* game = Game()) game->PlayEndCheers();
 }
 
 }  // namespace runners

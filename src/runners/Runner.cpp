@@ -22,6 +22,7 @@
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/TrailRenderer.h"
 #include "runners/LeaderCrown.h"
+#include "track/RaceCalls.h"
 #include "track/RaceState.h"
 #include "track/RunnerLayers.h"
 #include "track/TrackMarker.h"
@@ -59,7 +60,7 @@ float Runner::DistanceOf(const platform::GameObject* runner) {
 
 std::string_view Runner::MissingPart() const {
     const std::pair<std::string_view, bool> parts[] = {
-        {"rb", bool(rb)}, {"anim", bool(anim)}, {"character", bool(character)}, {"smr", bool(smr)},
+        {"race", race != nullptr}, {"rb", bool(rb)}, {"anim", bool(anim)}, {"character", bool(character)}, {"smr", bool(smr)},
         {"rightTest", bool(rightTest)}, {"leftTest", bool(leftTest)}, {"shadow", bool(shadow)},
         {"magicPoof", bool(magicPoof)}, {"electricParticles", bool(electricParticles)},
         {"trampolineSplash", bool(trampolineSplash)}, {"hitParticles", bool(hitParticles)}, {"crown", bool(crown)},
@@ -69,6 +70,11 @@ std::string_view Runner::MissingPart() const {
     for (const auto& [name, set] : parts)
         if (!set) return name;
     return {};
+}
+
+track::Track* Runner::LiveTrack() const {
+    track::RaceCalls* game = Game();
+    return game ? game->CurrentTrack() : nullptr;
 }
 
 // ---- Frame steps ----
@@ -275,7 +281,7 @@ void Runner::EnableName() {
 
 const track::TrackPath* Runner::Path() const {
     if (pathway) return pathway.get();
-    if (track::RaceState::current && track::RaceState::current->pathway) return track::RaceState::current->pathway.get();
+    if (race && race->pathway) return race->pathway.get();
     return nullptr;
 }
 
@@ -290,8 +296,7 @@ void Runner::SetAnimPose(bool falling, bool rolling) {
 }
 
 void Runner::PlayOneShot(const ClipPtr& clip, float volume) {
-    const track::RaceState* gm = track::RaceState::current;
-    if (gm && gm->soundOff) return;
+    if (race && race->soundOff) return;
     if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/visual/Sprite.h"
 #include "runners/TriggerSweep.h"
+#include "track/RaceState.h"
 
 namespace platform {
 class Animator;
@@ -35,6 +36,7 @@ class TrailRenderer;
 }  // namespace platform
 
 namespace track {
+class RaceCalls;
 class Track;
 class TrackPath;
 }  // namespace track
@@ -45,6 +47,9 @@ class Runner : public platform::Component {
 public:
     using GameObjectRef = platform::Ref<platform::GameObject>;
     using ClipPtr = std::shared_ptr<platform::AudioClip>;
+
+    // ---- The race it runs in, handed over by the scene builder ----
+    track::RaceState* race = nullptr;
 
     // ---- Path and speeds ----
     platform::Ref<track::TrackPath> pathway;  // the live track's path
@@ -141,6 +146,11 @@ public:
 
 protected:
     explicit Runner(const Kind& kind);
+
+    // Whoever runs the race, for the few calls a runner makes into the game; nullptr when
+    // nobody listens.
+    track::RaceCalls* Game() const { return race ? race->calls : nullptr; }
+    track::Track* LiveTrack() const;  // the live track, or nullptr
 
     // ---- Frame steps ----
     // One unit toward topSpeed every (speedTick + 1) sixtieths of a second: SpeedRamp in

@@ -119,12 +119,11 @@ bool Runner::LandOnPath(float markerRadius, float sideBias) {
 // ---- Out of the race ----
 
 void Runner::SinkInWater() {
-    track::RaceState* gm = track::RaceState::current;
     inWater = true;
     // Runners in the water carry 0.1, 0.2, ... in the order they fell in.
-    if (gm) {
-        distanceTravelled = gm->waterPosDistance;
-        gm->waterPosDistance += 0.1f;
+    if (race) {
+        distanceTravelled = race->waterPosDistance;
+        race->waterPosDistance += 0.1f;
     }
     anim->SetBool("IsSwimming", true);
     SetAnimPose(false, false);
@@ -134,16 +133,15 @@ void Runner::SinkInWater() {
 }
 
 void Runner::SplashInWater() {
-    track::RaceState* gm = track::RaceState::current;
     const Vector3 p = transform().Position();
-    if (gm && gm->waterSplash) {
-        gm->waterSplash->transform().SetPosition({p.x, splashHeight, p.z});
-        Restart(gm->waterSplash);
+    if (race && race->waterSplash) {
+        race->waterSplash->transform().SetPosition({p.x, splashHeight, p.z});
+        Restart(race->waterSplash);
     }
     PlayOneShot(splash);
-    if (gm && gm->waterRipplesPrefab)
-        scene().Instantiate(gm->waterRipplesPrefab, {p.x + 0.1f, kind_.ripplesHeight, p.z + 0.1f},
-                            gm->waterRipplesPrefab.rotation);
+    if (race && race->waterRipplesPrefab)
+        scene().Instantiate(race->waterRipplesPrefab, {p.x + 0.1f, kind_.ripplesHeight, p.z + 0.1f},
+                            race->waterRipplesPrefab.rotation);
 }
 
 void Runner::KnockOutBody() {
@@ -197,7 +195,6 @@ Vector3 Runner::SweepOrigin() {
 }
 
 void Runner::SweepThinTriggers(Vector3 from) {
-    const track::RaceState* race = track::RaceState::current;
     if (!race || !race->raceStarted || finishedRace) return;
     // The triggers a runner answers that a frame can carry it past: the water lies under the
     // whole course, so a runner who reaches it stays in it and physics sees that.
@@ -220,14 +217,13 @@ void Runner::SweepThinTriggers(Vector3 from) {
 // ---- Finish ----
 
 Vector3 Runner::TakeFinishPlace() {
-    track::RaceState* gm = track::RaceState::current;
     finishedRace = true;
-    finishPosition = ++gm->finishedPosition;
-    track::Track* track = gm->CurrentTrack();
+    finishPosition = ++race->finishedPosition;
+    track::Track* track = LiveTrack();
     // The podium board shows the first three.
     if (finishPosition <= 3) {
-        float* slots[] = {&gm->firstPosition, &gm->secondPosition, &gm->thirdPosition};
-        *slots[finishPosition - 1] = gm->totalDistance;
+        float* slots[] = {&race->leaders.firstPosition, &race->leaders.secondPosition, &race->leaders.thirdPosition};
+        *slots[finishPosition - 1] = race->totalDistance;
         if (track) {
             platform::Ref<platform::TextRenderer> names[] = {track->firstName, track->secondName, track->thirdName};
             platform::Ref<platform::SpriteRenderer> flags[] = {track->flag1, track->flag2, track->flag3};
@@ -235,7 +231,7 @@ Vector3 Runner::TakeFinishPlace() {
             if (flags[finishPosition - 1] && flag) flags[finishPosition - 1]->sprite = flag->sprite;
         }
     }
-    distanceTravelled = gm->totalDistance;
+    distanceTravelled = race->totalDistance;
 
     // Each place has its own standing spot; without one the runner stops where it is.
     if (const platform::GameObject* spot = track ? track->FinishSpot(finishPosition) : nullptr)

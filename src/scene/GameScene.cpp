@@ -105,7 +105,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->overrideTrackNumber = settings.overrideTrackNumber;
     gm->overrideRace = settings.overrideRace;
     gm->overrideRaceNumber = settings.overrideRaceNumber;
-    gm->cameraView = static_cast<game::GameManager::camView>(settings.cameraView);
+    gm->race.cameraView = static_cast<game::GameManager::camView>(settings.cameraView);
     gm->winWords = settings.winWords;
     gm->obstacleSpacingMin = settings.obstacleSpacingMin;
     gm->obstacleSpacingMax = settings.obstacleSpacingMax;
@@ -118,7 +118,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     BuildWorld(scene);
 
     // Templates of the level and the effects runners use.
-    PropTemplates props = MakePropTemplates(clips, ReadPropSettings(tuning));
+    PropTemplates props = MakePropTemplates(clips, &gm->race, ReadPropSettings(tuning));
     ConfigureCollisionLayers();
     gm->obstaclePrefab = props.obstacle;
     gm->obstacleMovingPrefab = props.obstacleMoving;
@@ -127,18 +127,18 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     gm->trampolinePrefab = props.trampoline;
     gm->powerupPrefab = props.powerup;
     gm->trackMarkersPrefab = props.trackMarker;
-    gm->waterRipplesPrefab = props.waterRipples;
-    gm->waterSplash = BuildWaterSplash(scene);
-    gm->emojisEvil = platform::Resources::LoadSprites("Textures/emojis/evil");
-    gm->emojisTease = platform::Resources::LoadSprites("Textures/emojis/tease");
-    gm->emojisHappy = platform::Resources::LoadSprites("Textures/emojis/happy");
-    gm->emojisHit = platform::Resources::LoadSprites("Textures/emojis/hit");
-    gm->emojisLaugh = platform::Resources::LoadSprites("Textures/emojis/laugh");
+    gm->race.waterRipplesPrefab = props.waterRipples;
+    gm->race.waterSplash = BuildWaterSplash(scene);
+    gm->race.emojisEvil = platform::Resources::LoadSprites("Textures/emojis/evil");
+    gm->race.emojisTease = platform::Resources::LoadSprites("Textures/emojis/tease");
+    gm->race.emojisHappy = platform::Resources::LoadSprites("Textures/emojis/happy");
+    gm->race.emojisHit = platform::Resources::LoadSprites("Textures/emojis/hit");
+    gm->race.emojisLaugh = platform::Resources::LoadSprites("Textures/emojis/laugh");
 
     gm->balloonMainMaterial = platform::Material::Make("BalloonMain", platform::Color::white());
     gm->balloonTipMaterial = platform::Material::Make("BalloonTip", platform::Color::white());
     TrackTemplateOptions trackOptions;
-    trackOptions.hooks = MakeTrackDecorHooks(clips);
+    trackOptions.hooks = MakeTrackDecorHooks(clips, &gm->race);
     trackOptions.balloonMainMaterial = gm->balloonMainMaterial;
     trackOptions.balloonTipMaterial = gm->balloonTipMaterial;
     TrackLoadResult tracks = LoadTrackTemplates((data / "tracks").string(), trackOptions);
@@ -153,9 +153,9 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
 
     // The runners.
     auto rig = std::make_shared<PlayerRig>(
-        BuildPlayerRig(scene, ReadPlayerRigSettings(tuning), clips));
+        BuildPlayerRig(scene, ReadPlayerRigSettings(tuning), clips, gm->race));
     gm->Player = rig->root;
-    gm->RunnerPrefab = MakeRunnerPrefab(ReadRunnerPrefabSettings(tuning), clips);
+    gm->RunnerPrefab = MakeRunnerPrefab(ReadRunnerPrefabSettings(tuning), clips, gm->race);
     for (const std::string& key : tuning.Unread())
         platform::Log::Warning("tuning.json: \"" + key + "\" is read by nothing (misspelt or no longer used)");
     // The runners trust their parts from here on: a part left unset stops the game here.
@@ -168,7 +168,7 @@ GameScene BuildGameScene(platform::Scene& scene, const GameSceneOptions& options
     }
     GameObject* names = scene.CreateGameObject("NameGenerator");
     names->AddComponent<platform::NameGenerator>();
-    gm->nameGenObject = names;
+    gm->race.nameGenObject = names;
 
     out.canvas = std::make_shared<CanvasObjects>(BuildCanvas(scene, *gm));
     out.player = rig;

@@ -53,7 +53,8 @@ PlayerRigSettings ReadPlayerRigSettings(Tuning& tuning) {
     return s;
 }
 
-PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const content::GameClips& clips) {
+PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const content::GameClips& clips,
+                         track::RaceState& race) {
     PlayerRig rig;
 
     RunnerBodySettings bodySettings;
@@ -98,6 +99,7 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
     arrows->transform().SetLocalPosition({0.0f, 0.0f, -6.0f});
     arrows->AddComponent<platform::ModelRenderer>()->model = "landingTarget";
     rig.landing = rig.landingTarget->AddComponent<runners::LandingTarget>();
+    rig.landing->race = &race;
     rig.landing->yOffset = settings.landingYOffset;
     rig.landing->player = rig.root;
     rig.landing->arrows = arrows;
@@ -110,6 +112,7 @@ PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settin
 
     rig.player = rig.root->AddComponent<runners::PlayerScript>();
     runners::PlayerScript& p = *rig.player;
+    p.race = &race;
     WireRunnerBody(p, body);
     p.end = settings.end;
     p.speedFactor = settings.speedFactor;

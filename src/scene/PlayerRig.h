@@ -33,6 +33,10 @@ class LandingTarget;
 class PlayerScript;
 }  // namespace runners
 
+namespace track {
+struct RaceState;
+}  // namespace track
+
 namespace scene {
 
 class Tuning;
@@ -75,7 +79,9 @@ struct PlayerRig {
     runners::LandingTarget* landing = nullptr;
 };
 
-// Builds the rig at the origin. The runner's clips come from `clips` (an empty set: silent).
-PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const content::GameClips& clips);
+// Builds the rig at the origin. The runner's clips come from `clips` (an empty set: silent); the
+// runner and its landing marker run in `race`.
+PlayerRig BuildPlayerRig(platform::Scene& scene, const PlayerRigSettings& settings, const content::GameClips& clips,
+                         track::RaceState& race);
 
 }  // namespace scene

@@ -77,11 +77,12 @@ GameObject* BuildObstacle(Scene& s, bool moving) {
 }
 
 // Nine boxes in three rows of three; slot i of the wall's rest pose is box i.
-GameObject* BuildWall(Scene& s, const content::GameClips& clips, bool moving) {
+GameObject* BuildWall(Scene& s, const content::GameClips& clips, const track::RaceState* race, bool moving) {
     GameObject* top = s.CreateGameObject(moving ? "WallMoving" : "Wall");
     top->layer = track::LayerWall;
     GameObject* wall = Child(s, top, "wall");
     auto* exploder = wall->AddComponent<props::WallExploder>();
+    exploder->race = race;
     exploder->movingWall = moving;
     exploder->bc = TriggerBox(wall, {4.9f, 3.0f, 1.0f}, {0, 1.5f, 0});
     auto* audio = wall->AddComponent<AudioSource>();
@@ -109,12 +110,13 @@ GameObject* BuildWall(Scene& s, const content::GameClips& clips, bool moving) {
     return top;
 }
 
-GameObject* BuildTrampoline(Scene& s, const content::GameClips& clips) {
+GameObject* BuildTrampoline(Scene& s, const content::GameClips& clips, const track::RaceState* race) {
     GameObject* root = s.CreateGameObject("Trampoline");
     root->layer = track::LayerSmallTrampoline;
     TriggerBox(root, {2.6f, 1.0f, 2.6f}, {0, 0.4f, 0});
     Model(root, "smallTrampoline", Color::Hex(0x2e86ff));
     auto* script = root->AddComponent<props::TrampolineScript>();
+    script->race = race;
     GameObject* disc = Child(s, root, "bounceCircle");
     Model(disc, "trampolineDisc", Color::Hex(0xffe14d));
     script->bounceCircle = disc;
@@ -227,13 +229,13 @@ PropSettings ReadPropSettings(Tuning& tuning) {
     return s;
 }
 
-PropTemplates MakePropTemplates(const content::GameClips& clips, const PropSettings& settings) {
+PropTemplates MakePropTemplates(const content::GameClips& clips, const track::RaceState* race, const PropSettings& settings) {
     PropTemplates t;
     t.obstacle = {"obstaclePrefab", [](Scene& s) { return BuildObstacle(s, false); }};
     t.obstacleMoving = {"obstacleMovingPrefab", [](Scene& s) { return BuildObstacle(s, true); }};
-    t.wall = {"wallPrefab", [clips](Scene& s) { return BuildWall(s, clips, false); }};
-    t.wallMoving = {"wallMovingPrefab", [clips](Scene& s) { return BuildWall(s, clips, true); }};
-    t.trampoline = {"trampolinePrefab", [clips](Scene& s) { return BuildTrampoline(s, clips); }};
+    t.wall = {"wallPrefab", [clips, race](Scene& s) { return BuildWall(s, clips, race, false); }};
+    t.wallMoving = {"wallMovingPrefab", [clips, race](Scene& s) { return BuildWall(s, clips, race, true); }};
+    t.trampoline = {"trampolinePrefab", [clips, race](Scene& s) { return BuildTrampoline(s, clips, race); }};
     t.powerup = {"powerupPrefab", [settings](Scene& s) { return BuildPowerup(s, settings); }};
     t.trackMarker = {"trackMarkersPrefab", [](Scene& s) { return BuildTrackMarker(s); }};
     t.waterRipples = {"waterRipplesPrefab", [](Scene& s) { return BuildWaterRipples(s); }};
@@ -241,11 +243,12 @@ PropTemplates MakePropTemplates(const content::GameClips& clips, const PropSetti
     return t;
 }
 
-void AttachBigTrampoline(GameObject& root, const content::GameClips& clips) {
+void AttachBigTrampoline(GameObject& root, const content::GameClips& clips, const track::RaceState* race) {
     Scene& s = root.scene();
     root.layer = track::LayerBigTrampoline;
     if (!root.GetComponent<BoxCollider>()) TriggerBox(&root, {7.0f, 2.0f, 7.0f}, {0, 0.5f, 0});
     auto* script = root.AddComponent<props::TrampolineScript>();
+    script->race = race;
     script->isBigTrampoline = true;
     GameObject* disc = Child(s, &root, "bounceCircle", {0, 0.05f, 0});
     disc->transform().SetLocalScale({2.6f, 1, 2.6f});
@@ -297,11 +300,11 @@ void AttachSeagul(GameObject& root, const PathFollower& follower) {
     gull->flockLeader = follower.flockLeader;
 }
 
-TrackDecorHooks MakeTrackDecorHooks(const content::GameClips& clips) {
+TrackDecorHooks MakeTrackDecorHooks(const content::GameClips& clips, const track::RaceState* race) {
     TrackDecorHooks hooks;
     hooks.balloon = [](GameObject& b, const BalloonParts& parts) { AttachBalloon(b, parts); };
     hooks.spectator = [](GameObject& person, int) { AttachSpectator(person); };
-    hooks.bigTrampoline = [clips](GameObject& t) { AttachBigTrampoline(t, clips); };
+    hooks.bigTrampoline = [clips, race](GameObject& t) { AttachBigTrampoline(t, clips, race); };
     hooks.dolphin = [](GameObject& d, const PathFollower& f) { AttachDolphin(d, f); };
     hooks.gull = [](GameObject& g, const PathFollower& f) { AttachSeagul(g, f); };
     return hooks;

@@ -14,6 +14,10 @@ class GameObject;
 class Scene;
 }  // namespace platform
 
+namespace track {
+struct RaceState;
+}  // namespace track
+
 namespace scene {
 
 // The boxes of a wall: they meet the road and each other, never a runner (the other prop
@@ -41,15 +45,17 @@ struct PropSettings {
 
 PropSettings ReadPropSettings(Tuning& tuning);
 
-PropTemplates MakePropTemplates(const content::GameClips& clips, const PropSettings& settings = {});
+// The props' sounds heed the sound switch of `race` (nullptr: no race, always heard).
+PropTemplates MakePropTemplates(const content::GameClips& clips, const track::RaceState* race,
+                                const PropSettings& settings = {});
 // The track templates with the items a designer stored in each track file (tag "Obstacle")
 // placed under every copy, so the game shows them when it loads the track.
 std::vector<platform::Template> WithDesignerItems(std::vector<platform::Template> tracks, const PropTemplates& props);
 
 // Behaviour for the props the track templates build themselves (see TrackTemplates.h).
-TrackDecorHooks MakeTrackDecorHooks(const content::GameClips& clips);
+TrackDecorHooks MakeTrackDecorHooks(const content::GameClips& clips, const track::RaceState* race);
 // A big trampoline on the water: trigger on layer 10, springing disc, its own sound.
-void AttachBigTrampoline(platform::GameObject& root, const content::GameClips& clips);
+void AttachBigTrampoline(platform::GameObject& root, const content::GameClips& clips, const track::RaceState* race);
 // A finish balloon: pops through its root's sphere trigger (layer 17).
 void AttachBalloon(platform::GameObject& root, const BalloonParts& parts);
 // A spectator, hidden until the finish, in one of the body outfits.

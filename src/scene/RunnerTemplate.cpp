@@ -51,10 +51,10 @@ RunnerPrefabSettings ReadRunnerPrefabSettings(Tuning& tuning) {
     return s;
 }
 
-Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips) {
+Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips, track::RaceState& race) {
     Template t;
     t.name = "RunnerPrefab";
-    t.build = [settings, land = clips.Get("land"), speedup = clips.Get("speedup"), stepHit = clips.Get("stepHit"),
+    t.build = [settings, race = &race, land = clips.Get("land"), speedup = clips.Get("speedup"), stepHit = clips.Get("stepHit"),
                punch = clips.Get("punch"), splash = clips.Get("splash")](Scene& scene) {
         const std::vector<TexturePtr>& bodies = Resources::LoadTextures("Textures/bodies");
         RunnerBodySettings bodySettings;
@@ -63,6 +63,7 @@ Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::G
         const RunnerBody body = BuildRunnerBody(scene, bodySettings);
 
         auto* cpu = body.root->AddComponent<runners::ComputerScript>();
+        cpu->race = race;
         WireRunnerBody(*cpu, body);
         cpu->trailRendPushed = body.trailRendPushed;
         cpu->end = settings.end;

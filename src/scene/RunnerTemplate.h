@@ -18,6 +18,9 @@ class Scene;
 namespace runners {
 class PlayerScript;
 }  // namespace runners
+namespace track {
+struct RaceState;
+}  // namespace track
 
 namespace scene {
 
@@ -42,7 +45,9 @@ class Tuning;
 RunnerPrefabSettings ReadRunnerPrefabSettings(Tuning& tuning);
 
 // The template. The runner's clips are taken from `clips` (an empty set: a silent runner).
-platform::Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips);
+// Every copy runs in `race`, which outlives the template and its copies.
+platform::Template MakeRunnerPrefab(const RunnerPrefabSettings& settings, const content::GameClips& clips,
+                                    track::RaceState& race);
 
 // What the game's runners lack: the player's runner and a copy of the AI template (made in
 // `scene` and removed again) are checked part by part. Empty when both are fully wired, else

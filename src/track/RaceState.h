@@ -1,10 +1,9 @@
 #pragma once
-// The race as the runners and the props see it: whether it runs, the places and distances the
-// standings and the finish share, the settings it is played under, the effects a runner sets
-// off, and the few things a runner asks of whoever runs the race (the end screen, the cheers).
-// The GameManager is the one race of the game scene and registers itself as `current`; the
-// runners and props reach the race only through this, so they never depend on the game flow.
-#include <string>
+// The race as the runners and the props see it, as a plain value: whether it runs, the places
+// and distances the standings and the finish share, the settings it is played under and the
+// effects a runner sets off. Whoever runs the race owns one (the game's is the GameManager's)
+// and hands it to each runner and prop when they are set up; `calls` is the way back into the
+// game for the few things a runner asks of it.
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -17,16 +16,21 @@ class GameObject;
 
 namespace track {
 
-class Track;
+class RaceCalls;
 class TrackPath;
 
-class RaceState {
-public:
+// The standings' leading slots: the distance travelled by the runner in each of places 1 to 4,
+// as this frame's count put them (the catch-up pace and the progress bar read them).
+struct LeaderDistances {
+    float firstPosition = 0.0f;
+    float secondPosition = 0.0f;
+    float thirdPosition = 0.0f;
+    float fourthPosition = 0.0f;
+};
+
+struct RaceState {
     // The camera view choice; the numbers are what the menu's view buttons pass.
     enum class camView { normal = 0, close = 1, far = 2, fps = 3 };
-
-    // The race of the running scene; nullptr while none is set up.
-    static RaceState* current;
 
     // ---- The race, set at run time ----
     bool raceStarted = false;
@@ -34,12 +38,9 @@ public:
     camView cameraView = camView::normal;
     int finishedPosition = 0;      // runners that crossed the finish line this race
     float totalDistance = 0.0f;    // length of the live track's path
-    float firstPosition = 0.0f;    // distance of the runner in place 1..4 (standings slots)
-    float secondPosition = 0.0f;
-    float thirdPosition = 0.0f;
-    float fourthPosition = 0.0f;
+    LeaderDistances leaders;
     float waterPosDistance = 0.1f;  // distance given to the next runner falling into water
-    platform::Ref<track::TrackPath> pathway;  // the live track's path
+    platform::Ref<TrackPath> pathway;  // the live track's path
 
     // ---- Progress and settings it is played under ----
     int trackLevel = 1;        // keeps growing past the number of track templates
@@ -57,16 +58,8 @@ public:
     std::vector<platform::SpritePtr> emojisLaugh;
     std::vector<platform::SpritePtr> emojisTease;
 
-    // ---- What a runner asks of the race ----
-    virtual track::Track* CurrentTrack() const = 0;  // the live track, or nullptr
-    virtual void EndScreen(bool didWin) = 0;          // the player's race is over
-    virtual void PlayEndCheers() = 0;                 // the player nears the finish
-    virtual void SwitchConfetti(bool state) = 0;
-    virtual void ShowPlayerPlace(const std::string& text) = 0;  // the race display's place
-
-protected:
-    RaceState() = default;
-    ~RaceState() = default;
+    // ---- What a runner asks of whoever runs the race; nullptr: nobody listens ----
+    RaceCalls* calls = nullptr;
 };
 
 }  // namespace track

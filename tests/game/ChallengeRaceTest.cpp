@@ -45,7 +45,7 @@ protected:
 
     // The bot plays from the menu to the end screen.
     void PlayToEndScreen() {
-        gm->Player->AddComponent<game::AutoPilot>();
+        gm->Player->AddComponent<game::AutoPilot>()->manager = gm;
         ASSERT_TRUE(StepUntil([this] { return gm->IsEndScreenShown(); }, 200.0f));
     }
 };
@@ -55,7 +55,7 @@ TEST_F(ChallengeRaceTest, TheSameCodeBuildsTheSameLevelAndField) {
     BuildWithChallenge(1, code);
     const std::string first = LevelAndField();
     EXPECT_EQ(gm->levelSeed, 424242u);
-    EXPECT_EQ(gm->trackLevelActual, 2);
+    EXPECT_EQ(gm->race.trackLevelActual, 2);
     EXPECT_EQ(gm->RaceLevel(), 3);
     EXPECT_GT(gm->levelLayout.items.size(), 5u);
 
@@ -92,7 +92,7 @@ TEST_F(ChallengeRaceTest, PlaysBesideTheProgressAndTouchesOnlyThePlayCount) {
     gm->LeaveChallenge();
     ASSERT_TRUE(StepToMenu());
     EXPECT_FALSE(gm->CurrentChallenge().has_value());
-    EXPECT_EQ(gm->trackLevel, 3);
+    EXPECT_EQ(gm->race.trackLevel, 3);
     EXPECT_EQ(gm->RaceLevel(), 2);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ChallengeRaceTest, ARefusedCodeShowsItsMessageAndTheNormalGame) {
     mangled[6] = mangled[6] == '7' ? '8' : '7';
     BuildWithChallenge(5, mangled);
     EXPECT_FALSE(gm->CurrentChallenge().has_value());
-    EXPECT_EQ(gm->trackLevel, 2);
+    EXPECT_EQ(gm->race.trackLevel, 2);
     EXPECT_EQ(gm->RaceLevel(), 5);
     EXPECT_TRUE(gm->challengeText->enabled());
     EXPECT_EQ(gm->challengeText->text(), platform::Localization::Get("ChallengeMangled"));

@@ -37,9 +37,9 @@ TEST_F(GameSceneFixture, EndScreenProgression) {
         gm->EndScreen(c.finish >= 1 && c.finish <= 3);
 
         EXPECT_EQ(gm->totalPlays, 3);
-        EXPECT_EQ(gm->trackLevel, c.expectTrack);
+        EXPECT_EQ(gm->race.trackLevel, c.expectTrack);
         EXPECT_EQ(gm->RaceLevel(), c.expectRace);
-        EXPECT_EQ(gm->trackLevelActual, game::GameManager::TrackLevelActualFor(c.expectTrack, n));
+        EXPECT_EQ(gm->race.trackLevelActual, game::GameManager::TrackLevelActualFor(c.expectTrack, n));
         platform::SaveStore reread(saveDir);
         EXPECT_EQ(reread.GetInt("TotalPlays", -1), 3);
         EXPECT_EQ(reread.GetInt("TrackLevel", -1), c.expectTrack);
@@ -153,7 +153,7 @@ TEST_F(GameSceneFixture, AWholeRaceEndsOnTheEndScreen) {
     // The next race: continue or restart builds the level again.
     gm->ResetLevel();
     ASSERT_TRUE(StepToMenu());
-    EXPECT_FALSE(gm->raceStarted);
+    EXPECT_FALSE(gm->race.raceStarted);
     EXPECT_FALSE(player->finishedRace);
     EXPECT_FALSE(player->inWater);
 }

@@ -75,7 +75,7 @@ TEST_F(MenuTest, VibrationSwitch) {
     ASSERT_NE(haptics, nullptr);
     haptics->Clear();
     gm->SwitchVibrate();
-    EXPECT_TRUE(gm->vibrateOff);
+    EXPECT_TRUE(gm->race.vibrateOff);
     EXPECT_TRUE(Saved().GetBool("VibrateOff", false));
     EXPECT_FALSE(gm->vibrateOnButton->activeSelf());
     EXPECT_TRUE(gm->vibrateOffButton->activeSelf());
@@ -84,7 +84,7 @@ TEST_F(MenuTest, VibrationSwitch) {
     EXPECT_TRUE(haptics->events().empty());  // no pulse while vibration is off
 
     gm->SwitchVibrate();
-    EXPECT_FALSE(gm->vibrateOff);
+    EXPECT_FALSE(gm->race.vibrateOff);
     EXPECT_FALSE(Saved().GetBool("VibrateOff", true));
     ASSERT_EQ(haptics->events().size(), 1u);
     EXPECT_EQ(haptics->events()[0].type, platform::HapticType::Success);
@@ -95,12 +95,12 @@ TEST_F(MenuTest, SoundSwitch) {
     StepSeconds(1.5f);
     ASSERT_TRUE(gm->audioSourceLooping->isPlaying());
     gm->SwitchSound();
-    EXPECT_TRUE(gm->soundOff);
+    EXPECT_TRUE(gm->race.soundOff);
     EXPECT_FALSE(gm->audioSourceLooping->isPlaying());
     EXPECT_TRUE(Saved().GetBool("SoundOff", false));
     EXPECT_TRUE(gm->soundOffButton->activeSelf());
     gm->SwitchSound();
-    EXPECT_FALSE(gm->soundOff);
+    EXPECT_FALSE(gm->race.soundOff);
     EXPECT_TRUE(gm->audioSourceLooping->isPlaying());
     EXPECT_EQ(gm->audioSourceLooping->clip, gm->menuMusic);
     EXPECT_LT(gm->audioSourceLooping->time(), 0.05f);  // from its beginning
@@ -121,11 +121,11 @@ TEST_F(MenuTest, SettingsPanelSlidesOutAndBack) {
 TEST_F(MenuTest, CameraViewChoices) {
     for (int v = 0; v < 4; ++v) {
         game.canvas->cameraViewChoices[static_cast<size_t>(v)]->Click();
-        EXPECT_EQ(static_cast<int>(gm->cameraView), v);
+        EXPECT_EQ(static_cast<int>(gm->race.cameraView), v);
     }
     gm->SwitchCameraMode(4);
     gm->SwitchCameraMode(-1);
-    EXPECT_EQ(gm->cameraView, game::GameManager::camView::fps);
+    EXPECT_EQ(gm->race.cameraView, game::GameManager::camView::fps);
 }
 
 TEST_F(MenuTest, BackKeyOnTheMenuClosesTheFlagPickerThenLeaves) {
@@ -144,26 +144,26 @@ TEST_F(MenuTest, PauseFreezesTheRaceAndItsPasses) {
     StepSeconds(2.0f);
     runners::PlayerScript* player = gm->GetPlayerScript();
     float distance = player->distanceTravelled;
-    float leader = gm->firstPosition;
+    float leader = gm->race.leaders.firstPosition;
     ASSERT_GT(distance, 0.0f);
 
     game.canvas->pauseButton->Click();
-    EXPECT_TRUE(gm->isPaused);
+    EXPECT_TRUE(gm->race.isPaused);
     EXPECT_TRUE(gm->pauseScreen->activeSelf());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.0f);
     StepSeconds(3.0f);
     EXPECT_FLOAT_EQ(player->distanceTravelled, distance);
-    EXPECT_FLOAT_EQ(gm->firstPosition, leader);
+    EXPECT_FLOAT_EQ(gm->race.leaders.firstPosition, leader);
 
     // The back key resumes as the resume control does.
     platform::Input::BackKeyPressed();
     StepFrames(1);
-    EXPECT_FALSE(gm->isPaused);
+    EXPECT_FALSE(gm->race.isPaused);
     EXPECT_FALSE(gm->pauseScreen->activeSelf());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
     StepSeconds(1.0f);
     EXPECT_GT(player->distanceTravelled, distance);
-    EXPECT_GT(gm->firstPosition, leader);
+    EXPECT_GT(gm->race.leaders.firstPosition, leader);
 }
 
 TEST_F(MenuTest, PauseHoldsTheCountdown) {
@@ -171,21 +171,21 @@ TEST_F(MenuTest, PauseHoldsTheCountdown) {
     StepSeconds(0.5f);
     gm->SwitchPauseState();
     StepSeconds(5.0f);
-    EXPECT_FALSE(gm->raceStarted);
+    EXPECT_FALSE(gm->race.raceStarted);
     EXPECT_EQ(gm->startCountdown->text(), "3");
     game.canvas->resumeButton->Click();
-    EXPECT_TRUE(StepUntil([this] { return gm->raceStarted; }, 2.3f));
+    EXPECT_TRUE(StepUntil([this] { return gm->race.raceStarted; }, 2.3f));
 }
 
 TEST_F(MenuTest, GoingToTheBackgroundPausesTheRaceAndFlushesTheSave) {
     gm->OnApplicationPause(true);
-    EXPECT_FALSE(gm->isPaused);  // nothing to pause on the menu
+    EXPECT_FALSE(gm->race.isPaused);  // nothing to pause on the menu
     ASSERT_TRUE(StartRaceToGo());
     gm->OnApplicationPause(true);
-    EXPECT_TRUE(gm->isPaused);
+    EXPECT_TRUE(gm->race.isPaused);
     gm->OnApplicationPause(false);
     gm->OnApplicationPause(true);
-    EXPECT_TRUE(gm->isPaused);  // not switched back by a second trip
+    EXPECT_TRUE(gm->race.isPaused);  // not switched back by a second trip
     nlohmann::json saved = nlohmann::json::parse(ReadSaveFile(), nullptr, false);
     EXPECT_TRUE(saved.is_object());
 }
@@ -197,8 +197,8 @@ TEST_F(MenuTest, BackKeyOnTheEndScreenContinues) {
     platform::Input::BackKeyPressed();
     StepFrames(1);
     EXPECT_TRUE(gm->IsLoading());
-    EXPECT_FALSE(gm->raceStarted);
-    EXPECT_FALSE(gm->isPaused);
+    EXPECT_FALSE(gm->race.raceStarted);
+    EXPECT_FALSE(gm->race.isPaused);
     EXPECT_TRUE(StepToMenu());
     EXPECT_EQ(gm->RaceLevel(), 2);
 }
@@ -220,9 +220,9 @@ TEST_F(MenuTest, NoPauseOutlivesTheRace) {
     gm->GetPlayerScript()->finishPosition = 1;
     gm->EndScreen(true);
     platform::UiSystem::Tap(CentreOf(pause));
-    EXPECT_FALSE(gm->isPaused);
+    EXPECT_FALSE(gm->race.isPaused);
     gm->SwitchPauseState();  // nor does the operation pause a race that is over
-    EXPECT_FALSE(gm->isPaused);
+    EXPECT_FALSE(gm->race.isPaused);
     platform::Input::BackKeyPressed();
     StepFrames(1);
     ASSERT_TRUE(StepToMenu());
@@ -232,9 +232,9 @@ TEST_F(MenuTest, NoPauseOutlivesTheRace) {
     // A reset from the pause screen leaves the pause first.
     ASSERT_TRUE(StartRaceToGo());
     ASSERT_TRUE(platform::UiSystem::Tap(CentreOf(pause)));
-    ASSERT_TRUE(gm->isPaused);
+    ASSERT_TRUE(gm->race.isPaused);
     gm->ResetLevel();
-    EXPECT_FALSE(gm->isPaused);
+    EXPECT_FALSE(gm->race.isPaused);
     EXPECT_FALSE(gm->pauseScreen->activeSelf());
     EXPECT_TRUE(StepToMenu());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);

@@ -27,7 +27,7 @@ TEST_F(GameSceneFixture, StartRaceIgnoredWhileLoading) {
     StepFrames(5);
     gm->StartRace();
     StepSeconds(0.5f);
-    EXPECT_FALSE(gm->raceStarted);
+    EXPECT_FALSE(gm->race.raceStarted);
     EXPECT_FALSE(gm->startCountdown->enabled());
 }
 
@@ -50,7 +50,7 @@ TEST_F(GameSceneFixture, CountdownTimingAndRaceNumber) {
     int start = static_cast<int>(platform::Time::frameCount());
     auto note = [&] {
         int frame = static_cast<int>(platform::Time::frameCount()) - start;
-        if (gm->raceStarted && goFrame < 0) goFrame = frame;
+        if (gm->race.raceStarted && goFrame < 0) goFrame = frame;
         if (!gm->startCountdown->enabled()) return;
         std::string text = gm->startCountdown->text();
         if (steps.empty() || steps.back().text != text) steps.push_back({text, frame});
@@ -75,7 +75,7 @@ TEST_F(GameSceneFixture, CountdownTimingAndRaceNumber) {
     EXPECT_FALSE(gm->startCountdown->enabled());  // hidden 1.15 s after GO
     EXPECT_TRUE(gm->playerPosition->enabled());
     EXPECT_TRUE(gm->progressBar->activeSelf());
-    EXPECT_EQ(gm->finishedPosition, 0);
+    EXPECT_EQ(gm->race.finishedPosition, 0);
 }
 
 TEST_F(GameSceneFixture, RaceNumberCountsFivePerTrack) {
@@ -114,11 +114,11 @@ TEST_F(GameSceneFixture, GoStartsEveryRunnerAndTheRepeatedPasses) {
         if (auto* cs = runner->GetComponent<runners::ComputerScript>()) { EXPECT_EQ(cs->topSpeed, cs->maxSpeed); }
 
     // The first standings pass comes 0.2 s after GO, the first pacing pass 0.25 s after it.
-    EXPECT_FLOAT_EQ(gm->firstPosition, 0.0f);
+    EXPECT_FLOAT_EQ(gm->race.leaders.firstPosition, 0.0f);
     StepFrames(11);
-    EXPECT_FLOAT_EQ(gm->firstPosition, 0.0f);
+    EXPECT_FLOAT_EQ(gm->race.leaders.firstPosition, 0.0f);
     StepFrames(2);
-    EXPECT_GT(gm->firstPosition, 0.0f);
+    EXPECT_GT(gm->race.leaders.firstPosition, 0.0f);
     auto* ai = [&]() -> runners::ComputerScript* {
         for (platform::GameObject* runner : gm->AllRunners())
             if (auto* cs = runner->GetComponent<runners::ComputerScript>()) return cs;
@@ -141,7 +141,7 @@ TEST_F(GameSceneFixture, SoundOffSilencesTheCountdownButKeepsItsTiming) {
     audio->Clear();
     gm->StartRace();
     int frames = 0;
-    while (!gm->raceStarted && frames < 300) {
+    while (!gm->race.raceStarted && frames < 300) {
         scene->Frame(platform::Time::fixedDeltaTime);
         ++frames;
     }

@@ -65,13 +65,13 @@ TEST_F(StandingsTest, RunawayLeadOfExactly75BringsTheLastRunnersBack) {
         runners::ComputerScript* last = ai.back();
         last->distanceTravelled = 10.0f;
         last->position = 16;
-        gm->firstPosition = 1000.0f;
-        gm->secondPosition = 1000.0f - lead;
-        gm->thirdPosition = 800.0f;
-        gm->fourthPosition = 700.0f;
+        gm->race.leaders.firstPosition = 1000.0f;
+        gm->race.leaders.secondPosition = 1000.0f - lead;
+        gm->race.leaders.thirdPosition = 800.0f;
+        gm->race.leaders.fourthPosition = 700.0f;
         gm->GetRunnerPositions();
         EXPECT_EQ(player->position, 1);
-        EXPECT_FLOAT_EQ(gm->firstPosition, 1000.0f);
+        EXPECT_FLOAT_EQ(gm->race.leaders.firstPosition, 1000.0f);
         if (lead >= 75.0f) {
             EXPECT_GE(last->distanceTravelled, 1000.0f - 40.0f);
             EXPECT_LE(last->distanceTravelled, 1000.0f - 15.0f);
@@ -87,10 +87,10 @@ TEST_F(StandingsTest, CatchUpInSecondPlaceUsesTheSecondSlot) {
     runners::ComputerScript* last = ai.back();
     last->distanceTravelled = 5.0f;
     last->position = 15;
-    gm->firstPosition = 1200.0f;
-    gm->secondPosition = 900.0f;
-    gm->thirdPosition = 800.0f;  // a lead of 100 over third place
-    gm->fourthPosition = 600.0f;
+    gm->race.leaders.firstPosition = 1200.0f;
+    gm->race.leaders.secondPosition = 900.0f;
+    gm->race.leaders.thirdPosition = 800.0f;  // a lead of 100 over third place
+    gm->race.leaders.fourthPosition = 600.0f;
     gm->GetRunnerPositions();
     EXPECT_EQ(player->position, 2);
     EXPECT_GE(last->distanceTravelled, 900.0f - 40.0f);
@@ -116,10 +116,10 @@ TEST_F(StandingsTest, PacingFollowsPlacesAndSparesSuperSpeed) {
 }
 
 TEST_F(StandingsTest, ProgressBarShowsThePlayerAndTheLeaders) {
-    gm->firstPosition = 0.0f;
-    gm->secondPosition = gm->totalDistance * 0.5f;
-    gm->thirdPosition = gm->totalDistance * 0.25f;
-    player->distanceTravelled = gm->totalDistance * 1.2f;  // past the finish
+    gm->race.leaders.firstPosition = 0.0f;
+    gm->race.leaders.secondPosition = gm->race.totalDistance * 0.5f;
+    gm->race.leaders.thirdPosition = gm->race.totalDistance * 0.25f;
+    player->distanceTravelled = gm->race.totalDistance * 1.2f;  // past the finish
     player->finishedRace = true;  // keeps the frame step from moving it
     StepFrames(1);
     EXPECT_FLOAT_EQ(gm->progressBarFill->fillAmount(), 1.0f);
@@ -141,7 +141,7 @@ TEST_F(StandingsTest, ThePlaceShownHoldsInTheAirAndChangesOnLanding) {
     Place(500.0f, {600.0f, 700.0f});
     gm->GetRunnerPositions();
     EXPECT_EQ(player->position, 3) << "the standings rule itself is kept";
-    EXPECT_EQ(gm->secondPosition, 600.0f);
+    EXPECT_EQ(gm->race.leaders.secondPosition, 600.0f);
     EXPECT_EQ(gm->playerPosition->text(), "1");
     player->inAir = false;
     gm->GetRunnerPositions();

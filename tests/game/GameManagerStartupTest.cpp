@@ -44,16 +44,16 @@ TEST_F(GameSceneFixture, FirstStartWithAnEmptyStore) {
     EXPECT_FALSE(saved.contains("RaceLevel"));
 
     ASSERT_TRUE(StepToMenu());
-    EXPECT_EQ(gm->trackLevel, 1);
-    EXPECT_EQ(gm->trackLevelActual, 1);
+    EXPECT_EQ(gm->race.trackLevel, 1);
+    EXPECT_EQ(gm->race.trackLevelActual, 1);
     EXPECT_EQ(gm->RaceLevel(), 1);
     EXPECT_EQ(gm->setFlag, 20);
     EXPECT_EQ(gm->totalPlays, 0);
     EXPECT_EQ(gm->PlayerName(), platform::Localization::Get("Player1"));
     EXPECT_EQ(gm->inputField->text(), gm->PlayerName());
     EXPECT_EQ(gm->GetPlayerScript()->myName->text, gm->PlayerName());
-    EXPECT_FALSE(gm->vibrateOff);
-    EXPECT_FALSE(gm->soundOff);
+    EXPECT_FALSE(gm->race.vibrateOff);
+    EXPECT_FALSE(gm->race.soundOff);
     EXPECT_TRUE(gm->vibrateOnButton->activeSelf());
     EXPECT_FALSE(gm->vibrateOffButton->activeSelf());
     EXPECT_TRUE(gm->soundOnButton->activeSelf());
@@ -66,7 +66,7 @@ TEST_F(GameSceneFixture, FirstStartWithAnEmptyStore) {
     EXPECT_TRUE(Logged("Race Level = 1"));
 
     // Start-up divides the track length by 10 for the road texture.
-    EXPECT_FLOAT_EQ(RoadTextureScaleY(*gm), gm->pathway->length() / 10.0f);
+    EXPECT_FLOAT_EQ(RoadTextureScaleY(*gm), gm->race.pathway->length() / 10.0f);
     EXPECT_EQ(gm->CurrentTrack()->trackID, 1);
 }
 
@@ -86,7 +86,7 @@ TEST_F(GameSceneFixture, RunnersTakeTheirStartPositions) {
         // AI runners stand at height 0 whatever the height of their spot.
         EXPECT_FLOAT_EQ(runner->transform().Position().y, 0.0f);
         EXPECT_GE(cs->startPosition, 1);
-        EXPECT_EQ(cs->pathway.get(), gm->pathway.get());
+        EXPECT_EQ(cs->pathway.get(), gm->race.pathway.get());
     }
     EXPECT_EQ(ai, static_cast<int>(track->startPositions.size()) - 1);
 }
@@ -131,12 +131,12 @@ TEST_F(GameSceneFixture, SavedProgressIsLoaded) {
     Build();
     ASSERT_TRUE(StepToMenu());
     EXPECT_EQ(gm->totalPlays, 4);
-    EXPECT_EQ(gm->trackLevel, 2);
+    EXPECT_EQ(gm->race.trackLevel, 2);
     EXPECT_EQ(gm->RaceLevel(), 3);
     EXPECT_EQ(gm->setFlag, 5);
     EXPECT_EQ(gm->PlayerName(), "Runa");
-    EXPECT_TRUE(gm->vibrateOff);
-    EXPECT_TRUE(gm->soundOff);
+    EXPECT_TRUE(gm->race.vibrateOff);
+    EXPECT_TRUE(gm->race.soundOff);
     EXPECT_FALSE(gm->vibrateOnButton->activeSelf());
     EXPECT_TRUE(gm->vibrateOffButton->activeSelf());
     EXPECT_FALSE(gm->soundOnButton->activeSelf());
@@ -144,8 +144,8 @@ TEST_F(GameSceneFixture, SavedProgressIsLoaded) {
     EXPECT_FLOAT_EQ(gm->progressBarTrackFill->fillAmount(), 0.54f);
     EXPECT_EQ(gm->currentTrackText->text(), "2");
     EXPECT_EQ(gm->nextTrackText->text(), "3");
-    EXPECT_EQ(gm->trackLevelActual, game::GameManager::TrackLevelActualFor(2, static_cast<int>(gm->Tracks.size())));
-    EXPECT_EQ(gm->CurrentTrack()->trackID, gm->trackLevelActual);
+    EXPECT_EQ(gm->race.trackLevelActual, game::GameManager::TrackLevelActualFor(2, static_cast<int>(gm->Tracks.size())));
+    EXPECT_EQ(gm->CurrentTrack()->trackID, gm->race.trackLevelActual);
 }
 
 TEST_F(GameSceneFixture, TrackLevelBeyondTheTemplatesWraps) {
@@ -153,8 +153,8 @@ TEST_F(GameSceneFixture, TrackLevelBeyondTheTemplatesWraps) {
     int templates = static_cast<int>(gm->Tracks.size());
     game.saveStore->SetInt("TrackLevel", templates * 2);  // an exact multiple uses the last template
     ASSERT_TRUE(StepToMenu());
-    EXPECT_EQ(gm->trackLevel, templates * 2);
-    EXPECT_EQ(gm->trackLevelActual, templates);
+    EXPECT_EQ(gm->race.trackLevel, templates * 2);
+    EXPECT_EQ(gm->race.trackLevelActual, templates);
     EXPECT_EQ(gm->CurrentTrack()->trackID, templates);
     EXPECT_TRUE(Logged("Track Level = " + std::to_string(templates * 2) + ", TrackLevelActual = " + std::to_string(templates)));
 }
@@ -167,7 +167,7 @@ TEST_F(GameSceneFixture, OverridesReplaceTheSavedLevelsWithoutSavingThem) {
     gm->overrideRace = true;
     gm->overrideRaceNumber = 2;
     ASSERT_TRUE(StepToMenu());
-    EXPECT_EQ(gm->trackLevel, 1);
+    EXPECT_EQ(gm->race.trackLevel, 1);
     EXPECT_EQ(gm->RaceLevel(), 2);
     EXPECT_EQ(game.saveStore->GetInt("TrackLevel", -1), 3);
     EXPECT_EQ(game.saveStore->GetInt("RaceLevel", -1), 4);
@@ -181,8 +181,8 @@ TEST_F(GameSceneFixture, BadSavedValuesFallBackToSafeOnes) {
     ASSERT_TRUE(StepToMenu());
     EXPECT_EQ(gm->setFlag, 20);
     EXPECT_EQ(gm->flagButton->GetComponent<platform::Image>()->sprite, platform::Resources::LoadSprites("Textures/flags")[20]);
-    EXPECT_EQ(gm->trackLevel, 1);
-    EXPECT_EQ(gm->trackLevelActual, 1);
+    EXPECT_EQ(gm->race.trackLevel, 1);
+    EXPECT_EQ(gm->race.trackLevelActual, 1);
     EXPECT_EQ(gm->PlayerName(), platform::Localization::Get("Player1"));
 }
 
@@ -209,17 +209,17 @@ TEST_F(GameSceneFixture, ResetReplacesTheTrackWhenTheLevelMovesOn) {
     ASSERT_GE(gm->Tracks.size(), 2u) << "needs two track templates";
     ASSERT_TRUE(StepToMenu());
     platform::Ref<platform::GameObject> before = gm->trackSpawn;
-    gm->trackLevel = 2;
-    gm->trackLevelActual = 2;
+    gm->race.trackLevel = 2;
+    gm->race.trackLevelActual = 2;
     gm->ResetLevel();
     ASSERT_TRUE(StepToMenu());
     EXPECT_FALSE(before);  // the old copy is gone
     ASSERT_NE(gm->CurrentTrack(), nullptr);
     EXPECT_EQ(gm->CurrentTrack()->trackID, 2);
     // After a track change the road texture repeats every 7 m instead of 10.
-    EXPECT_FLOAT_EQ(RoadTextureScaleY(*gm), gm->pathway->length() / 7.0f);
-    EXPECT_EQ(gm->GetPlayerScript()->pathway.get(), gm->pathway.get());
+    EXPECT_FLOAT_EQ(RoadTextureScaleY(*gm), gm->race.pathway->length() / 7.0f);
+    EXPECT_EQ(gm->GetPlayerScript()->pathway.get(), gm->race.pathway.get());
     for (platform::GameObject* runner : gm->AllRunners())
-        if (auto* cs = runner->GetComponent<runners::ComputerScript>()) { EXPECT_EQ(cs->pathway.get(), gm->pathway.get()); }
+        if (auto* cs = runner->GetComponent<runners::ComputerScript>()) { EXPECT_EQ(cs->pathway.get(), gm->race.pathway.get()); }
     EXPECT_EQ(scene->FindGameObjectsWithTag("Path").size(), 1u);
 }

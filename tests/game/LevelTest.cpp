@@ -88,7 +88,7 @@ TEST_F(LevelTest, SpawnRuleHoldsOverManySeeds) {
         for (size_t m = 0; m < layout.markers.size(); ++m) {
             EXPECT_FLOAT_EQ(layout.markers[m].distance, 100.0f * static_cast<float>(m + 1));
             EXPECT_EQ(layout.markers[m].label, std::to_string(100 * (m + 1)) + "m");
-            EXPECT_EQ(layout.markers[m].pointIndex, gm->pathway->GetPointIndexAtDistance(layout.markers[m].distance));
+            EXPECT_EQ(layout.markers[m].pointIndex, gm->race.pathway->GetPointIndexAtDistance(layout.markers[m].distance));
         }
     }
 }
@@ -97,7 +97,7 @@ TEST_F(LevelTest, ShortTrackGetsNoItemsAndNoMarkers) {
     Build();
     ASSERT_TRUE(StepToMenu());
     // The live track keeps its copy across a reset, so a short path on it stands for a short track.
-    gm->pathway->SetPath(platform::BezierPath::Smooth({{0, 0, 0}, {0, 0, 60}, {0, 0, 110}}, false,
+    gm->race.pathway->SetPath(platform::BezierPath::Smooth({{0, 0, 0}, {0, 0, 60}, {0, 0, 110}}, false,
                                                       platform::PathSpace::XZ),
                          1.0f);
     gm->ResetLevel();

@@ -35,7 +35,7 @@ TEST_F(GameSceneFixture, SwitchingSoundOffFadesTheMusicOut) {
     for (int i = 0; i < 30; ++i) frame();
     const size_t switchedAt = out.size() / 2;
     gm->SwitchSound();
-    ASSERT_TRUE(gm->soundOff);
+    ASSERT_TRUE(gm->race.soundOff);
     for (int i = 0; i < 6; ++i) frame();
     platform::Audio::SetBackend(nullptr);
 

@@ -25,7 +25,7 @@ TEST_F(GameSceneFixture, TheChosenCameraViewIsKeptAcrossRuns) {
     scene.reset();
     Build();
     ASSERT_TRUE(StepToMenu());
-    EXPECT_EQ(gm->cameraView, game::GameManager::camView::far);
+    EXPECT_EQ(gm->race.cameraView, game::GameManager::camView::far);
 }
 
 TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "game/GameManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "content/GameClips.h"
 #include "platform/core/Random.h"
@@ -24,6 +23,7 @@
 #include "track/RunnerLayers.h"
 #include "scene/CollisionLayers.h"
 #include "scene/PropTemplates.h"
+#include "track/SmallRace.h"
 #include "track/TrackPath.h"
 
 using namespace platform;
@@ -32,16 +32,14 @@ namespace {
 
 struct PropsFixture : ::testing::Test {
     Scene scene;
-    game::GameManager* gm = nullptr;
+    // The props read only the race's sound switch.
+    tracktest::SmallRace smallRace;
+    track::RaceState& race = smallRace.state;
     const content::GameClips& clips = content::GameClips::Shared();
-    scene::PropTemplates templates = scene::MakePropTemplates(clips);
+    scene::PropTemplates templates = scene::MakePropTemplates(clips, &race);
 
     void SetUp() override {
         Random::InitState(11);
-        // The props read only the sound switch of the controller; it never starts here.
-        GameObject* o = scene.CreateGameObject("GameManager");
-        gm = o->AddComponent<game::GameManager>();
-        gm->SetEnabled(false);
         scene::ConfigureCollisionLayers();
         if (auto* r = Audio::recorder()) r->Clear();
     }
@@ -89,7 +87,7 @@ TEST_F(PropsFixture, BounceRestsAtZeroAndPlaysOnlyWithSound) {
     Seconds(1.0f);
     EXPECT_NEAR(tramp->bounceCircle->transform().LocalPosition().y, 0.0f, 1e-5f);
 
-    gm->soundOff = true;
+    race.soundOff = true;
     tramp->Bounce();
     Seconds(1.6f);
     EXPECT_EQ(Played("bounceSmall"), 1u);
@@ -98,7 +96,7 @@ TEST_F(PropsFixture, BounceRestsAtZeroAndPlaysOnlyWithSound) {
 
 TEST_F(PropsFixture, BigTrampolinePlaysTheBigBounce) {
     GameObject* big = scene.CreateGameObject("BigTrampoline");
-    scene::AttachBigTrampoline(*big, clips);
+    scene::AttachBigTrampoline(*big, clips, &race);
     Seconds(0.05f);
     big->GetComponent<props::TrampolineScript>()->Bounce();
     EXPECT_EQ(Played("bounceBig"), 1u);

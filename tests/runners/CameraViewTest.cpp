@@ -41,7 +41,7 @@ TEST_F(CameraViewTest, LaunchesTweenToTheFlightViewAndBackToTheTrackView) {
     for (const LaunchView& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << (c.big ? " big" : " small"));
         player->Setup();
-        gm->cameraView = static_cast<game::GameManager::camView>(c.view);
+        race.cameraView = static_cast<track::RaceState::camView>(c.view);
         StartRace();
         Step(2);
         player->OnTriggerEnter(MakeTrigger(c.big ? track::LayerBigTrampoline : track::LayerSmallTrampoline));
@@ -60,7 +60,7 @@ TEST_F(CameraViewTest, LaunchesTweenToTheFlightViewAndBackToTheTrackView) {
 }
 
 TEST_F(CameraViewTest, AViewOutsideTheTableLeavesTheRigButStillWidensTheView) {
-    gm->cameraView = static_cast<game::GameManager::camView>(7);
+    race.cameraView = static_cast<track::RaceState::camView>(7);
     StartRace();
     Step(2);
     const Vector3 before = rig.theCamera->transform().LocalPosition();

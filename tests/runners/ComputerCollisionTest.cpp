@@ -164,7 +164,7 @@ TEST_F(CollisionFixture, TouchingTheRoadRightAfterALaunchIsNoLanding) {
     cpu->justLaunched = true;
     cpu->OnCollisionEnter(With(*road));
     EXPECT_TRUE(cpu->inAir);
-    gm->raceStarted = false;  // nor before the race
+    race.raceStarted = false;  // nor before the race
     cpu->justLaunched = false;
     cpu->OnCollisionEnter(With(*road));
     EXPECT_TRUE(cpu->inAir);

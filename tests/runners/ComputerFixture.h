@@ -1,5 +1,5 @@
 #pragma once
-// A small race scene for AI runner tests: a disabled GameManager holding the race state, a
+// A small race scene for AI runner tests: a small race of the test's own, a
 // hairpin test track (600 m straight north, a U-turn of radius 40 to the east, 300 m back
 // south, 80 m beside the first straight) with its road surface on layer 9 and a track marker every 100 m on layer 15, a main
 // camera, and the real AI runner template. Frames are exactly 1/60 s.
@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "game/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "content/GameClips.h"
 #include "platform/core/Mathf.h"
@@ -33,6 +32,8 @@
 #include "platform/visual/TrailRenderer.h"
 #include "runners/ComputerScript.h"
 #include "scene/RunnerTemplate.h"
+#include "track/Lane.h"
+#include "track/SmallRace.h"
 #include "track/TrackMarker.h"
 #include "track/TrackPath.h"
 
@@ -44,33 +45,31 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLeg = 600.0f;
 constexpr float kTurnRadius = 40.0f;
 constexpr float kBackLegEnd = 300.0f;  // the return straight ends level with z 300
-constexpr float kRoadHalfWidth = 4.5f;
+constexpr float kRoadHalfWidth = track::laneHalfWidth;
 
 class ComputerFixture : public ::testing::Test {
 protected:
     Scene scene;
-    game::GameManager* gm = nullptr;
+    tracktest::SmallRace smallRace;
+    track::RaceState& race = smallRace.state;
     track::TrackPath* path = nullptr;
     Template prefab;
 
     void SetUp() override {
         Random::InitState(20240601);
-        GameObject* gmObject = scene.CreateGameObject("GameManager");
-        gm = gmObject->AddComponent<game::GameManager>();
-        gm->SetEnabled(false);  // holds the race state only; its start-up is not under test
-        gm->trackLevel = 1;
-        gm->emojisEvil = Resources::LoadSprites("Textures/emojis/evil");
-        gm->emojisTease = Resources::LoadSprites("Textures/emojis/tease");
-        gm->emojisHappy = Resources::LoadSprites("Textures/emojis/happy");
-        gm->emojisHit = Resources::LoadSprites("Textures/emojis/hit");
-        gm->emojisLaugh = Resources::LoadSprites("Textures/emojis/laugh");
+        race.trackLevel = 1;
+        race.emojisEvil = Resources::LoadSprites("Textures/emojis/evil");
+        race.emojisTease = Resources::LoadSprites("Textures/emojis/tease");
+        race.emojisHappy = Resources::LoadSprites("Textures/emojis/happy");
+        race.emojisHit = Resources::LoadSprites("Textures/emojis/hit");
+        race.emojisLaugh = Resources::LoadSprites("Textures/emojis/laugh");
         GameObject* names = scene.CreateGameObject("NameGenerator");
         names->AddComponent<NameGenerator>();
-        gm->nameGenObject = names;
+        race.nameGenObject = names;
         GameObject* splash = scene.CreateGameObject("waterSplash");
         splash->SetActive(false);
-        gm->waterSplash = splash;
-        gm->waterRipplesPrefab = Template{"ripples", [](Scene& s) {
+        race.waterSplash = splash;
+        race.waterRipplesPrefab = Template{"ripples", [](Scene& s) {
                                               GameObject* o = s.CreateGameObject("ripples");
                                               o->tag = "Ripple";
                                               return o;
@@ -82,13 +81,9 @@ protected:
         cam->transform().SetPosition({0, 10, -30});
 
         BuildTrack();
-        gm->pathway = path;
-        gm->totalDistance = path->length();
-        prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared());
-    }
-
-    void TearDown() override {
-        if (game::GameManager::instance == gm) game::GameManager::instance = nullptr;
+        race.pathway = path;
+        race.totalDistance = path->length();
+        prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared(), race);
     }
 
     // The hairpin: straight north, a half circle to the east, straight back south.
@@ -166,7 +161,7 @@ protected:
     }
 
     void StartRace(std::initializer_list<runners::ComputerScript*> runners) {
-        gm->raceStarted = true;
+        race.raceStarted = true;
         for (runners::ComputerScript* r : runners) r->StartRace();
     }
     void Frames(int n) {

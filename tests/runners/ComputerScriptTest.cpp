@@ -88,7 +88,7 @@ TEST_F(ComputerFixture, SkillsAreDrawnFromTheTrackLevel) {
     };
     const Case cases[] = {{0, 0, 0, 0}, {1, 0.8f, 0.5f, 0}, {3, 0.8f, 0.5f, 0}, {4, 0.8f, 0.5f, 0.25f}, {9, 0.8f, 0.5f, 0.25f}};
     for (const Case& c : cases) {
-        gm->trackLevel = c.trackLevel;
+        race.trackLevel = c.trackLevel;
         runners::ComputerScript* cpu = Spawn({0, 0, 10});
         const int n = 600;
         int smart = 0, air = 0, superAir = 0;
@@ -125,7 +125,7 @@ TEST_F(ComputerFixture, ANewSetupDropsTheLastRaceBumpUnlock) {
     runners::ComputerScript* cpu = Spawn({1, 0, 20});
     StartRace({cpu});
     Seconds(4.0f);
-    gm->raceStarted = false;
+    race.raceStarted = false;
     cpu->Setup(0);
     Seconds(7.0f);  // past the old race's ten seconds
     EXPECT_TRUE(cpu->justBumped);

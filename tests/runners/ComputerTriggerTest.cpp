@@ -38,14 +38,14 @@ TEST_F(TriggerFixture, NothingActsBeforeTheRaceStarts) {
     EXPECT_FALSE(cpu->superSpeed);
     EXPECT_FALSE(cpu->finishedRace);
     EXPECT_EQ(cpu->currentSpeed, 0);
-    EXPECT_EQ(gm->finishedPosition, 0);
+    EXPECT_EQ(race.finishedPosition, 0);
 }
 
 TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
     Haptics::SetBackend(nullptr);
     Haptics::recorder()->Clear();  // only what this race does counts
-    gm->vibrateOff = false;
-    gm->waterPosDistance = 0.1f;
+    race.vibrateOff = false;
+    race.waterPosDistance = 0.1f;
     Volume(4, {30, -1.5f, 100}, {30, 3, 60});  // the sea beside the first straight
     auto dropInto = [&](Vector3 at) {
         runners::ComputerScript* cpu = Place(100);
@@ -64,13 +64,13 @@ TEST_F(TriggerFixture, FallingIntoWaterEndsTheRunnersRaceQuietly) {
     EXPECT_TRUE(cpu->anim->GetBool("IsSwimming"));
     EXPECT_FALSE(cpu->anim->GetBool("IsFalling"));
     EXPECT_FALSE(cpu->shadow->activeSelf());
-    EXPECT_TRUE(gm->waterSplash->activeSelf());
-    EXPECT_FLOAT_EQ(gm->waterSplash->transform().Position().y, -1.6f);
+    EXPECT_TRUE(race.waterSplash->activeSelf());
+    EXPECT_FLOAT_EQ(race.waterSplash->transform().Position().y, -1.6f);
     runners::ComputerScript* second = dropInto({35, 4, 110});
     Seconds(1.5f);
     EXPECT_TRUE(second->inWater);
     EXPECT_FLOAT_EQ(second->distanceTravelled, 0.2f);
-    EXPECT_NEAR(gm->waterPosDistance, 0.3f, 1e-6f);
+    EXPECT_NEAR(race.waterPosDistance, 0.3f, 1e-6f);
 
     // It sinks to -1.88 over 2 s and stays there.
     const Vector3 p = cpu->transform().Position();
@@ -201,7 +201,7 @@ TEST_F(TriggerFixture, BigTrampolineAimsAtTheFarthestMarkerAtAnyDistanceAndCheer
     EXPECT_EQ(cpu->trampolineSplash->transform().LocalScale(), (Vector3{6, 6, 6}));
     EXPECT_TRUE(cpu->emojiBubble->activeSelf());
     const SpritePtr shown = cpu->emojiIcon->sprite;
-    EXPECT_TRUE(shown == gm->emojisHappy[0] || shown == gm->emojisHappy[1]);
+    EXPECT_TRUE(shown == race.emojisHappy[0] || shown == race.emojisHappy[1]);
     EXPECT_FALSE(cpu->myName->enabled());
     // Launched 1.4 times as hard as by a small one.
     EXPECT_NEAR(cpu->rb->velocity().y, 1.4f * cpu->jumpForce, 0.01f);
@@ -226,7 +226,7 @@ TEST_F(TriggerFixture, ObstacleStumblesUnlessInSuperSpeed) {
 }
 
 TEST_F(TriggerFixture, PowerupGivesSuperSpeedUnlessJustTeleportedOrPushed) {
-    const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared());
+    const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared(), &race);
     struct Case {
         bool teleported, pushed;
         bool taken;
@@ -247,7 +247,7 @@ TEST_F(TriggerFixture, PowerupGivesSuperSpeedUnlessJustTeleportedOrPushed) {
         if (c.taken) {
             EXPECT_TRUE(cpu->electricParticles->activeSelf());
             EXPECT_TRUE(cpu->trailRend->emitting);
-            EXPECT_EQ(cpu->emojiIcon->sprite, gm->emojisHappy[2]);
+            EXPECT_EQ(cpu->emojiIcon->sprite, race.emojisHappy[2]);
         }
         scene.DestroyImmediate(pickup);
         scene.DestroyImmediate(cpu->gameObject());
@@ -264,7 +264,7 @@ TEST_F(TriggerFixture, FinishLineRecordsThePlaceAndWalksToTheStandingSpot) {
     }
     track->firstName = scene.CreateGameObject("firstName")->AddComponent<TextRenderer>();
     track->flag1 = scene.CreateGameObject("flag1")->AddComponent<SpriteRenderer>();
-    gm->trackSpawn = trackObject;
+    smallRace.liveTrack = trackObject->GetComponent<track::Track>();
 
     runners::ComputerScript* winner = Runner(20, 20);
     runners::ComputerScript* second = Runner(20, 20);
@@ -272,16 +272,16 @@ TEST_F(TriggerFixture, FinishLineRecordsThePlaceAndWalksToTheStandingSpot) {
     Touch(*winner, 14);
     Touch(*winner, 14);  // once only
     Touch(*second, 14);
-    EXPECT_EQ(gm->finishedPosition, 2);
+    EXPECT_EQ(race.finishedPosition, 2);
     EXPECT_EQ(winner->finishPosition, 1);
     EXPECT_EQ(second->finishPosition, 2);
     EXPECT_TRUE(winner->finishedRace);
-    EXPECT_FLOAT_EQ(winner->distanceTravelled, gm->totalDistance);
-    EXPECT_FLOAT_EQ(gm->firstPosition, gm->totalDistance);
+    EXPECT_FLOAT_EQ(winner->distanceTravelled, race.totalDistance);
+    EXPECT_FLOAT_EQ(race.leaders.firstPosition, race.totalDistance);
     EXPECT_EQ(track->firstName->text, winner->myName->text);
     EXPECT_EQ(track->flag1->sprite, winner->flag->sprite);
 
-    gm->finishedPosition = 3;
+    race.finishedPosition = 3;
     Touch(*fourth, 14);  // more finishers than spots: it stops where it is
     EXPECT_EQ(fourth->finishPosition, 4);
     const Vector3 fourthAt = fourth->transform().Position();
@@ -301,7 +301,7 @@ TEST_F(TriggerFixture, FinishLineRecordsThePlaceAndWalksToTheStandingSpot) {
 }
 
 TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
-    const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared());
+    const scene::PropTemplates props = scene::MakePropTemplates(content::GameClips::Shared(), &race);
     GameObject* wallRoot = scene.Instantiate(props.wall, {0, 0, 300}, Quaternion::identity());
     Frames(1);
     auto* wall = wallRoot->GetComponentInChildren<props::WallExploder>();
@@ -318,7 +318,7 @@ TEST_F(TriggerFixture, WallKnocksTheRunnerBackAndNearbyRunnersLaugh) {
     EXPECT_FALSE(wall->isStanding());
     EXPECT_EQ(crasher->currentSpeed, -6);
     EXPECT_TRUE(crasher->emojiBubble->activeSelf());
-    EXPECT_NE(std::find(gm->emojisHit.begin(), gm->emojisHit.end(), crasher->emojiIcon->sprite), gm->emojisHit.end());
+    EXPECT_NE(std::find(race.emojisHit.begin(), race.emojisHit.end(), crasher->emojiIcon->sprite), race.emojisHit.end());
     int laughing = 0;
     for (runners::ComputerScript* r : near) laughing += r->emojiBubble->activeSelf();
     EXPECT_GE(laughing, 2);   // each laughs on a draw of 0 to 4
@@ -351,7 +351,7 @@ TEST_F(TriggerFixture, ALongFrameThroughTheFinishLineStillFinishesOnce) {
     GameObject* trigger = Volume(14, {0, 3, 400}, {13, 10, 1});
     trigger->transform().SetParent(&line->transform(), true);
     track->finishLine = line;
-    gm->trackSpawn = trackObject;
+    smallRace.liveTrack = trackObject->GetComponent<track::Track>();
 
     struct Case {
         const char* what;
@@ -361,7 +361,7 @@ TEST_F(TriggerFixture, ALongFrameThroughTheFinishLineStillFinishesOnce) {
     // 45 m/s: 15 m in a third of a second, clean over the line; 0.75 m at 60 frames a second.
     const Case cases[] = {{"a frame of 1/3 s", 1.0f / 3.0f, true}, {"frames of 1/60 s", kFrame, true}};
     for (const Case& c : cases) {
-        gm->finishedPosition = 0;
+        race.finishedPosition = 0;
         runners::ComputerScript* cpu = Place(392);
         cpu->smartAI = true;  // keeps its line
         StartRace({cpu});
@@ -369,7 +369,7 @@ TEST_F(TriggerFixture, ALongFrameThroughTheFinishLineStillFinishesOnce) {
         for (float t = 0; t < 1.0f; t += c.frame) scene.Frame(c.frame);
         EXPECT_EQ(cpu->finishedRace, c.finishes) << c.what;
         EXPECT_EQ(cpu->finishPosition, 1) << c.what;
-        EXPECT_EQ(gm->finishedPosition, 1) << c.what << ": crossed once";
+        EXPECT_EQ(race.finishedPosition, 1) << c.what << ": crossed once";
         scene.DestroyImmediate(cpu->gameObject());
     }
 }

@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(EmojiTest, ANewerPopUpReplacesTheOldOneAndRestartsTheTwoSeconds) {
-    const SpritePtr first = gm->emojisHappy[0];
-    const SpritePtr second = gm->emojisHit[0];
+    const SpritePtr first = race.emojisHappy[0];
+    const SpritePtr second = race.emojisHit[0];
     player->ShowEmoji(first);
     EXPECT_TRUE(BubbleUp());
     EXPECT_EQ(player->emojiIcon->sprite, first);
@@ -50,7 +50,7 @@ TEST_F(EmojiTest, TheCrownComesBackOnlyForTheLeader) {
     for (const Case& c : cases) {
         player->position = c.position;
         player->crown->SetActive(true);
-        player->ShowEmoji(gm->emojisTease[0]);
+        player->ShowEmoji(race.emojisTease[0]);
         EXPECT_FALSE(player->crown->activeSelf());
         StepSeconds(2.05f);
         EXPECT_EQ(player->crown->activeSelf(), c.crown) << c.position;
@@ -58,11 +58,11 @@ TEST_F(EmojiTest, TheCrownComesBackOnlyForTheLeader) {
 }
 
 TEST_F(EmojiTest, PausedTimeHoldsTheBubble) {
-    player->ShowEmoji(gm->emojisHappy[2]);
-    gm->SwitchPauseState();
+    player->ShowEmoji(race.emojisHappy[2]);
+    smallRace.Pause(true);
     StepSeconds(5.0f);
     EXPECT_TRUE(BubbleUp());
-    gm->SwitchPauseState();
+    smallRace.Pause(false);
     StepSeconds(2.05f);
     EXPECT_FALSE(BubbleUp());
 }
@@ -79,7 +79,7 @@ TEST_F(EmojiTest, ThePlayerLaughsAtAboutHalfOfTheCrashesNearby) {
 }
 
 TEST_F(EmojiTest, SetupDropsTheBubbleWithoutBringingTheNameBack) {
-    player->ShowEmoji(gm->emojisEvil[0]);
+    player->ShowEmoji(race.emojisEvil[0]);
     player->Setup();
     EXPECT_FALSE(BubbleUp());
     StepSeconds(2.5f);  // the hide routine was stopped with the others

@@ -80,8 +80,8 @@ TEST_F(LandingTargetTest, WaterTurnsItRedAndTheRoadBackToTheThemesColour) {
     const Case cases[] = {{false, 1, green}, {true, 2, white}, {false, 2, green}, {true, 4, white}};
     for (const Case& c : cases) {
         live->theme.night = c.night;
-        gm->trackLevelActual = c.trackLevelActual;
-        gm->trackSpawn = trackObject;
+        race.trackLevelActual = c.trackLevelActual;
+        smallRace.liveTrack = trackObject->GetComponent<track::Track>();
         marker().ResetTarget(4.2f);
         place().SetPosition({40.0f, 3.0f, 200.0f});  // over the water
         Step(1);

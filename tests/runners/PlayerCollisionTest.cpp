@@ -149,10 +149,10 @@ TEST_F(PlayerCollisionTest, NoBumpFromTheAirNorOfARunnerInSuperSpeed) {
 TEST_F(PlayerCollisionTest, ARaceEndingSurfaceStopsTheRunnerAndLosesTheRace) {
     GameObject* out = scene.CreateGameObject("out");
     out->layer = track::LayerOut;
-    gm->raceStarted = false;
+    race.raceStarted = false;
     Touch(out);
     EXPECT_FALSE(player->inWater);  // nothing before the race
-    gm->raceStarted = true;
+    race.raceStarted = true;
 
     Touch(out);
     EXPECT_TRUE(player->inWater);
@@ -164,10 +164,9 @@ TEST_F(PlayerCollisionTest, ARaceEndingSurfaceStopsTheRunnerAndLosesTheRace) {
     EXPECT_EQ(Haptics::recorder()->events()[0].type, HapticType::HeavyImpact);
 
     StepSeconds(1.9f);
-    EXPECT_FALSE(restartButton->activeSelf());
+    EXPECT_TRUE(smallRace.endScreens.empty());
     StepSeconds(0.2f);
-    EXPECT_TRUE(restartButton->activeSelf());
-    EXPECT_FALSE(continueButton->activeSelf());
+    EXPECT_EQ(smallRace.endScreens, std::vector<bool>{false});  // a lost race
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "platform/anim/Animator.h"
 #include "content/GameClips.h"
-#include "platform/ui/Label.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "PlayerFixture.h"
@@ -37,10 +36,8 @@ protected:
             *flagSlots[i] = scene.CreateGameObject(names[i], trackObject)->AddComponent<SpriteRenderer>();
         }
         trackDesc->finishLineConfetti = scene.CreateGameObject("finishLineConfetti", trackObject);
-        gm->trackSpawn = trackObject;
+        smallRace.liveTrack = trackObject->GetComponent<track::Track>();
 
-        label = scene.CreateGameObject("playerPosition")->AddComponent<Label>();
-        gm->playerPosition = label;
         player->myName->text = "Ana";
         player->confetti = content::GameClips::Shared().Get("confetti");
         StartRace();
@@ -48,7 +45,8 @@ protected:
     }
 
     track::Track* trackDesc = nullptr;
-    Label* label = nullptr;
+    // The place the race display was last asked to show.
+    std::string Shown() const { return smallRace.placesShown.empty() ? "" : smallRace.placesShown.back(); }
 };
 
 TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
@@ -62,30 +60,29 @@ TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
         player->Setup();
         StartRace();
         Step(2);
-        continueButton->SetActive(false);
-        restartButton->SetActive(false);
-        gm->firstPosition = gm->secondPosition = gm->thirdPosition = 0.0f;
+        smallRace.endScreens.clear();
+        race.leaders.firstPosition = race.leaders.secondPosition = race.leaders.thirdPosition = 0.0f;
         for (auto* slot : {&trackDesc->firstName, &trackDesc->secondName, &trackDesc->thirdName}) (*slot)->text.clear();
-        gm->finishedPosition = c.place - 1;
+        race.finishedPosition = c.place - 1;
         Audio::recorder()->Clear();
 
         player->OnTriggerEnter(MakeTrigger(track::LayerFinishLine));
         EXPECT_TRUE(player->finishedRace);
         EXPECT_EQ(player->finishPosition, c.place);
-        EXPECT_EQ(gm->finishedPosition, c.place);
-        EXPECT_FLOAT_EQ(player->distanceTravelled, gm->totalDistance);
+        EXPECT_EQ(race.finishedPosition, c.place);
+        EXPECT_FLOAT_EQ(player->distanceTravelled, race.totalDistance);
         EXPECT_EQ(SoundCount(), c.podium ? 1u : 0u);
-        const float slots[] = {gm->firstPosition, gm->secondPosition, gm->thirdPosition};
+        const float slots[] = {race.leaders.firstPosition, race.leaders.secondPosition, race.leaders.thirdPosition};
         const std::string names[] = {trackDesc->firstName->text, trackDesc->secondName->text, trackDesc->thirdName->text};
         for (int i = 0; i < 3; ++i) {
             const bool mine = c.podium && i == c.place - 1;
-            EXPECT_EQ(slots[i], mine ? gm->totalDistance : 0.0f);
+            EXPECT_EQ(slots[i], mine ? race.totalDistance : 0.0f);
             EXPECT_EQ(names[i], mine ? "Ana" : "");
         }
 
         // A second crossing changes nothing.
         player->OnTriggerEnter(MakeTrigger(track::LayerFinishLine));
-        EXPECT_EQ(gm->finishedPosition, c.place);
+        EXPECT_EQ(race.finishedPosition, c.place);
 
         // Two seconds to the standing place, then the celebration or the sulk.
         StepSeconds(2.05f);
@@ -100,10 +97,9 @@ TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
 
         // The end screen four seconds after the line: continue for a medal, restart otherwise.
         StepSeconds(1.9f);
-        EXPECT_FALSE(continueButton->activeSelf() || restartButton->activeSelf());
+        EXPECT_TRUE(smallRace.endScreens.empty());
         StepSeconds(0.1f);
-        EXPECT_EQ(continueButton->activeSelf(), c.podium);
-        EXPECT_EQ(restartButton->activeSelf(), !c.podium);
+        EXPECT_EQ(smallRace.endScreens, std::vector<bool>{c.podium});
         // Then the camera orbits the runner.
         StepSeconds(0.1f);
         EXPECT_TRUE(rig.orbit->rotateCamera);
@@ -114,7 +110,7 @@ TEST_F(PlayerFinishTest, FinishingPlacesTheRunnerAndShowsTheEndScreen) {
 
 TEST_F(PlayerFinishTest, StandingsPassSetsThePlaceTheSlotAndTheCrown) {
     const float distances[] = {500.0f, 300.0f, 300.0f};
-    game::GameManager::RunnerList runners{rig.root};
+    std::vector<platform::GameObject*> runners{rig.root};
     for (int i = 0; i < 3; ++i) runners.push_back(MakeAiRunner({-3.0f + 3.0f * i, 0.0f, 100.0f}, distances[i])->gameObject());
 
     struct Case {
@@ -127,27 +123,27 @@ TEST_F(PlayerFinishTest, StandingsPassSetsThePlaceTheSlotAndTheCrown) {
         player->distanceTravelled = c.distance;
         player->GetRunnerPosition(runners);
         EXPECT_EQ(player->position, c.place) << c.distance;
-        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(Shown(), c.label);
         EXPECT_EQ(player->crown->activeSelf(), c.place == 1);
     }
-    EXPECT_FLOAT_EQ(gm->fourthPosition, 200.0f);
+    EXPECT_FLOAT_EQ(race.leaders.fourthPosition, 200.0f);
 
     // Out of the race: eliminated whatever the count; finished: the finishing place.
     player->inWater = true;
     player->GetRunnerPosition(runners);
-    EXPECT_NE(label->text(), "4");
-    EXPECT_FALSE(label->text().empty());
+    EXPECT_NE(Shown(), "4");
+    EXPECT_FALSE(Shown().empty());
     player->inWater = false;
     player->finishedRace = true;
     player->finishPosition = 3;
     player->distanceTravelled = 600.0f;
     player->GetRunnerPosition(runners);
-    EXPECT_EQ(label->text(), "3");
+    EXPECT_EQ(Shown(), "3");
     EXPECT_FALSE(player->crown->activeSelf());
 }
 
 TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) {
-    game::GameManager::RunnerList runners{rig.root, MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f)->gameObject()};
+    std::vector<platform::GameObject*> runners{rig.root, MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f)->gameObject()};
     player->distanceTravelled = 400.0f;
     player->GetRunnerPosition(runners);
     ASSERT_EQ(player->position, 2);
@@ -159,7 +155,7 @@ TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) 
     EXPECT_FALSE(player->emojiBubble->activeSelf());
     EXPECT_TRUE(player->crown->activeSelf());  // back for the leader
 
-    gm->cameraView = game::GameManager::camView::fps;
+    race.cameraView = track::RaceState::camView::fps;
     player->crown->SetActive(false);
     player->GetRunnerPosition(runners);
     EXPECT_FALSE(player->crown->activeSelf());
@@ -172,7 +168,7 @@ TEST_F(PlayerFinishTest, TakingTheLeadFromSecondTeasesButNotInFirstPersonCrown) 
 TEST_F(PlayerFinishTest, OneCrownWhateverTheTiesAndEliminations) {
     runners::ComputerScript* a = MakeAiRunner({-3.0f, 0.0f, 100.0f}, 500.0f);
     runners::ComputerScript* b = MakeAiRunner({3.0f, 0.0f, 100.0f}, 500.0f);
-    game::GameManager::RunnerList runners{rig.root, a->gameObject(), b->gameObject()};
+    std::vector<platform::GameObject*> runners{rig.root, a->gameObject(), b->gameObject()};
     auto crowns = [&] {
         return int(player->crown->activeSelf()) + int(a->crown->activeSelf()) + int(b->crown->activeSelf());
     };

@@ -1,17 +1,15 @@
 #pragma once
-// A small scene for the player's runner: a dormant GameManager holding the shared race state
-// (its start-up never runs), a straight 2 km track path along +Z, a road box on layer 9 whose
+// A small scene for the player's runner: a small race of the test's own (the race data and a
+// record of the calls the runner makes into the game), a straight 2 km track path along +Z, a road box on layer 9 whose
 // top is y = 0, and the real player rig. Frames are exactly 1/60 s.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/GameManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "content/GameClips.h"
 #include "platform/anim/Animator.h"
@@ -28,7 +26,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Resources.h"
-#include "platform/services/SaveStore.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/ModelRenderer.h"
 #include "platform/visual/SpriteRenderer.h"
@@ -39,6 +36,7 @@
 #include "runners/PlayerScript.h"
 #include "scene/PlayerRig.h"
 #include "scene/RunnerTemplate.h"
+#include "track/SmallRace.h"
 #include "track/TrackPath.h"
 
 namespace playertest {
@@ -73,7 +71,6 @@ constexpr float frameLengths[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f, 1.0f
 class PlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::GameManager::instance = nullptr;
         platform::Random::InitState(7);
         platform::Input::SetSource(nullptr);
         platform::Input::Reset();
@@ -82,24 +79,11 @@ protected:
         platform::Audio::SetBackend(nullptr);
         platform::Audio::recorder()->Clear();
 
-        platform::GameObject* gmObject = scene.CreateGameObject("GameManager");
-        gm = gmObject->AddComponent<game::GameManager>();
-        gm->SetEnabled(false);  // the shared state only: no start-up, no menu
-        saveDir = std::filesystem::path(::testing::TempDir()) /
-                  ("player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(saveDir);
-        gm->saveStore = std::make_shared<platform::SaveStore>(saveDir);
-        continueButton = scene.CreateGameObject("continueButton");
-        continueButton->SetActive(false);
-        restartButton = scene.CreateGameObject("restartButton");
-        restartButton->SetActive(false);
-        gm->continueButton = continueButton;
-        gm->restartButton = restartButton;
-        gm->emojisEvil = platform::Resources::LoadSprites("Textures/emojis/evil");
-        gm->emojisTease = platform::Resources::LoadSprites("Textures/emojis/tease");
-        gm->emojisHappy = platform::Resources::LoadSprites("Textures/emojis/happy");
-        gm->emojisHit = platform::Resources::LoadSprites("Textures/emojis/hit");
-        gm->emojisLaugh = platform::Resources::LoadSprites("Textures/emojis/laugh");
+        race.emojisEvil = platform::Resources::LoadSprites("Textures/emojis/evil");
+        race.emojisTease = platform::Resources::LoadSprites("Textures/emojis/tease");
+        race.emojisHappy = platform::Resources::LoadSprites("Textures/emojis/happy");
+        race.emojisHit = platform::Resources::LoadSprites("Textures/emojis/hit");
+        race.emojisLaugh = platform::Resources::LoadSprites("Textures/emojis/laugh");
 
         platform::GameObject* pathObject = scene.CreateGameObject("Path");
         pathObject->tag = "Path";
@@ -107,18 +91,17 @@ protected:
         std::vector<platform::Vector3> points;
         for (int i = 0; i <= 1000; ++i) points.push_back({0.0f, 0.0f, 2.0f * static_cast<float>(i)});
         path->SetVertexPath(platform::VertexPath::FromPoints(points, false, platform::PathSpace::XZ));
-        gm->pathway = path;
-        gm->totalDistance = path->length();
+        race.pathway = path;
+        race.totalDistance = path->length();
 
         road = scene.CreateGameObject("road");
         road->layer = 9;
         road->transform().SetPosition({0.0f, -0.5f, 1000.0f});
         road->AddComponent<platform::BoxCollider>(platform::Vector3{40.0f, 1.0f, 2200.0f});
 
-        rig = scene::BuildPlayerRig(scene, settings, content::GameClips::Shared());
+        rig = scene::BuildPlayerRig(scene, settings, content::GameClips::Shared(), race);
         player = rig.player;
         player->pathway = path;
-        gm->Player = rig.root;
         rig.root->transform().SetPosition({0.0f, 0.0f, 20.0f});
         player->Setup();
         Step(1);  // start hooks
@@ -130,7 +113,7 @@ protected:
         platform::Input::Reset();
         if (auto* haptics = platform::Haptics::recorder()) haptics->Clear();
         if (auto* audio = platform::Audio::recorder()) audio->Clear();
-        game::GameManager::instance = nullptr;
+        platform::Time::SetTimeScale(1.0f);
     }
 
     void Step(int frames) {
@@ -149,7 +132,7 @@ protected:
 
     // The countdown's end as GameManager runs it for the player.
     void StartRace() {
-        gm->raceStarted = true;
+        race.raceStarted = true;
         rig.orbit->rotateCamera = false;
         player->StartRace();
     }
@@ -167,7 +150,7 @@ protected:
     // A real AI runner from the runner template at a place on the road; dormant (no frame
     // step) unless asked, so it stays where it is put.
     runners::ComputerScript* MakeAiRunner(platform::Vector3 at, float distance, bool live = false) {
-        platform::Template prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared());
+        platform::Template prefab = scene::MakeRunnerPrefab(scene::RunnerPrefabSettings{}, content::GameClips::Shared(), race);
         platform::GameObject* o = scene.Instantiate(prefab, at, platform::Quaternion::Euler(0.0f, 0.0f, -90.0f));
         auto* ai = o->GetComponent<runners::ComputerScript>();
         ai->pathway = path;
@@ -182,14 +165,12 @@ protected:
 
     platform::Scene scene;
     scene::PlayerRigSettings settings;
-    game::GameManager* gm = nullptr;
+    tracktest::SmallRace smallRace;
+    track::RaceState& race = smallRace.state;
     track::TrackPath* path = nullptr;
     platform::GameObject* road = nullptr;
-    platform::GameObject* continueButton = nullptr;
-    platform::GameObject* restartButton = nullptr;
     scene::PlayerRig rig;
     runners::PlayerScript* player = nullptr;
-    std::filesystem::path saveDir;
 };
 
 }  // namespace playertest

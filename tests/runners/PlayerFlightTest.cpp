@@ -115,10 +115,10 @@ TEST_F(PlayerFlightTest, TheSameDragFliesTheSameAtAnyFrameLength) {
 TEST_F(PlayerFlightTest, LaunchGuardsRefuseSecondJumpsAndWater) {
     Collider& pad = MakeTrigger(track::LayerSmallTrampoline);
     // Before the race nothing happens.
-    gm->raceStarted = false;
+    race.raceStarted = false;
     player->OnTriggerEnter(pad);
     EXPECT_FALSE(player->inAir);
-    gm->raceStarted = true;
+    race.raceStarted = true;
 
     player->OnTriggerEnter(pad);
     ASSERT_TRUE(player->inAir);

@@ -55,8 +55,8 @@ TEST_F(PlayerScriptTest, PausedRunnerDoesNothingAndResumesWhereItWas) {
     StartRace();
     Step(10);  // still ramping up
     player->inAir = true;  // so the shadow step would move the shadow if it ran
-    gm->SwitchPauseState();  // time scale 0 and the pause flag
-    ASSERT_TRUE(gm->isPaused);
+    smallRace.Pause(true);  // time scale 0 and the pause flag
+    ASSERT_TRUE(race.isPaused);
     const int speed = player->currentSpeed;
     const int ticks = player->speedTickCount;
     const int clicks = player->rotationClick;
@@ -69,7 +69,7 @@ TEST_F(PlayerScriptTest, PausedRunnerDoesNothingAndResumesWhereItWas) {
     EXPECT_EQ(player->distanceTravelled, distance);
     EXPECT_EQ(player->shadow->transform().LocalScale(), shadowScale);
 
-    gm->SwitchPauseState();
+    smallRace.Pause(false);
     player->inAir = false;
     Step(10);
     EXPECT_GT(player->distanceTravelled, distance);
@@ -198,16 +198,16 @@ TEST_F(PlayerScriptTest, LeanSamplesTheOffsetEveryFifthFrame) {
 
 TEST_F(PlayerScriptTest, StartRaceSetsTheFirstSpeedAndTheCameraFollowByView) {
     struct Case {
-        game::GameManager::camView view;
+        track::RaceState::camView view;
         float camMoveFactor;
         bool nameShown;
     };
-    const Case cases[] = {{game::GameManager::camView::normal, 1.0f, true},
-                          {game::GameManager::camView::far, 1.0f, true},
-                          {game::GameManager::camView::fps, 1.1f, false}};
+    const Case cases[] = {{track::RaceState::camView::normal, 1.0f, true},
+                          {track::RaceState::camView::far, 1.0f, true},
+                          {track::RaceState::camView::fps, 1.1f, false}};
     for (const Case& c : cases) {
         player->Setup();
-        gm->cameraView = c.view;
+        race.cameraView = c.view;
         player->StartRace();
         EXPECT_EQ(player->currentSpeed, 3);
         EXPECT_EQ(player->topSpeed, 15);

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(PlayerTriggerTest, NothingReactsBeforeTheRaceStarts) {
-    gm->raceStarted = false;
+    race.raceStarted = false;
     const int layers[] = {track::LayerWater, track::LayerSmallTrampoline, track::LayerBigTrampoline,
                           track::LayerObstacle, track::LayerPowerup, track::LayerFinishLine,
                           track::LayerWall, track::LayerFinishSensor};
@@ -36,14 +36,14 @@ TEST_F(PlayerTriggerTest, NothingReactsBeforeTheRaceStarts) {
 
 TEST_F(PlayerTriggerTest, WaterEndsThePlayersRaceTwoSecondsLater) {
     road->SetActive(false);  // the runner sinks where the road would be
-    gm->waterPosDistance = 0.3f;  // two runners are in the water already
+    race.waterPosDistance = 0.3f;  // two runners are in the water already
     player->inAir = true;
     player->countTime = true;
     rig.landingTarget->SetActive(true);
     player->OnTriggerEnter(MakeTrigger(track::LayerWater));
     EXPECT_TRUE(player->inWater);
     EXPECT_FLOAT_EQ(player->distanceTravelled, 0.3f);
-    EXPECT_FLOAT_EQ(gm->waterPosDistance, 0.4f);
+    EXPECT_FLOAT_EQ(race.waterPosDistance, 0.4f);
     EXPECT_TRUE(player->inAir);  // the water leaves the air state alone
     EXPECT_FALSE(player->countTime);
     EXPECT_FALSE(rig.landingTarget->activeSelf());
@@ -53,10 +53,9 @@ TEST_F(PlayerTriggerTest, WaterEndsThePlayersRaceTwoSecondsLater) {
     EXPECT_EQ(Haptics::recorder()->events()[0].type, HapticType::HeavyImpact);
 
     StepSeconds(1.9f);
-    EXPECT_FALSE(restartButton->activeSelf());
+    EXPECT_TRUE(smallRace.endScreens.empty());
     StepSeconds(0.2f);
-    EXPECT_TRUE(restartButton->activeSelf());  // a lost race
-    EXPECT_FALSE(continueButton->activeSelf());
+    EXPECT_EQ(smallRace.endScreens, std::vector<bool>{false});  // a lost race
     EXPECT_NEAR(rig.root->transform().Position().y, -1.88f, 1e-3f);
     EXPECT_FALSE(player->shadow->activeSelf());
 
@@ -119,8 +118,8 @@ TEST_F(PlayerTriggerTest, SoundAndVibrationSwitchesSilenceTheRunner) {
     for (const Case& c : cases) {
         Audio::recorder()->Clear();
         Haptics::recorder()->Clear();
-        gm->soundOff = c.soundOff;
-        gm->vibrateOff = c.vibrateOff;
+        race.soundOff = c.soundOff;
+        race.vibrateOff = c.vibrateOff;
         player->superSpeed = false;
         player->OnTriggerEnter(MakeTrigger(track::LayerObstacle));
         player->OnTriggerEnter(MakeTrigger(track::LayerPowerup));

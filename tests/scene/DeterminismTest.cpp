@@ -79,8 +79,8 @@ protected:
                 if (computer) AddRunner(hash, *object, *computer);
             }
         }
-        hash.Add(gm->finishedPosition);
-        hash.Add(gm->raceStarted);
+        hash.Add(gm->race.finishedPosition);
+        hash.Add(gm->race.raceStarted);
         return hash.value();
     }
 };
@@ -109,7 +109,7 @@ TEST_P(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
     if (*pin.save) WriteSave(pin.save);
     platform::Random::InitState(pin.seed);
     Build();
-    gm->Player->AddComponent<game::AutoPilot>();
+    gm->Player->AddComponent<game::AutoPilot>()->manager = gm;
 
     // The menu, the bot's tap two seconds later, the countdown, the race to its end screen, and
     // for more races the bot's tap on continue or restart; a hash every 10 s of play.

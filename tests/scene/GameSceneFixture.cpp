@@ -83,7 +83,7 @@ bool GameSceneFixture::StepToMenu(float maxSeconds) {
 
 bool GameSceneFixture::StartRaceToGo() {
     gm->StartRace();
-    return StepUntil([this] { return gm->raceStarted; }, 5.0f);
+    return StepUntil([this] { return gm->race.raceStarted; }, 5.0f);
 }
 
 bool GameSceneFixture::Logged(const std::string& text) const {

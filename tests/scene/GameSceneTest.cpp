@@ -26,7 +26,7 @@ TEST_F(GameSceneFixture, BuildsAndOpensTheMenu) {
     // Every runner is fully wired: the runners trust their parts.
     for (platform::GameObject* runner : gm->AllRunners())
         EXPECT_EQ(runner->GetComponent<runners::Runner>()->MissingPart(), "") << runner->name;
-    EXPECT_GT(gm->totalDistance, 0.0f);
+    EXPECT_GT(gm->race.totalDistance, 0.0f);
 }
 
 TEST_F(GameSceneFixture, NoSaveFolderIsAnError) {

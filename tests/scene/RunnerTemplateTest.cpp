@@ -22,6 +22,7 @@
 #include "scene/PlayerRig.h"
 #include "scene/RunnerTemplate.h"
 #include "scene/Tuning.h"
+#include "track/RaceState.h"
 
 using namespace platform;
 
@@ -29,12 +30,14 @@ namespace {
 
 TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
     Scene scene;
+    track::RaceState race;
     const content::GameClips& clips = content::GameClips::Shared();
-    const Template prefab = scene::MakeRunnerPrefab({}, clips);
+    const Template prefab = scene::MakeRunnerPrefab({}, clips, race);
     EXPECT_EQ(prefab.name, "RunnerPrefab");
     GameObject* copy = scene.Instantiate(prefab, {3, 0, 7}, Quaternion::identity());
     auto* cpu = copy->GetComponent<runners::ComputerScript>();
     ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(cpu->race, &race);
     EXPECT_EQ(copy->tag, "Runner");
     // Every editor reference is set (what the scene editor guarantees).
     EXPECT_TRUE(cpu->character && cpu->rb && cpu->shadow && cpu->magicPoof && cpu->electricParticles &&
@@ -81,7 +84,8 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
 
     // The copy carries the values.
     Scene scene;
-    GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, content::GameClips::Shared()), {}, Quaternion::identity());
+    track::RaceState race;
+    GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, content::GameClips::Shared(), race), {}, Quaternion::identity());
     auto* cpu = copy->GetComponent<runners::ComputerScript>();
     EXPECT_EQ(cpu->end, EndOfPathMode::Loop);
     EXPECT_EQ(cpu->speedFactor, 13);
@@ -91,8 +95,9 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
 TEST(RunnerTemplate, AMissingPartStopsTheSceneNamingRunnerAndPart) {
     Scene scene;
     const content::GameClips& clips = content::GameClips::Shared();
-    scene::PlayerRig rig = scene::BuildPlayerRig(scene, {}, clips);
-    const Template computer = scene::MakeRunnerPrefab({}, clips);
+    track::RaceState race;
+    scene::PlayerRig rig = scene::BuildPlayerRig(scene, {}, clips, race);
+    const Template computer = scene::MakeRunnerPrefab({}, clips, race);
     EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "");
     EXPECT_TRUE(scene.FindObjectsOfType<runners::ComputerScript>().empty()) << "the checked copy is gone again";
 

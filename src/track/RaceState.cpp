@@ -1,7 +1,0 @@
-#include "track/RaceState.h"
-
-namespace track {
-
-RaceState* RaceState::current = nullptr;
-
-}  // namespace track
