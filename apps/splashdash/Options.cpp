@@ -59,7 +59,7 @@ const char* UsageText() {
     return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--data-dir DIR] [--autoplay] [--races N]\n"
            "                  [--report] [--dump-level] [--frames N] [--frame-dt S,S,...] [--window WxH]\n"
            "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n"
-           "                  [--take-over]\n";
+           "                  [--take-over] [--render-scale F] [--scene-samples N]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -145,6 +145,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.renderScale = f;
+        } else if (a == "--scene-samples") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, 1, 16, n)) {
+                error = "--scene-samples takes a number of samples per pixel from 1 (no anti-aliasing) to 16, not \"" +
+                        std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.sceneSamples = static_cast<int>(n);
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');

@@ -23,6 +23,7 @@ struct Options {
     int windowHeight = 960;
     int benchRenderFrames = 0;
     float renderScale = 0.0f;  // 0: the saved scale, or chosen from the first frames
+    int sceneSamples = 0;      // the 3D scene's samples per pixel; 0: the renderer's own choice
     std::vector<std::pair<float, std::string>> screenshots;
     std::string audioCapture;  // headless: the mixed sound, written to this WAV file
     // Another copy that holds the save folder is asked to hand it over (else this copy, when

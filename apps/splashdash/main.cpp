@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
     app.height = options.windowHeight;
     app.screenshots = options.screenshots;
     app.benchRenderFrames = options.benchRenderFrames;
+    app.sceneSamples = options.sceneSamples;
     // Measure race frames: with the bot the race is under way by then.
     app.benchSkipSeconds = kBenchSkipSeconds;
     app.maxFrames = options.frames > 0 ? options.frames : 0;

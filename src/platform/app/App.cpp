@@ -380,6 +380,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             return 1;
         }
         renderer.renderScale = options.renderScale;
+        if (options.sceneSamples > 0) renderer.sceneSamples = options.sceneSamples;
 #ifdef __EMSCRIPTEN__
         Haptics::SetBackend(std::make_unique<BrowserHaptics>());
 #else

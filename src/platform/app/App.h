@@ -29,6 +29,7 @@ struct AppOptions {
     bool hiddenWindow = false;
     bool audio = true;  // false: the silent backend stays in place
     float renderScale = 1.0f;  // the 3D scene's resolution as a fraction of the window's
+    int sceneSamples = 0;      // the 3D scene's samples per pixel (0: the renderer's default)
     // Start from renderScale, measure the first seconds of frames and lower it if they run over
     // the budget (the bench does this at each of its sizes), then keep following the frames:
     // lower when they run long, higher when they have room.

@@ -56,6 +56,7 @@ bool RenderBench::Record(double frameMs, double sceneMs, const render::RenderSta
         s.sceneMs.push_back(sceneMs);
         s.renderCpuMs.push_back(stats.cpuMs);
         s.drawCalls += stats.drawCalls;
+        s.samples = stats.samples;
         s.triangles += static_cast<long long>(stats.triangles);
     }
     if (blockFrame_ < kBlockFrames + (switched_ ? kSettleFrames : 0) && Wanted(s)) return true;
@@ -80,10 +81,10 @@ bool RenderBench::Print() const {
         // are the medians of the game step and of building the frame's draws.
         std::printf("{\"event\":\"render_bench\",\"frames\":%zu,\"medianMs\":%.3f,\"p95Ms\":%.3f,\"sceneMs\":%.3f,"
                     "\"renderCpuMs\":%.3f,\"drawCalls\":%lld,\"triangles\":%lld,\"width\":%d,\"height\":%d,"
-                    "\"renderScale\":%.2f}\n",
+                    "\"renderScale\":%.2f,\"samples\":%d}\n",
                     s.frameMs.size(), Percentile(s.frameMs, 0.5), Percentile(s.frameMs, 0.95), Percentile(s.sceneMs, 0.5),
                     Percentile(s.renderCpuMs, 0.5), static_cast<long long>(static_cast<double>(s.drawCalls) / n),
-                    static_cast<long long>(static_cast<double>(s.triangles) / n), s.width, s.height, s.scale);
+                    static_cast<long long>(static_cast<double>(s.triangles) / n), s.width, s.height, s.scale, s.samples);
         printed = true;
     }
     std::fflush(stdout);

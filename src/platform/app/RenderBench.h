@@ -30,6 +30,7 @@ public:
         RenderScaleChooser chooser;
         std::vector<double> frameMs, sceneMs, renderCpuMs;
         long long drawCalls = 0, triangles = 0;
+        int samples = 0;  // the scene's samples per pixel
     };
 
     // `frames` measured frames per size, from `scale` or (with `chooseScale`) from the scale

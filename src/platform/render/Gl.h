@@ -75,6 +75,7 @@
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                  \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                  \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
     X(PFNGLSCISSORPROC, glScissor)                                        \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                              \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                  \
@@ -108,5 +109,11 @@ bool LoadGl(void* (*getProcAddress)(const char*));
 // True when the context is desktop GL (core profile), where ES shaders need their version
 // line rewritten.
 bool GlIsDesktop();
+// True when the frames are drawn by a software rasterizer (Mesa's llvmpipe or softpipe,
+// SwiftShader) rather than a GPU.
+bool GlIsSoftware();
+// Tells the GPU the framebuffer's attachments need not be kept (a tiling GPU then never writes
+// them out to memory). Core in ES 3 and WebGL 2; a desktop 3.3 context may lack it: a no-op there.
+void GlInvalidate(GLenum target, GLsizei count, const GLenum* attachments);
 
 }  // namespace platform::render

@@ -12,6 +12,7 @@ struct RenderStats {
     int uploads = 0;     // textures, scene meshes and static batches sent to the GPU
     float cpuMs = 0.0f;  // time spent building and submitting the frame
     bool sceneDrawn = false;  // the 3D scene, not only the UI over a covered screen
+    int samples = 0;          // the scene's samples per pixel (0: no scene drawn)
 
     void Reset() { *this = RenderStats{}; }
 };

@@ -85,6 +85,9 @@ bool Renderer::Init(int width, int height) {
               overlayShader_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment) &&
               streakShader_.Build("streaks", shaders::kOverlayVertex, shaders::kStreakFragment);
     if (!ok) return false;
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    maxSamples_ = std::max(1, static_cast<int>(maxSamples));
     if (!font_.Load()) Log::Error("text will not be drawn: no font");
 
     // A triangle covering the screen, for the sky and full-screen passes.
@@ -117,7 +120,14 @@ void Renderer::Resize(int width, int height) {
 
 void Renderer::EnsureTargets() {
     float scale = std::clamp(renderScale, 0.25f, 1.0f);
-    sceneTarget_.Ensure(static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)));
+    sceneTarget_.Ensure(static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)),
+                        SamplesDrawn());
+}
+
+int Renderer::SamplesDrawn() const {
+    constexpr int kGpuSamples = 4;
+    const int wanted = sceneSamples > 0 ? sceneSamples : GlIsSoftware() ? 1 : kGpuSamples;
+    return std::clamp(wanted, 1, maxSamples_);
 }
 
 void Renderer::BindSceneTarget(const SceneTarget& target) {
@@ -168,7 +178,7 @@ void Renderer::DrawScenePass(Scene& scene, ScenePass pass) {
 }
 
 void Renderer::Upscale(const SceneTarget& from, int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.colorFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       from.width() == width ? GL_NEAREST : GL_LINEAR);
@@ -300,6 +310,8 @@ void Renderer::Render(Scene& scene) {
         billboards_->Begin(frame_);
         for (int pass = 0; pass < static_cast<int>(ScenePass::Count); ++pass) DrawScenePass(scene, static_cast<ScenePass>(pass));
         stats_.particles = particles_->liveCount();
+        stats_.samples = sceneTarget_.samples();
+        sceneTarget_.Resolve();
         Upscale(sceneTarget_, width_, height_);
         glViewport(0, 0, width_, height_);
         DrawScreenEffects(scene);

@@ -96,6 +96,10 @@ public:
     // The 3D scene is drawn at this fraction of the screen's resolution and scaled up (the UI
     // stays sharp): a lever for slow GPUs and software GL.
     float renderScale = 1.0f;
+    // Samples per pixel of the 3D scene, for its edges (runners, gates, crates); fewer where the
+    // GPU offers fewer, 1 draws without anti-aliasing. 0 chooses: 4 on a GPU, which resolves them
+    // on chip for little, 1 on a software GL, where they cost about four times the scene's fill.
+    int sceneSamples = 0;
     Font& font() { return font_; }
     ModelLibrary& models() { return models_; }
 
@@ -108,9 +112,11 @@ private:
 
     void SetupView(Scene& scene, Camera* camera);
     void EnsureTargets();
+    int SamplesDrawn() const;
     void BindSceneTarget(const SceneTarget& target);
     void DrawScenePass(Scene& scene, ScenePass pass);
-    // The scene target onto the screen (its back buffer) at width x height from the bottom left.
+    // The scene target's resolved colour onto the screen (its back buffer) at width x height from
+    // the bottom left.
     void Upscale(const SceneTarget& from, int width, int height);
     void DrawSky();
     void DrawMeshes(Scene& scene, bool water);
@@ -131,6 +137,7 @@ private:
     MeshEntry& UploadMesh(const std::shared_ptr<Mesh>& mesh, bool water);
 
     int width_ = 0, height_ = 0;
+    int maxSamples_ = 1;  // the GPU's most samples per pixel for a framebuffer
     Shader sceneShader_, skinnedShader_, waterShader_, skyShader_, billboardShader_, overlayShader_, streakShader_;
     GpuMesh fullscreen_;
     GLuint instanceBuffer_ = 0;

@@ -21,7 +21,8 @@ constexpr double kLongStepMs = 30.0;
 
 using ScenePass = Renderer::ScenePass;
 constexpr int kScenePasses = static_cast<int>(ScenePass::Count);
-// After the scene passes: the upscale at the same size, the upscale scaled, the speed streaks.
+// After the scene passes: the resolve and the upscale at the same size, the upscale scaled, the
+// speed streaks.
 constexpr int kSteps = kScenePasses + 3;
 
 }  // namespace
@@ -36,7 +37,8 @@ void RendererWarmup::Step(Renderer& renderer, Scene& scene, Camera& camera) {
     renderer.SetupView(scene, &camera);
     renderer.frame_.SeeEverything();
     renderer.EnsureTargets();
-    target_.Ensure(SideLike(renderer.sceneTarget_.width()), SideLike(renderer.sceneTarget_.height()));
+    target_.Ensure(SideLike(renderer.sceneTarget_.width()), SideLike(renderer.sceneTarget_.height()),
+                   renderer.sceneTarget_.samples());
     if (next_ == 0) renderer.billboards_->Begin(renderer.frame_);
     renderer.BindSceneTarget(target_);
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -72,6 +74,7 @@ void RendererWarmup::RunStep(Renderer& renderer, Scene& scene, int step) {
     }
     switch (step - kScenePasses) {
         case 0:
+            target_.Resolve();
             renderer.Upscale(target_, target_.width(), target_.height());
             break;
         case 1:

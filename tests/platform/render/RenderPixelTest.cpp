@@ -48,10 +48,11 @@ struct Frame {
 };
 
 // Runs the app for a few frames and keeps the last one.
-Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr, float renderScale = 1.0f) {
+Frame Render(Scene& scene, int frames = 3, std::string* log = nullptr, float renderScale = 1.0f, int sceneSamples = 0) {
     Frame f;
     AppOptions o;
     o.renderScale = renderScale;
+    o.sceneSamples = sceneSamples;
     o.width = rendertest::kTestWidth;
     o.height = rendertest::kTestHeight;
     o.maxFrames = frames;
@@ -182,6 +183,46 @@ TEST_P(RenderFadeTest, APropBetweenTheCameraAndItsFocusFadesEvenly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderScales, RenderFadeTest, ::testing::Values(1.0f, 0.5f));
+// With four samples a pixel the crate's slanted edges against the sky come out in shades
+// between the two, and nothing else of the frame changes: the resolve keeps the picture.
+TEST(RenderPixelTest, FourSamplesSoftenTheEdgesOnly) {
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
+    auto build = [](Scene& scene) {
+        rendertest::BuildRenderTestScene(scene, {false, false, false, false});
+        const Vector3 eye = scene.FindWithTag("MainCamera")->transform().Position();
+        GameObject* crate = scene.CreateGameObject("crate");
+        crate->transform().SetPosition(eye + Vector3{0, 2.5f, 12});
+        crate->transform().SetEulerAngles({0, 0, 20});  // slanted edges cross the pixel rows
+        crate->transform().SetLocalScale({2, 2, 2});
+        auto* m = crate->AddComponent<ModelRenderer>();
+        m->model = "wallBox";
+        m->tint = Color(1, 0, 0);
+    };
+    Scene single, multi;
+    build(single);
+    build(multi);
+    Frame one = Render(single, 3, nullptr, 1.0f, 1);
+    Frame four = Render(multi, 3, nullptr, 1.0f, 4);
+    ASSERT_FALSE(one.rgba.empty());
+    ASSERT_FALSE(four.rgba.empty());
+    // Above the horizon only the crate stands against the sky (below it the far sea's ripples
+    // change with the samples too). Pixels part crate, part sky are a red well under the
+    // crate's and a blue well under the sky's.
+    const int horizon = 280;
+    int apart = 0, blendedOne = 0, blendedFour = 0;
+    auto blended = [](Pixel p) { return p.r > 100 && p.b > 110 && p.b < 200 && p.r > p.g + 25; };
+    for (int y = 0; y < horizon; ++y)
+        for (int x = 0; x < one.width; ++x) {
+            Pixel p = one.At(x, y), q = four.At(x, y);
+            apart += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 3;
+            blendedOne += blended(p);
+            blendedFour += blended(q);
+        }
+    EXPECT_GT(apart, 40) << "four samples changed nothing";
+    EXPECT_LT(apart, 4000) << "four samples changed more than the crate's edges";
+    EXPECT_GT(blendedFour, blendedOne + 20) << blendedOne << " " << blendedFour;
+}
+
 // Takes the full-screen cover away after a number of frames, as the loading overlay goes.
 class LiftCover : public Component {
 public:
@@ -220,7 +261,7 @@ struct CoveredRun {
 
 // The test scene under an opaque cover for its first `coveredFrames` frames of 1/60 s, the
 // cover marked waiting or not.
-CoveredRun RenderUnderCover(bool waiting, int coveredFrames, int frames) {
+CoveredRun RenderUnderCover(bool waiting, int coveredFrames, int frames, int sceneSamples) {
     CoveredRun run;
     HiddenGlWindow gl;
     if (!gl.Open(rendertest::kTestWidth, rendertest::kTestHeight)) {
@@ -248,6 +289,7 @@ CoveredRun RenderUnderCover(bool waiting, int coveredFrames, int frames) {
         ADD_FAILURE() << "the renderer did not start";
         return run;
     }
+    renderer.sceneSamples = sceneSamples;
     // Both runs' text from the same atlas places, however the glyph worker was timed.
     renderer.font().FinishBaking();
     for (int i = 0; i < frames; ++i) {
@@ -276,11 +318,14 @@ int PixelsApart(const Frame& a, const Frame& b) {
 // Behind a waiting cover the renderer prepares the scene (textures and meshes uploaded, static
 // batches built) so the frame in which the cover lifts has nothing left to send; nothing of
 // it shows, under the cover or in the frames after it.
-TEST(RenderWarmupTest, TheFrameTheCoverLiftsFindsTheSceneUploadedAndLooksTheSame) {
+// The same with one sample a pixel and with four (the warm-up's target is multisampled too).
+class RenderWarmupTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RenderWarmupTest, TheFrameTheCoverLiftsFindsTheSceneUploadedAndLooksTheSame) {
     ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
     const int covered = 20, frames = 24;
-    CoveredRun warmed = RenderUnderCover(true, covered, frames);
-    CoveredRun plain = RenderUnderCover(false, covered, frames);
+    CoveredRun warmed = RenderUnderCover(true, covered, frames, GetParam());
+    CoveredRun plain = RenderUnderCover(false, covered, frames, GetParam());
     ASSERT_EQ(warmed.frames.size(), static_cast<size_t>(frames));
     ASSERT_EQ(plain.frames.size(), static_cast<size_t>(frames));
     const size_t lifted = covered - 1;  // the frame whose Update took the cover away
@@ -293,6 +338,8 @@ TEST(RenderWarmupTest, TheFrameTheCoverLiftsFindsTheSceneUploadedAndLooksTheSame
     EXPECT_LT(std::abs(corner.r - 13) + std::abs(corner.g - 84) + std::abs(corner.b - 158), 6) << corner.r << "," << corner.g << "," << corner.b;
     EXPECT_GT(sky.b, 150);
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneSamples, RenderWarmupTest, ::testing::Values(1, 4));
 
 TEST(RenderShaderTest, VersionLineFollowsTheContext) {
     const std::string es = "#version 300 es\nprecision highp float;\n";
