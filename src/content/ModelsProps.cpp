@@ -117,8 +117,11 @@ void BuildBigTrampoline(MeshBuilder& b, int, Model&) { Trampoline(b, 4.0f, true)
 
 void BuildWallBox(MeshBuilder& b, int, Model&) {
     // a crate: a tinted core with darker edge boards
-    // 1.56 x 0.96 x 0.9 at scale 1, the size of the box's collider
-    const Vector3 full{1.56f, 0.96f, 0.9f};
+    // A wall's crates stand 1.62 m apart in their rows and 1 m apart in height, a little more
+    // than their colliders (1.56 x 0.96 x 0.9) so resting boxes never touch. Drawn at the
+    // colliders' size the gaps let the sky through the wall in bright seams: the crate is drawn
+    // as large as its slot, and a millimetre more so that neighbours' edges overlap.
+    const Vector3 full{1.622f, 1.002f, 0.9f};
     b.paint = Paint::Tint();
     b.color = Color::white();
     b.Box({0, 0, 0}, full * 0.94f);

@@ -20,6 +20,9 @@ namespace game {
 namespace {
 
 constexpr float kRefreshSeconds = 0.5f;
+// A place nobody has finished in yet: the race for it is still on.
+constexpr const char* kStillRacing = "\u2026";
+constexpr float kStillRacingAlpha = 0.6f;
 
 // What the panel needs of a runner, whichever class drives it.
 struct Standing {
@@ -89,17 +92,26 @@ void EndScreenResults::Show() {
         else if (player)
             placeNumber->SetText(std::to_string(player->position));
     }
+    // A place is named once a runner has finished in it: the runners still racing would trade
+    // the rows among themselves until the last of them is in.
     for (size_t i = 0; i < podium.size(); ++i) {
         Row& row = podium[i];
         bool shown = i < count;
         if (row.root) row.root->SetActive(shown);
         if (!shown) continue;
-        std::string name;
+        const bool decided = standings[i].finishPosition > 0;
+        std::string name = kStillRacing;
         platform::SpritePtr flag;
-        NameAndFlag(standings[i].runner, name, flag);
-        if (row.name) row.name->SetText(name);
-        if (row.flag) row.flag->sprite = flag;
-        if (row.highlight) row.highlight->SetEnabled(standings[i].isPlayer);
+        if (decided) NameAndFlag(standings[i].runner, name, flag);
+        if (row.name) {
+            row.name->SetText(name);
+            row.name->color.a = decided ? 1.0f : kStillRacingAlpha;
+        }
+        if (row.flag) {
+            row.flag->sprite = flag;
+            row.flag->gameObject()->SetActive(decided);
+        }
+        if (row.highlight) row.highlight->SetEnabled(decided && standings[i].isPlayer);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The end screen's result, as a finished racer shows it: the player's place and the top three
-// with their names and flags. Runners still racing when the screen opens take their places
-// from the standings, so the list is refreshed while the screen stays up.
+// with their names and flags. A place of the three that nobody has finished in yet shows as
+// still raced for (no name, no flag), and the list is refreshed while the screen stays up.
 #include <array>
 
 #include "platform/core/Component.h"

@@ -138,6 +138,9 @@ public:
     // End screen
     platform::Ref<platform::Label> winText;
     platform::Ref<platform::Label> loseText;
+    // The loss text across the whole title row, shown instead of loseText when there is no
+    // place to show beside it (after a fall out of the race the results name the elimination).
+    platform::Ref<platform::Label> loseTextAlone;
     std::vector<std::string> winWords;  // localization keys
     platform::Ref<platform::GameObject> goldMedal;
     platform::Ref<platform::GameObject> silverMedal;

@@ -47,6 +47,7 @@ void GameManager::EndScreen(bool didWin) {
             platform::Tween::Scale(winText->transform(), 0.9f, 1.0f).SetLoops(-1, platform::LoopType::Yoyo);
         }
         if (loseText) loseText->SetEnabled(false);
+        if (loseTextAlone) loseTextAlone->SetEnabled(false);
         if (playerPosition) playerPosition->SetEnabled(false);
         if (finishPosition == 3) SetActive(bronzeMedal, true);
         if (finishPosition == 2) SetActive(silverMedal, true);
@@ -58,8 +59,12 @@ void GameManager::EndScreen(bool didWin) {
             platform::Tween::Kill(winText->transform());
             winText->SetEnabled(false);
         }
-        if (loseText) loseText->SetEnabled(true);
-        if (playerPosition) playerPosition->SetEnabled(true);
+        // The title row holds one text: the place beside the loss text, or after a fall out of
+        // the race the loss text alone (the results below name the elimination, once).
+        const bool placed = !(player && player->inWater && !player->finishedRace);
+        if (loseText) loseText->SetEnabled(placed);
+        if (loseTextAlone) loseTextAlone->SetEnabled(!placed);
+        if (playerPosition) playerPosition->SetEnabled(placed);
     }
     if (challenge) {
         // Either way on after a friend's race: the same race again, or back to the player's own.

@@ -211,6 +211,7 @@ Routine GameManager::ResetLevelRoutine() {
         winText->SetEnabled(false);
     }
     if (loseText) loseText->SetEnabled(false);
+    if (loseTextAlone) loseTextAlone->SetEnabled(false);
     SwitchConfetti(false);
 
     track::Track* track = CurrentTrack();

@@ -46,6 +46,8 @@ constexpr Color kOrange = Color(1.0f, 0.55f, 0.1f, 1.0f);
 constexpr Color kBlue = Color(0.15f, 0.5f, 0.95f, 1.0f);
 constexpr Color kPanel = Color(1.0f, 1.0f, 1.0f, 0.92f);
 constexpr Color kDim = Color(0.02f, 0.05f, 0.12f, 0.7f);
+constexpr Color kTag = Color(0.05f, 0.16f, 0.38f, 0.85f);     // a caption's backing over the 3D view
+constexpr Color kSheet = Color(0.05f, 0.16f, 0.38f, 0.96f);   // a screen's panel over the menu
 constexpr Color kGold = Color(1.0f, 0.8f, 0.15f, 1.0f);
 constexpr Color kSilver = Color(0.78f, 0.8f, 0.85f, 1.0f);
 constexpr Color kBronze = Color(0.8f, 0.5f, 0.25f, 1.0f);
@@ -183,7 +185,11 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, game::GameManager
         number->SetText("1");
         (side == 0 ? gm.currentTrackText : gm.nextTrackText) = number;
     }
-    ui.LabelElement("trackCaption", track, {0.5f, 0.0f}, {0, -50}, {600, 60}, "TrackCaption", 40, kWhite);
+    // The caption sits on a tag of its own: the menu camera drifts past the white start gate
+    // behind it, and white letters with a thin outline vanish on the beam.
+    GameObject* captionTag = ui.Element("trackCaptionTag", track, {0.5f, 0.0f}, {0, -52}, {320, 60});
+    ui.AddImage(captionTag, platform::Resources::LoadSprite("Textures/ui/roundedRect"), kTag);
+    ui.AddLabel(ui.Fill("trackCaption", captionTag), "TrackCaption", 40, kWhite);
 
     // The player's name and flag.
     GameObject* nameBox = ui.Element("inputField", root, bottom, {70, 640}, {600, 120});
@@ -262,8 +268,14 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, game::GameManager
     GameObject* flagMenu = ui.Fill("flagMenu", topLayer, false);
     ui.AddImage(flagMenu, platform::Resources::LoadSprite("Textures/ui/white"), kDim, true);
     gm.flagMenu = flagMenu;
-    ui.LabelElement("flagCaption", flagMenu, top, {0, -260}, {900, 120}, "ChooseFlag", 72, kWhite);
+    // The caption and the grid sit on a sheet that covers the menu's title behind them: dimmed
+    // only, the title showed through under the caption.
     constexpr int columns = 5;
+    const int rows = (static_cast<int>(flags.size()) + columns - 1) / columns;
+    const float sheetHeight = 280.0f + 150.0f * static_cast<float>(rows);
+    GameObject* sheet = ui.Element("flagSheet", flagMenu, top, {0, -150.0f - sheetHeight * 0.5f}, {1020, sheetHeight});
+    ui.AddImage(sheet, platform::Resources::LoadSprite("Textures/ui/roundedRect"), kSheet);
+    ui.LabelElement("flagCaption", flagMenu, top, {0, -260}, {900, 120}, "ChooseFlag", 72, kWhite);
     for (size_t i = 0; i < flags.size(); ++i) {
         int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         int number = static_cast<int>(i);
@@ -356,10 +368,20 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, game::Game
 // podium board, so nothing of the end screen covers the board's names and flags.
 void BuildEndScreen(Ui& ui, GameObject* root, game::GameManager& gm) {
     const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
-    // The title starts right of the place number's box (top left, 20 .. 440 across).
-    const Vector2 titleAt{215, -330}, titleSize{610, 190};
-    gm.winText = ui.LabelElement("winText", root, top, titleAt, titleSize, "", 150, kGold, false);
-    gm.loseText = ui.LabelElement("loseText", root, top, titleAt, titleSize, "TryAgain", 120, kWhite, false);
+    // The title row keeps to the top left with the place number and the medals (whose boxes
+    // span 20 .. 440 and 135 .. 325 across), 90 units clear of the right edge like the results
+    // below; its texts never wrap, a long one is drawn smaller.
+    const Vector2 topLeft{0.0f, 1.0f};
+    auto title = [&](const std::string& name, float left, const std::string& key, float fontSize, Color color) {
+        constexpr float kRight = 990.0f;
+        Label* label = ui.LabelElement(name, root, topLeft, {(left + kRight) * 0.5f, -330}, {kRight - left, 190}, key,
+                                       fontSize, color, false);
+        label->wordWrap = false;
+        return label;
+    };
+    gm.winText = title("winText", 350, "", 150, kGold);
+    gm.loseText = title("loseText", 460, "TryAgain", 120, kWhite);
+    gm.loseTextAlone = title("loseTextAlone", 90, "TryAgain", 120, kWhite);
     auto medal = [&](const std::string& name, Color color, const char* place) {
         GameObject* m = ui.Element(name, root, {0.0f, 1.0f}, {230, -330}, {190, 190}, false);
         ui.AddImage(m, platform::Resources::LoadSprite("Textures/ui/medal"), color);

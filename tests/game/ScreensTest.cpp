@@ -75,6 +75,53 @@ TEST_F(GameSceneFixture, TheEndScreenShowsThePlayersPlaceAndTheTopThree) {
     EXPECT_EQ(hiddenLabels(), 0);
 }
 
+// After a fall out of the race the title row shows the loss text alone and the results name
+// the elimination once; the top three fill in as the AI runners finish, and a place nobody has
+// finished in yet names no one.
+TEST_F(GameSceneFixture, AnEliminationIsNamedOnceAndTheTopThreeOnlyWhenDecided) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    ASSERT_TRUE(StartRaceToGo());
+    StepSeconds(1.0f);
+    std::vector<runners::ComputerScript*> ai;
+    for (platform::GameObject* runner : gm->AllRunners())
+        if (auto* computer = runner->GetComponent<runners::ComputerScript>()) ai.push_back(computer);
+    ASSERT_GE(ai.size(), 3u);
+    ai[2]->finishedRace = true;
+    ai[2]->finishPosition = 1;
+    gm->GetPlayerScript()->inWater = true;
+    StepSeconds(0.5f);  // the standings pass writes the eliminated text
+    gm->EndScreen(false);
+    StepFrames(1);
+
+    const std::string eliminated = platform::Localization::Get("Eliminated!");
+    int shown = 0;
+    for (platform::Label* label : gm->theCanvas->GetComponentsInChildren<platform::Label>())
+        if (label->isActiveAndEnabled() && label->text() == eliminated) ++shown;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(gm->endScreenResults->placeNumber->text(), eliminated);
+    EXPECT_TRUE(gm->loseTextAlone->enabled());
+    EXPECT_FALSE(gm->loseText->enabled());
+    EXPECT_FALSE(gm->playerPosition->enabled());
+
+    game::EndScreenResults& results = *gm->endScreenResults;
+    auto decided = [&](size_t place) { return results.podium[place].flag->gameObject()->activeSelf(); };
+    EXPECT_EQ(results.podium[0].name->text(), ai[2]->myName->text);
+    EXPECT_TRUE(decided(0));
+    for (size_t place : {1u, 2u}) {
+        EXPECT_FALSE(decided(place)) << place;
+        for (const runners::ComputerScript* runner : ai) EXPECT_NE(results.podium[place].name->text(), runner->myName->text);
+    }
+    // The second place is decided: the next refresh names it, the third stays open.
+    ai[0]->finishedRace = true;
+    ai[0]->finishPosition = 2;
+    StepSeconds(0.6f);
+    EXPECT_EQ(results.podium[1].name->text(), ai[0]->myName->text);
+    EXPECT_EQ(results.podium[1].flag->sprite, ai[0]->flag->sprite);
+    EXPECT_TRUE(decided(1));
+    EXPECT_FALSE(decided(2));
+}
+
 TEST_F(GameSceneFixture, AChangeOfPlacePopsInTheColourOfTheChange) {
     Build();
     ASSERT_TRUE(StepToMenu());

@@ -200,10 +200,13 @@ TEST_F(CanvasTextTest, ThePortraitLayoutStaysWholeInEveryWindowShape) {
         // the top quarter: below it the end camera frames the podium board's names and flags.
         const platform::GameObject* place = gm->playerPosition->gameObject();
         EXPECT_FALSE(Overlap(ScreenRectOf(place), ScreenRectOf(gm->loseText->gameObject())));
-        const platform::GameObject* titleRow[] = {gm->winText->gameObject(), gm->loseText->gameObject(), gm->goldMedal.get(), place};
+        const platform::GameObject* titleRow[] = {gm->winText->gameObject(), gm->loseText->gameObject(),
+                                                  gm->loseTextAlone->gameObject(), gm->goldMedal.get(), place};
         for (const auto* part : titleRow) {
             EXPECT_TRUE(OnScreen(ScreenRectOf(part))) << part->name;
             EXPECT_GE(ScreenRectOf(part).yMin(), platform::Screen::height() * 0.75f) << part->name;
+            // As clear of the screen's right edge as the results panel is.
+            EXPECT_LE(ScreenRectOf(part).xMax(), ScreenRectOf(gm->endScreenResults->gameObject()).xMax() + 0.5f) << part->name;
         }
     }
 }
