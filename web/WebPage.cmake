@@ -19,7 +19,7 @@ set(rsp "${CMAKE_BINARY_DIR}/web-library-functions.rsp")
 file(WRITE "${rsp}" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 
 set_target_properties(splashdash PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${font_dir}/DejaVuSans.ttf;${font_dir}/DejaVuSans-Bold.ttf;${data_files}")
+  LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/save-lock.js;${font_dir}/DejaVuSans.ttf;${font_dir}/DejaVuSans-Bold.ttf;${data_files}")
 target_link_options(splashdash PRIVATE
   "@${rsp}"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -27,7 +27,7 @@ target_link_options(splashdash PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=[ccall]
   -lidbfs.js
-  "--shell-file=${web_dir}/shell.html" "--pre-js=${web_dir}/page.js"
+  "--shell-file=${web_dir}/shell.html" "--pre-js=${web_dir}/page.js" "--pre-js=${web_dir}/save-lock.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/data@/data" "--exclude-file=*.md"
   "--preload-file=${font_dir}/DejaVuSans.ttf@${system_fonts}/DejaVuSans.ttf"
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@${system_fonts}/DejaVuSans-Bold.ttf")

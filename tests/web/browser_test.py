@@ -583,6 +583,69 @@ def name_field(page):
         raise Failure("after a reload the name is %r, %r was typed" % (name, NAME))
 
 
+def second_tab(devtools, page, address):
+    """A second tab of the page starts no second game on the save: it says, in the player's
+    language, that the game is open elsewhere, while the first tab plays on and keeps saving.
+    Its button then takes the game over: the first tab writes, lets go and says the game carries
+    on elsewhere, and the second reloads and reads the first tab's last progress."""
+    second = Page(devtools)
+    second.address = address
+    second.navigate("?report=1")
+    notice_text = """(function (id) {
+        const t = document.getElementById(id);
+        return t && t.offsetParent !== null ? t.textContent : null;
+    })('%s')"""
+    notice = None
+    for _ in range(LOAD_TIMEOUT * 20):
+        notice = second.evaluate(notice_text % "splashdash-save-notice-text")
+        if notice:
+            break
+        second.next_frame()
+    if not notice or "already open in another window or tab" not in notice:
+        raise Failure("the second tab says %r instead of that the game is open elsewhere" % notice)
+    if second.evaluate("!!document.getElementById('splashdash-take-over')") is not True:
+        raise Failure("the second tab offers no way to take the game over")
+    if any(is_menu(e) for e in second.report):
+        raise Failure("the second tab started a game of its own")
+
+    # The first tab keeps saving: its vibration switch, turned, reaches IndexedDB.
+    page.send("Page.bringToFront")
+    settings = page.until("no settings button on the menu", lambda s: s["settingsButton"])["settingsButton"]
+    page.tap(settings)
+    previous = [None]
+
+    def resting(state):
+        rect = state["vibrateButton"]
+        still = bool(rect) and rect == previous[0] and rect[0] >= 0
+        previous[0] = rect
+        return still
+    turned = not page.until("the settings panel did not open", resting)["vibrateOff"]
+    page.tap(page.state()["vibrateButton"])
+    page.until("the vibration switch did not turn", lambda s: s["vibrateOff"] == turned)
+    for _ in range(300):
+        stored = stored_save(page)
+        if stored and json.loads(stored).get("VibrateOff") == turned:
+            break
+        page.next_frame()
+    else:
+        raise Failure("with a second tab open the first tab's save no longer reaches IndexedDB")
+
+    # The take-over: the second tab's own reload is a new document, read afresh.
+    second.context, second._seen = None, 0
+    second.report.clear()
+    second.send("Page.bringToFront")
+    second.evaluate("document.getElementById('splashdash-take-over').click()")
+    second.wait_for("menu line after the take-over", LOAD_TIMEOUT, is_menu)
+    taken = second.state()
+    if taken["vibrateOff"] != turned:
+        raise Failure("the tab that took over reads vibrateOff %s, the first tab last saved %s" % (taken["vibrateOff"], turned))
+    handed = page.evaluate(notice_text % "splashdash-save-notice-text")
+    if not handed or "carries on in another window or tab" not in handed:
+        raise Failure("the first tab says %r after the take-over" % handed)
+    print("web: a second tab was told %r; the first kept saving, then handed over" % notice, flush=True)
+    second.send("Page.close")
+
+
 def bench(devtools, address, scale):
     page = Page(devtools, scale)
     page.address = address
@@ -624,6 +687,8 @@ def main():
         steps.append(("menu-back: back on the bare menu, the game plays on and START still answers", lambda: back_on_the_menu_plays_on(page)))
         steps.append(("vibration: the switch gives a pulse only when turned on", lambda: vibration_switch(page)))
         steps.append(("name: typed in the page's input, kept over a reload", lambda: name_field(page)))
+        steps.append(("second tab: told the game is open elsewhere, the first keeps saving, then hands over",
+                      lambda: second_tab(devtools, page, address)))
         if "--bench" in sys.argv:
             steps.append(("bench at 540x960", lambda: bench(devtools, address, 1)))
             steps.append(("bench at pixel ratio 3", lambda: bench(devtools, address, 3)))

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/core/Log.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -20,8 +22,13 @@ bool AskToTakeOver(const std::string& title, const std::string& message, const s
     box.message = message.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
+    // Asked before the window opens: the box needs the video subsystem of its own.
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     int picked = 0;
-    return SDL_ShowMessageBox(&box, &picked) == 0 && picked == 1;
+    const bool shown = SDL_ShowMessageBox(&box, &picked) == 0;
+    if (!shown) Log::Warning(std::string("save: cannot ask whether to take the game over: ") + SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown && picked == 1;
 }
 
 #ifdef __EMSCRIPTEN__

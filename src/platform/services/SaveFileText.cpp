@@ -169,6 +169,8 @@ SaveFileText SaveFileText::Parse(std::string text, int maxDepth) {
     SaveFileText out;
     out.textRepaired = RepairText(text);
     Scanner s(text);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)  // a byte order mark an editor added
+        for (int i = 0; i < 3; ++i) s.Next();
     s.SkipSpace();
     if (s.AtEnd()) {
         out.problem = "empty";

@@ -323,6 +323,12 @@ TEST_F(SaveStoreTest, KeysOfANewerVersionAreKeptAsTheyWere) {
     EXPECT_EQ(written["TrackLevel"], 3);
 }
 
+TEST_F(SaveStoreTest, AByteOrderMarkIsNoDamage) {
+    dir.Write("save.json", "\xEF\xBB\xBF{\"TrackLevel\": 4}");
+    EXPECT_EQ(SaveStore(dir.path, Schema()).GetInt("TrackLevel"), 4);
+    EXPECT_TRUE(logged.empty());
+}
+
 // A list of ones that takes `bytes` bytes and more.
 std::string ManyOnes(size_t bytes) {
     std::string list = "[1";
