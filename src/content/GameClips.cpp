@@ -190,7 +190,8 @@ struct ClipRow {
 // a clip by its name (content::GameClips::Get).
 const ClipRow kClips[] = {
     {"button", 0.06f, false, 0.55f, ButtonClick},
-    {"menuMusic", 34.2857f, true, 0.6f, nullptr, MenuMusic, 1.06229246f},  // 16 bars at 112 beats a minute
+    // The menu tune alone is as loud as the race's mix of music and sounds (-22.6 dBFS RMS).
+    {"menuMusic", 34.2857f, true, 0.46f, nullptr, MenuMusic, 1.06229246f},  // 16 bars at 112 beats a minute
     {"raceCountdown", 0.32f, false, 0.7f, CountdownBeep},
     {"raceStart", 0.9f, false, 0.75f, StartHorn},
     {"crowdStart", 3.0f, false, 0.7f, CrowdStart},
