@@ -266,6 +266,8 @@ public:
     static void SetMarkerX(const platform::Ref<platform::GameObject>& marker, float x);
     // A typed name as it is shown and saved: trimmed, at most 16 characters.
     static std::string CleanPlayerName(const std::string& name);
+    // The name is still the one every player starts with: a tap on the field selects it whole.
+    bool IsDefaultPlayerName() const;
     static constexpr size_t maxPlayerNameLength = 16;
     static constexpr int defaultFlag = 20;
     // The race's music sits under the effects and the crowd.

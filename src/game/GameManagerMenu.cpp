@@ -24,13 +24,18 @@ constexpr float settingsShownX = 65.0f;
 constexpr float settingsHiddenX = -77.0f;
 }  // namespace
 
+bool GameManager::IsDefaultPlayerName() const { return playerName == Localized("Player1"); }
+
 void GameManager::UpdatePlayerName(const std::string& name) {
     std::string cleaned = CleanPlayerName(name);
     if (!cleaned.empty()) {
         playerName = cleaned;
         if (runners::PlayerScript* player = GetPlayerScript())
             if (player->myName) player->myName->text = cleaned;
-        if (inputField) inputField->SetTextWithoutNotify(cleaned);
+        if (inputField) {
+            inputField->SetTextWithoutNotify(cleaned);
+            inputField->selectAllOnFocus = IsDefaultPlayerName();
+        }
         saveStore->SetString("PlayerName", cleaned);
         saveStore->Save();
     } else if (inputField) {

@@ -111,7 +111,10 @@ Routine GameManager::InitRoutine() {
         if (view >= 0 && view <= 3) race.cameraView = static_cast<camView>(view);
     }
 
-    if (inputField) inputField->SetTextWithoutNotify(playerName);
+    if (inputField) {
+        inputField->SetTextWithoutNotify(playerName);
+        inputField->selectAllOnFocus = IsDefaultPlayerName();
+    }
     ShowTrackProgress();
 
     SpawnTrack();

@@ -205,6 +205,11 @@ void BuildMenu(Ui& ui, GameObject* root, GameObject* topLayer, game::GameManager
     hint->GetComponent<RectTransform>()->Stretch(24, 24, 0, 0);
     Label* hintLabel = ui.AddLabel(hint, "EnterName", 56, Color(1, 1, 1, 0.5f), TextAlignment::MiddleCenter, false);
     field->placeholder = hintLabel;
+    // The count of characters used shows at the field's right end while the name is typed.
+    GameObject* count = ui.Element("Counter", nameBox, {1.0f, 0.0f}, {-60, 22}, {110, 40});
+    Label* counter = ui.AddLabel(count, "", 30, kWhite, TextAlignment::MiddleRight, false);
+    counter->SetEnabled(false);
+    field->counter = counter;
     field->onEndEdit = [ref = platform::Ref<game::GameManager>(&gm)](const std::string& text) {
         if (game::GameManager* g = ref.get()) g->UpdatePlayerName(text);
     };

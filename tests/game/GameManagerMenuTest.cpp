@@ -11,6 +11,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/visual/TextRenderer.h"
 #include "runners/PlayerScript.h"
 #include "scene/CanvasBuilder.h"
@@ -32,6 +33,14 @@ protected:
 }  // namespace
 
 TEST_F(MenuTest, NameEntryIsTrimmedShownAndSaved) {
+    // The default name is selected by the tap on the field: typing replaces it.
+    EXPECT_TRUE(gm->IsDefaultPlayerName());
+    gm->inputField->OnPointerClick();
+    EXPECT_TRUE(gm->inputField->allSelected());
+    platform::UiSystem::TextInput("Zoë");
+    platform::UiSystem::Submit();
+    EXPECT_EQ(gm->PlayerName(), "Zoë");
+    EXPECT_FALSE(gm->inputField->selectAllOnFocus);  // a name of the player's own is added to
     gm->inputField->SetTextAndEndEdit("  Bob ");
     EXPECT_EQ(gm->PlayerName(), "Bob");
     EXPECT_EQ(gm->GetPlayerScript()->myName->text, "Bob");

@@ -262,6 +262,7 @@ void HandleEvent(const SDL_Event& e, LoopState& s, PointerRouter& pointers, rend
                 renderer.showStats = !renderer.showStats;
             } else if (UiSystem::focusedInputField()) {
                 if (e.key.keysym.sym == SDLK_BACKSPACE) UiSystem::Backspace();
+                else if (e.key.keysym.sym == SDLK_a && (e.key.keysym.mod & KMOD_CTRL)) UiSystem::SelectAll();
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) UiSystem::Submit();
             }
             break;

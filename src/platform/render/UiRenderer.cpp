@@ -21,6 +21,7 @@ namespace platform::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr Color kSelection = Color(0.25f, 0.55f, 1.0f, 0.55f);  // behind a selected text
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -186,13 +187,19 @@ void UiRenderer::DrawLabel(const Label& label, Font& font) {
     float y = row == 0 ? top : (row == 1 ? top + (r.height - total) * 0.5f : top + r.height - total);
 
     const InputField* field = UiSystem::focusedInputField();
-    bool caret = field && field->textComponent.get() == &label && std::fmod(clock_, 1.0f) < 0.55f;
+    const bool typedIn = field && field->textComponent.get() == &label;
+    const bool selected = typedIn && field->allSelected();
+    bool caret = typedIn && !selected && std::fmod(clock_, 1.0f) < 0.55f;
     float caretX = 0, caretY = 0, caretH = 0;
 
     Color outline = label.outlineColor;
     for (const auto& line : layout_.lines) {
         float lx = column == 0 ? r.x : (column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width);
         float baseline = y + line.height * (0.5f + (font.ascent() + font.descent()) * 0.5f / TextLayout::lineSpacing);
+        // A selected text stands on a highlight, as text fields show a selection.
+        if (selected && line.width > 0)
+            Quad(white_, lx - 4 * ppu, y + line.height * 0.1f, lx + line.width + 4 * ppu, y + line.height * 0.9f, 0, 0, 1, 1,
+                 kSelection);
         for (size_t k = line.first; k < line.first + line.count; ++k) {
             const TextLayout::Glyph& g = layout_.glyphs[k];
             if (g.space || g.codepoint == '\n') continue;

@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
@@ -70,15 +71,38 @@ void InputField::SetText(std::string_view text) {
 
 bool InputField::isFocused() const { return UiSystem::focusedInputField() == this; }
 
+int InputField::characterCount() const {
+    int count = 0;
+    for (char c : text_) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // lead bytes
+    return count;
+}
+
+void InputField::OnPointerClick() {
+    // The caret keeps to the end of the text, so a tap on the field being typed in has nothing
+    // to place: it selects the whole text instead.
+    if (isFocused()) SelectAll();
+    else ActivateInputField();
+}
+
 void InputField::ActivateInputField() {
-    if (IsInteractable()) UiSystem::SetFocus(this);
+    if (!IsInteractable() || isFocused()) return;
+    UiSystem::SetFocus(this);
+    if (isFocused() && selectAllOnFocus) SelectAll();
+    Refresh();
 }
 
 void InputField::DeactivateInputField() {
     if (isFocused()) UiSystem::SetFocus(nullptr);
 }
 
+void InputField::SelectAll() {
+    if (!isFocused() || text_.empty()) return;
+    allSelected_ = true;
+}
+
 void InputField::FinishEdit() {
+    allSelected_ = false;
+    Refresh();
     if (onEndEdit) {
         auto handler = onEndEdit;
         handler(text_);
@@ -87,13 +111,20 @@ void InputField::FinishEdit() {
 
 void InputField::AppendText(std::string_view utf8) {
     if (!isFocused()) return;
-    std::string joined = text_;
+    std::string joined = allSelected_ ? std::string() : text_;
+    allSelected_ = false;
     joined.append(utf8);
     SetText(joined);
+    Refresh();  // the counter, even when nothing more was taken
 }
 
 void InputField::Backspace() {
     if (!isFocused() || text_.empty()) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        SetText("");
+        return;
+    }
     size_t end = text_.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;  // start of the last character
     SetText(std::string_view(text_).substr(0, end));
@@ -118,6 +149,15 @@ void InputField::Refresh() {
     }
     // The hint steps aside while the player types, so the caret never sits on it.
     if (Graphic* g = placeholder.get()) g->SetEnabled(text_.empty() && !isFocused());
+    if (Label* c = counter.get()) {
+        const bool shown = isFocused() && characterLimit > 0;
+        c->SetEnabled(shown);
+        if (shown) {
+            const int used = characterCount();
+            c->SetText(std::to_string(used) + "/" + std::to_string(characterLimit));
+            c->color = used >= characterLimit ? counterFullColor : counterColor;
+        }
+    }
 }
 
 }  // namespace platform

@@ -163,6 +163,9 @@ void UiSystem::TextInput(std::string_view utf8) {
 void UiSystem::Backspace() {
     if (InputField* f = focusedInputField()) f->Backspace();
 }
+void UiSystem::SelectAll() {
+    if (InputField* f = focusedInputField()) f->SelectAll();
+}
 void UiSystem::Submit() {
     if (InputField* f = focusedInputField()) f->Submit();
 }

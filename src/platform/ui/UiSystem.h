@@ -32,6 +32,7 @@ public:
     static void SetFocus(InputField* field);  // nullptr ends the current edit
     static void TextInput(std::string_view utf8);
     static void Backspace();
+    static void SelectAll();
     static void Submit();
 
     // Forget presses and focus (between tests, or when a scene goes away).

@@ -75,6 +75,57 @@ TEST_F(InputFieldTest, TypedTextIsCleanedWhereItEnters) {
     EXPECT_EQ(ended.back(), "A very long ");
 }
 
+// A default name is selected by the tap that focuses the field, so typing replaces it; a tap on
+// the field being typed in selects all again, and a backspace then clears it.
+TEST_F(InputFieldTest, ASelectedTextIsReplacedByTyping) {
+    field->SetTextWithoutNotify("Player");
+    field->selectAllOnFocus = true;
+    EXPECT_TRUE(UiSystem::Tap({540, 960}));
+    EXPECT_TRUE(field->allSelected());
+    UiSystem::TextInput("Z");
+    UiSystem::TextInput("oë");
+    EXPECT_EQ(field->text(), "Zoë");
+    EXPECT_FALSE(field->allSelected());
+    UiSystem::Tap({540, 960});  // the field already has the focus: select all
+    EXPECT_TRUE(field->allSelected());
+    UiSystem::Backspace();
+    EXPECT_EQ(field->text(), "");
+    UiSystem::TextInput("Ann");
+    UiSystem::SelectAll();
+    UiSystem::TextInput("Bo");
+    UiSystem::Submit();
+    EXPECT_EQ(ended, (std::vector<std::string>{"Bo"}));
+    // Without selectAllOnFocus the tap leaves the text to be added to.
+    field->selectAllOnFocus = false;
+    UiSystem::Tap({540, 960});
+    EXPECT_FALSE(field->allSelected());
+    UiSystem::TextInput("b");
+    EXPECT_EQ(field->text(), "Bob");
+}
+
+// While typed in the counter shows the characters used of the limit, in its full colour at the
+// limit, where further characters are refused.
+TEST_F(InputFieldTest, TheCounterShowsWhenTheFieldIsFull) {
+    Label* counter = Element("counter", {0, 0}, {100, 40}, field->gameObject())->gameObject()->AddComponent<Label>();
+    field->counter = counter;
+    field->SetTextWithoutNotify("Eleven char");
+    EXPECT_FALSE(counter->enabled());
+    field->ActivateInputField();
+    EXPECT_TRUE(counter->enabled());
+    EXPECT_EQ(counter->text(), "11/12");
+    EXPECT_EQ(counter->color, field->counterColor);
+    UiSystem::TextInput("sé");  // one over: the é is refused
+    EXPECT_EQ(field->text(), "Eleven chars");
+    EXPECT_EQ(counter->text(), "12/12");
+    EXPECT_EQ(counter->color, field->counterFullColor);
+    UiSystem::TextInput("x");
+    EXPECT_EQ(field->text(), "Eleven chars");
+    UiSystem::Backspace();
+    EXPECT_EQ(counter->text(), "11/12");
+    field->DeactivateInputField();
+    EXPECT_FALSE(counter->enabled());
+}
+
 TEST_F(InputFieldTest, DisabledFieldTakesNoEntry) {
     field->interactable = false;
     field->SetTextAndEndEdit("Nope");
