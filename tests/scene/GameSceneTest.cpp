@@ -7,6 +7,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Graphic.h"
+#include "props/TrampolineScript.h"
+#include "props/WallExploder.h"
 #include "runners/ComputerScript.h"
 #include "runners/PlayerScript.h"
 #include "runners/Runner.h"
@@ -27,6 +29,16 @@ TEST_F(GameSceneFixture, BuildsAndOpensTheMenu) {
     for (platform::GameObject* runner : gm->AllRunners())
         EXPECT_EQ(runner->GetComponent<runners::Runner>()->MissingPart(), "") << runner->name;
     EXPECT_GT(gm->race.totalDistance, 0.0f);
+    // Runners and props run in the GameManager's race, and its calls come back to it.
+    EXPECT_EQ(gm->race.calls, gm);
+    for (platform::GameObject* runner : gm->AllRunners())
+        EXPECT_EQ(runner->GetComponent<runners::Runner>()->race, &gm->race) << runner->name;
+    const auto trampolines = scene->FindObjectsOfType<props::TrampolineScript>();
+    const auto walls = scene->FindObjectsOfType<props::WallExploder>();
+    EXPECT_FALSE(trampolines.empty());
+    EXPECT_FALSE(walls.empty());
+    for (const props::TrampolineScript* t : trampolines) EXPECT_EQ(t->race, &gm->race) << t->gameObject()->name;
+    for (const props::WallExploder* w : walls) EXPECT_EQ(w->race, &gm->race) << w->gameObject()->name;
 }
 
 TEST_F(GameSceneFixture, NoSaveFolderIsAnError) {
