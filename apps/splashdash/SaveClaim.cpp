@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game/SaveKeys.h"
+#include "platform/core/Log.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SaveLock.h"
 #include "platform/services/SaveStore.h"
@@ -65,8 +66,13 @@ SaveClaim ClaimSave(const std::string& saveDir, bool headless, bool takeOver) {
     return claim;
 #else
     std::string why;
-    std::unique_ptr<platform::SaveLock> lock = platform::SaveLock::TryTake(saveDir, why);
-    if (!lock) {
+    platform::SaveLock::Refusal refusal;
+    std::unique_ptr<platform::SaveLock> lock = platform::SaveLock::TryTake(saveDir, why, &refusal);
+    if (!lock && refusal == platform::SaveLock::Refusal::Unavailable) {
+        // A folder this copy may not write to: no copy can save there, so none can overwrite
+        // another's progress; the store says what it cannot do.
+        platform::Log::Warning("save: playing without the save folder's lock: " + why);
+    } else if (!lock) {
 #ifdef SPLASHDASH_HAS_APP
         if (!headless)
             takeOver = platform::AskToTakeOver(platform::Localization::Get("Title"),

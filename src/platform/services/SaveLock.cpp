@@ -29,7 +29,10 @@ SaveLock::~SaveLock() {
     if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
-std::unique_ptr<SaveLock> SaveLock::TryTake(const fs::path& directory, std::string& why) {
+std::unique_ptr<SaveLock> SaveLock::TryTake(const fs::path& directory, std::string& why, Refusal* refusal) {
+    Refusal unused;
+    Refusal& said = refusal ? *refusal : unused;
+    said = Refusal::Unavailable;
     std::error_code ec;
     fs::create_directories(directory, ec);
     const fs::path file = directory / lockName;
@@ -48,6 +51,7 @@ std::unique_ptr<SaveLock> SaveLock::TryTake(const fs::path& directory, std::stri
         int e = errno;
         std::string holder = Holder(fd);
         ::close(fd);
+        if (e == EWOULDBLOCK) said = Refusal::HeldElsewhere;
         why = e == EWOULDBLOCK ? "the save in " + directory.string() + " is in use by another copy of the game" +
                                      (holder.empty() ? std::string() : " (process " + holder + ")")
                                : "cannot lock " + file.string() + ": " + std::strerror(e);
@@ -55,7 +59,7 @@ std::unique_ptr<SaveLock> SaveLock::TryTake(const fs::path& directory, std::stri
     }
     // Ours now: say who holds it, and forget requests meant for an earlier owner.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    [[maybe_unused]] bool said = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;
+    [[maybe_unused]] bool written = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;
     fs::remove(directory / requestName, ec);
     return std::unique_ptr<SaveLock>(new SaveLock(directory, fd));
 }

@@ -16,9 +16,13 @@ public:
     static constexpr const char* lockName = "save.lock";
     static constexpr const char* requestName = "save.takeover";
 
-    // The folder's lock, or nullptr when another copy holds it (`why` then names it, or says
-    // why the lock file could not be opened).
-    static std::unique_ptr<SaveLock> TryTake(const std::filesystem::path& directory, std::string& why);
+    enum class Refusal {
+        HeldElsewhere,  // another copy owns the folder
+        Unavailable,    // no lock can be had here (a read-only folder: no copy can write a save)
+    };
+    // The folder's lock, or nullptr with `why` and `refusal` saying why not.
+    static std::unique_ptr<SaveLock> TryTake(const std::filesystem::path& directory, std::string& why,
+                                             Refusal* refusal = nullptr);
     // Leaves the request for the save that the owner of `directory` answers.
     static bool AskForHandOver(const std::filesystem::path& directory, std::string& error);
 

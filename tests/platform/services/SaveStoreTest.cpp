@@ -429,8 +429,13 @@ TEST_F(SaveStoreTest, ASecondCopyTakesTheSaveOverCleanly) {
     std::string why;
     auto first = std::make_unique<SaveStore>(dir.path, Schema(), SaveLock::TryTake(dir.path, why));
     first->SetInt("TotalPlays", 4);
-    EXPECT_EQ(SaveLock::TryTake(dir.path, why), nullptr);
+    SaveLock::Refusal refusal = SaveLock::Refusal::Unavailable;
+    EXPECT_EQ(SaveLock::TryTake(dir.path, why, &refusal), nullptr);
+    EXPECT_EQ(refusal, SaveLock::Refusal::HeldElsewhere);
     EXPECT_NE(why.find("in use by another copy"), std::string::npos) << why;
+    // Where no lock file can be made no save can be written either: unavailable, not held.
+    EXPECT_EQ(SaveLock::TryTake(dir.path / "save.json" / "inside", why, &refusal), nullptr);
+    EXPECT_EQ(refusal, SaveLock::Refusal::Unavailable);
     EXPECT_NE(why.find(std::to_string(::getpid())), std::string::npos) << why;
 
     first->autoSave = false;
