@@ -59,7 +59,7 @@ const char* UsageText() {
     return "usage: splashdash [--headless] [--seed N] [--save-dir DIR] [--data-dir DIR] [--autoplay] [--races N]\n"
            "                  [--report] [--dump-level] [--frames N] [--frame-dt S,S,...] [--window WxH]\n"
            "                  [--screenshot T:FILE.png]... [--bench-render N] [--audio-capture FILE.wav]\n"
-           "                  [--take-over] [--render-scale F] [--scene-samples N]\n";
+           "                  [--take-over] [--render-scale F] [--scene-samples N] [--challenge CODE]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -88,6 +88,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.takeOver = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--challenge") {
+            if (!value(v)) return std::nullopt;
+            o.challenge = std::string(v);
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseSeed(v, o.seed)) {

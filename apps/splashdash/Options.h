@@ -29,6 +29,8 @@ struct Options {
     // Another copy that holds the save folder is asked to hand it over (else this copy, when
     // headless, refuses to start).
     bool takeOver = false;
+    // A race sent by a friend. Read by the game, which shows why a code is refused and plays on.
+    std::optional<std::string> challenge;
     bool help = false;
 };
 

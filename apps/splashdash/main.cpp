@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
     std::ostream* startupOut = options.report ? &std::cout : nullptr;
     MemoryReport memory;
     if (options.autoplay && gm.Player) gm.Player->AddComponent<game::AutoPilot>()->manager = &gm;
+    if (options.challenge) gm.PlayChallenge(*options.challenge);
 
     RaceCounter races(gm);
     if (options.headless) {

@@ -21,6 +21,7 @@
 #include "platform/app/RenderScaleChooser.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/SdlAudioBackend.h"
+#include "platform/app/DeviceShare.h"
 #include "platform/app/SdlHaptics.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
@@ -387,6 +388,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
 #else
         Haptics::SetBackend(std::make_unique<SdlHaptics>());
 #endif
+        Share::SetBackend(std::make_unique<DeviceShare>());
 
         if (hooks.onReady) hooks.onReady(scene);
 
@@ -520,6 +522,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             // The devices go before SDL does.
             Audio::SetBackend(nullptr);
             Haptics::SetBackend(nullptr);
+            Share::SetBackend(nullptr);
         };
 #ifdef __EMSCRIPTEN__
         // The browser owns the loop: this call never comes back (the locals above stay).
