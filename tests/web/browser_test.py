@@ -37,6 +37,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -646,6 +647,48 @@ def second_tab(devtools, page, address):
     second.send("Page.close")
 
 
+def challenge_code(track, track_level, seed, race, place, tenths, name):
+    """A challenge code as the game makes one (the format is the game's; see game/ChallengeCode.h)."""
+    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    seed36 = ""
+    while True:
+        seed36, seed = digits[seed % 36] + seed36, seed // 36
+        if seed == 0:
+            break
+    body = "1.%d.%d.%s.%d.%d.%s." % (track, track_level, seed36, race, place, tenths)
+    total, weight = 0, 1
+    for byte in (body + name).encode("utf-8"):
+        total, weight = (total + weight * byte) % 37, (weight * 2) % 37
+    return body + (digits + "_")[total] + "." + name
+
+
+def challenge_link(page):
+    """A link with a friend's race: the page builds that race's level whatever it drew itself,
+    plays it, and leaves the stored progress as it was."""
+    page.navigate("?dump-level=1&report=1&seed=4")
+    sender = page.wait_for("the sender's level line", LOAD_TIMEOUT, lambda e: e.get("event") == "level")
+    menu = page.wait_for("the sender's menu line", LOAD_TIMEOUT, is_menu)
+    before = json.loads(stored_save(page) or "{}")
+    code = challenge_code(menu["trackLevelActual"], menu["trackLevel"], sender["levelSeed"], 1, 3, 612, "Zoë")
+    page.navigate("?dump-level=1&report=1&autoplay=1&races=1&seed=77&challenge=" + urllib.parse.quote(code, safe=""))
+    level = page.wait_for("the challenge's level line", LOAD_TIMEOUT, lambda e: e.get("event") == "level")
+    if level["levelSeed"] != sender["levelSeed"] or level["items"] != sender["items"]:
+        raise Failure("the challenge built another level: seed %s, %d items (the sender's: seed %s, %d items)" %
+                      (level["levelSeed"], len(level["items"]), sender["levelSeed"], len(sender["items"])))
+    page.wait_for("race_start of the challenge", LOAD_TIMEOUT, lambda e: e.get("event") == "race_start")
+    end = page.wait_for("race_end of the challenge", RACES_TIMEOUT, lambda e: e.get("event") == "race_end")
+    if not end.get("challenge", "").startswith(code[:code.index(".", 6)]):
+        raise Failure("the challenge race's own code %r is not the sender's race %r" % (end.get("challenge"), code))
+    page.wait_console("splashdash: save stored", 60)
+    after = json.loads(stored_save(page) or "{}")
+    kept = {k: (before.get(k), after.get(k)) for k in ("TrackLevel", "RaceLevel") if before.get(k) != after.get(k)}
+    if kept or after.get("TotalPlays", 0) != before.get("TotalPlays", 0) + 1:
+        raise Failure("a challenge race changed the progress %s or not only the play count (%s then %s)" %
+                      (kept, before.get("TotalPlays"), after.get("TotalPlays")))
+    print("web: challenge %s built the sender's %d items and left the progress %s" %
+          (code, len(level["items"]), {k: after.get(k) for k in ("TrackLevel", "RaceLevel", "TotalPlays")}), flush=True)
+
+
 def bench(devtools, address, scale):
     page = Page(devtools, scale)
     page.address = address
@@ -689,6 +732,8 @@ def main():
         steps.append(("name: typed in the page's input, kept over a reload", lambda: name_field(page)))
         steps.append(("second tab: told the game is open elsewhere, the first keeps saving, then hands over",
                       lambda: second_tab(devtools, page, address)))
+        steps.append(("challenge: a link with a friend's race plays that race beside the progress",
+                      lambda: challenge_link(page)))
         if "--bench" in sys.argv:
             steps.append(("bench at 540x960", lambda: bench(devtools, address, 1)))
             steps.append(("bench at pixel ratio 3", lambda: bench(devtools, address, 3)))
