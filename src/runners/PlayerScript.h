@@ -68,6 +68,10 @@ public:
     // The player's form of the emoji pop-up: a newer one replaces the one showing.
     void ShowEmoji(const platform::SpritePtr& sprite);
 
+    // Where the flight comes down as the runner flies now: its heading carried on for the
+    // flight time left (the landing marker glides toward it).
+    platform::Vector3 LandingPoint() const;
+
     // Scheduled by name after a launch.
     void ShowTarget();
     // Scheduled by name by FinishSequence.

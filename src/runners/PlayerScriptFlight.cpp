@@ -40,10 +40,14 @@ void PlayerScript::FlightStep(float dt, float dragShare) {
     AirSteering(dt, dragShare);
 }
 
-void PlayerScript::PlaceLandingTarget(float dt) {
+Vector3 PlayerScript::LandingPoint() const {
     const platform::Transform& self = transform();
+    return self.Position() + self.Forward() * ((totalJumpTime - timer) * static_cast<float>(currentSpeed));
+}
+
+void PlayerScript::PlaceLandingTarget(float dt) {
     const float remaining = totalJumpTime - timer;
-    const Vector3 landing = self.Position() + self.Forward() * (remaining * static_cast<float>(currentSpeed));
+    const Vector3 landing = LandingPoint();
     platform::Transform& marker = landingTarget->transform();
     const Vector3 m = marker.Position();
     const Vector3 goal{landing.x, m.y, landing.z};
@@ -58,6 +62,8 @@ void PlayerScript::ShowTarget() {
     markerPlaced_ = false;
     if (LandingTarget* marker = Landing()) marker->ResetTarget(totalJumpTime);
     SetActive(landingTarget, true);
+    // Shown where the flight comes down from its first frame, not where the last one ended.
+    PlaceLandingTarget(0.0f);
 }
 
 platform::Routine PlayerScript::ActivateSuperSpeed(float delay) {

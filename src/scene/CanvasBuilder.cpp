@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/EndScreenResults.h"
 #include "game/FlightHint.h"
+#include "game/FlightSlowMotion.h"
 #include "game/LoadingScreen.h"
 #include "game/PlaceLabelMotion.h"
 #include "game/SettingsPanelView.h"
@@ -340,22 +341,46 @@ void BuildRaceDisplay(Ui& ui, GameObject* root, GameObject* topLayer, game::Game
     ui.AddImage(finger, platform::Resources::LoadSprite("Textures/ui/finger"), kWhite);
     gm.slideFinger = finger;
 
-    // The first flights' hint: a bubble over the landing marker, its arrow pointing down at it.
-    GameObject* flight = ui.Element("flightHint", root, {0.0f, 0.0f}, {540, 900}, {620, 190}, false);
+    // The first flights' hint: a bubble by the landing marker, its arrow pointing at it, and a
+    // hand in it sliding the way to drag. The hint places its parts on the marker's side.
+    const Vector2 bubbleSize{580, 230};
+    GameObject* flight = ui.Element("flightHint", root, {0.0f, 0.0f}, {540, 900}, {bubbleSize.x, bubbleSize.y + 65}, false);
     flight->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
-    GameObject* bubble = ui.Element("bubble", flight, {0.5f, 1.0f}, {0, -65}, {620, 130});
-    ui.AddImage(bubble, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.85f));
-    GameObject* flightText = ui.Fill("flightText", bubble);
-    flightText->GetComponent<RectTransform>()->Stretch(24, 24, 8, 8);
-    ui.AddLabel(flightText, "FlightHint", 50, kWhite);
-    // The arrow narrows down to its tip, which is the hint's pivot.
-    for (int step = 0; step < 4; ++step)
-        ui.AddImage(ui.Element("arrow", flight, {0.5f, 0.0f}, {0, 56.0f - 15.0f * step}, {72.0f - 18.0f * step, 16}),
-                    platform::Resources::LoadSprite("Textures/ui/white"), kGold);
     auto* flightHint = root->AddComponent<game::FlightHint>();
     flightHint->gameManager = &gm;
     flightHint->hint = flight;
+    GameObject* bubble = ui.Element("bubble", flight, {0.5f, 1.0f}, {0, 0}, bubbleSize);
+    bubble->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+    flightHint->bubble = bubble->GetComponent<RectTransform>();
+    ui.AddImage(bubble, platform::Resources::LoadSprite("Textures/ui/roundedRect"), Color(0.05f, 0.16f, 0.38f, 0.85f));
+    GameObject* flightText = ui.Fill("flightText", bubble);
+    flightText->GetComponent<RectTransform>()->Stretch(24, 24, 110, 8);
+    ui.AddLabel(flightText, "FlightHint", 50, kWhite);
+    // The hand's row: a track to slide along, its arrow head on the side to drag to.
+    GameObject* row = ui.Element("handRow", bubble, {0.5f, 0.0f}, {0, 62}, {440, 100});
+    ui.AddImage(ui.Element("handTrack", row, {0.5f, 0.5f}, {0, 22}, {300, 8}),
+                platform::Resources::LoadSprite("Textures/ui/white"), Color(1, 1, 1, 0.45f));
+    for (size_t step = 0; step < flightHint->handArrowHead.size(); ++step) {
+        GameObject* head = ui.Element("handArrowHead", row, {0.5f, 0.5f}, {0, 22}, {13, 40.0f - 13.0f * step});
+        ui.AddImage(head, platform::Resources::LoadSprite("Textures/ui/white"), kGold);
+        flightHint->handArrowHead[step] = head->GetComponent<RectTransform>();
+    }
+    // The fingertip touches the track.
+    GameObject* hand = ui.Element("hand", row, {0.5f, 0.5f}, {0, -14}, {58, 76});
+    flightHint->hand = hand->GetComponent<RectTransform>();
+    flightHint->handImage = ui.AddImage(hand, platform::Resources::LoadSprite("Textures/ui/finger"), kWhite);
+    // The arrow narrows to its tip, which is the hint's pivot.
+    for (int step = 0; step < game::FlightHint::arrowSteps; ++step) {
+        GameObject* bar = ui.Element("arrow", flight, {0.5f, 0.0f}, {0, 56.0f - 15.0f * step}, {72.0f - 18.0f * step, 16});
+        ui.AddImage(bar, platform::Resources::LoadSprite("Textures/ui/white"), kGold);
+        flightHint->arrow[static_cast<size_t>(step)] = bar->GetComponent<RectTransform>();
+    }
     out.flightHint = flightHint;
+    // After the hint in the frame, so it reads the hand's way of this frame.
+    auto* slowMotion = root->AddComponent<game::FlightSlowMotion>();
+    slowMotion->gameManager = &gm;
+    slowMotion->hint = flightHint;
+    out.flightSlowMotion = slowMotion;
 
     // Pause screen.
     GameObject* pause = ui.Fill("pauseScreen", topLayer, false);

@@ -13,6 +13,7 @@
 
 namespace game {
 class FlightHint;
+class FlightSlowMotion;
 class GameManager;
 class LoadingScreen;
 }  // namespace game
@@ -35,6 +36,7 @@ struct CanvasObjects {
     std::vector<platform::Button*> flagChoices;     // one per flag, in flag order
     std::vector<platform::Button*> cameraViewChoices;  // normal, close, far, fps
     game::FlightHint* flightHint = nullptr;
+    game::FlightSlowMotion* flightSlowMotion = nullptr;
 };
 
 // The string-table keys of the tips shown on the loading overlay once the player has played.

@@ -1,12 +1,23 @@
 // The screens' own state: the saved camera view, the end screen's result, the place label's
 // motion and the first flights' hint.
+#include <cmath>
+#include <filesystem>
+
 #include "game/EndScreenResults.h"
 #include "game/FlightHint.h"
+#include "game/FlightSlowMotion.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Screen.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/visual/Camera.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/WorldLabel.h"
@@ -171,10 +182,13 @@ TEST_F(GameSceneFixture, TheFlightHintTeachesTheFirstThreeFlights) {
         player.landingTarget->SetActive(true);
         StepFrames(2);
         bool shown = hint.IsShown();
+        // The first flights run slow for the newcomer; a landing brings full speed back.
+        EXPECT_FLOAT_EQ(platform::Time::timeScale(), shown ? game::FlightSlowMotion::slowScale : 1.0f);
         player.inAir = false;
         player.landingTarget->SetActive(false);
         StepFrames(2);
         EXPECT_FALSE(hint.IsShown());
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f);
         return shown;
     };
     EXPECT_FALSE(hint.IsShown());
@@ -184,4 +198,71 @@ TEST_F(GameSceneFixture, TheFlightHintTeachesTheFirstThreeFlights) {
     }
     EXPECT_FALSE(fly());
     EXPECT_EQ(platform::SaveStore(saveDir).GetInt(game::FlightHint::landingsKey, 0), game::FlightHint::landingsToLearn);
+}
+
+namespace {
+
+// Where a world point shows on screen through the player's camera (pixels, y up).
+platform::Vector2 OnScreen(const platform::Camera& camera, platform::Vector3 world) {
+    const platform::Transform& eye = camera.transform();
+    const platform::Vector3 local = platform::Quaternion::Inverse(eye.Rotation()) * (world - eye.Position());
+    const float h = static_cast<float>(platform::Screen::height());
+    const float focal = h * 0.5f / std::tan(camera.fieldOfView * 0.5f * platform::Mathf::Deg2Rad);
+    return {static_cast<float>(platform::Screen::width()) * 0.5f + local.x / local.z * focal,
+            h * 0.5f + local.y / local.z * focal};
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+}  // namespace
+
+// The hint stands by the marker without covering what the player reads, through whole first
+// flights in the flight view: the place number while the marker sits high on the screen, the
+// player's own label as the landing comes near. Its arrow points at the marker throughout.
+TEST_F(GameSceneFixture, TheFlightHintKeepsClearOfThePlaceNumberAndThePlayersLabel) {
+    int frames = 0, below = 0;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        scene.reset();
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        platform::Random::InitState(seed);
+        Build();
+        ASSERT_TRUE(StepToMenu());
+        ASSERT_TRUE(StartRaceToGo());
+        game::FlightHint& hint = *game.canvas->flightHint;
+        runners::PlayerScript& player = *gm->GetPlayerScript();
+        const platform::Camera& camera = *player.mainCam;
+        // Nobody steers: the hint shows through the flight into the water.
+        ASSERT_TRUE(StepUntil([&] { return hint.IsShown(); }, 60.0f));
+        const platform::Rect place = gm->playerPosition->GetComponent<platform::RectTransform>()->ScreenRect();
+        const platform::Rect bar = gm->progressBar->GetComponent<platform::RectTransform>()->ScreenRect();
+        while (hint.IsShown()) {
+            ++frames;
+            // The place number's digits (about 0.6 of the font size across each, 0.75 high) in
+            // the middle of its box, at a 1920-pixel-high screen's scale.
+            const float font = gm->playerPosition->fontSize * place.height / 200.0f;
+            const float across = 0.6f * font * static_cast<float>(gm->playerPosition->text().size());
+            const platform::Rect number(place.center().x - across * 0.5f, place.center().y - 0.375f * font, across,
+                                        0.75f * font);
+            const platform::Rect bubble = hint.bubble->ScreenRect();
+            const platform::Vector2 marker = OnScreen(camera, player.landingTarget->transform().Position());
+            const platform::Vector2 label = OnScreen(camera, player.myName->transform().Position());
+            ASSERT_FALSE(Overlap(bubble, number)) << "the place number is covered, frame " << frames;
+            ASSERT_FALSE(Overlap(bubble, bar)) << "the progress bar is covered, frame " << frames;
+            const platform::Rect tip = hint.arrow.back()->ScreenRect();
+            ASSERT_NEAR(tip.center().x, marker.x, 2.0f) << "frame " << frames;
+            ASSERT_EQ(hint.Below(), tip.center().y < marker.y) << "frame " << frames;
+            below += hint.Below();
+            for (int i = 0; i < game::FlightHint::arrowSteps; ++i)
+                ASSERT_FALSE(hint.arrow[static_cast<size_t>(i)]->ScreenRect().Contains(label))
+                    << "the arrow covers the name, frame " << frames;
+            ASSERT_FALSE(bubble.Contains(label)) << "the bubble covers the name, frame " << frames;
+            StepFrames(1);
+        }
+    }
+    EXPECT_GT(frames, 300);
+    EXPECT_GT(below, 0) << "some flights come near enough to need the hint under the marker";
 }

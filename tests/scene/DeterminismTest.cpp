@@ -147,72 +147,74 @@ TEST_P(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
 // The values are this build's (x86-64): another CPU's libm and Bullet round differently.
 // A race that is meant to change: run the test, and replace the values with the printed ones.
 INSTANTIATE_TEST_SUITE_P(Races, DeterminismTest, ::testing::Values(
-    PinnedRace{"seed1234", 1234, 1, 1.0f / 60.0f, "", 5038, {
-        0x7b0d574c0d8b6b42ull, 0x2a726dddb9296aaeull, 0x99da35fb91b2ee98ull,
-        0x1a9cfdb7314381cull, 0x36382480054bf18dull, 0xe4b18e0163216464ull,
-        0xa9ebea5803444d0cull, 0xcadc20d711776796ull, 0x1a34affba44becffull,
+    PinnedRace{"seed1234", 1234, 1, 1.0f / 60.0f, "", 5857, {
+        0x7b0d574c0d8b6b42ull, 0xea44feda3d943d5dull, 0xcd87e8a5e36b7c42ull,
+        0x3937403ce691a2fbull, 0xea77cc6a5efb671bull, 0x53312eb6b2be9c96ull,
+        0x4348dcf9d61ac015ull, 0x4eeecfb68135f1d8ull, 0x6a4f02475f87c04bull,
+        0x63902ea6ef7ef069ull,
     }},
-    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5249, {
-        0xd44819c86eda675bull, 0x416eee84b9609717ull, 0x8b464794ed10e2b9ull,
-        0xfa818f7afc72a155ull, 0x42d7924372465477ull, 0xcaba238d22c7516dull,
-        0x510b1ab3f0acb04aull, 0x211bfccf2b03da7dull, 0x46b1becb687b7f20ull,
+    PinnedRace{"seed1", 1, 1, 1.0f / 60.0f, "", 5436, {
+        0xd44819c86eda675bull, 0xe2462c9fea910c5bull, 0x1d1970e22fab4e40ull,
+        0x422f471e6b4b9a89ull, 0x249a82d66782474eull, 0xf9eb613c0267c85full,
+        0xadfbebdf395afb4eull, 0xbf047b331e12b8c9ull, 0xd856af8630160e2bull,
+        0xb8b085044c064ccbull,
     }},
-    PinnedRace{"seed2", 2, 1, 1.0f / 60.0f, "", 4542, {
-        0x8c41a3b1f06061b9ull, 0xf5d89b7fe4f2eb86ull, 0xc2a324e875a2f021ull,
-        0xa2d0e613a7c5bf6full, 0x878c0c3b15c26b39ull, 0x70b2af367b625737ull,
-        0x656916445d63a999ull, 0x6cea3fa0bf48363bull,
+    PinnedRace{"seed2", 2, 1, 1.0f / 60.0f, "", 4522, {
+        0x8c41a3b1f06061b9ull, 0x611341ca98b5fc4cull, 0x71ea7625d9678744ull,
+        0xd97d39806376ab35ull, 0x16eb2637f7676ad4ull, 0x5f234d26e8951aull,
+        0xc8896b54f8c95dbbull, 0x38580197bda15d48ull,
     }},
-    PinnedRace{"seed3", 3, 1, 1.0f / 60.0f, "", 4845, {
-        0x92a539f757b631dfull, 0x7e99e6182a762b4full, 0x9e098ccfb9235970ull,
-        0x54fddefb782f670cull, 0x8f6a6564b6b763a0ull, 0xbfa1eed0f782bac6ull,
-        0x24a3186b59bc9748ull, 0x614d37a3ead2f02aull, 0xa3be468ab5939a10ull,
+    PinnedRace{"seed3", 3, 1, 1.0f / 60.0f, "", 4681, {
+        0x92a539f757b631dfull, 0x6ff71a0e8c8cbc12ull, 0x7f0ae8912e707b0cull,
+        0xb5e539e4465f888aull, 0xdd9241f56a75e5feull, 0xfb77763b5e024cd2ull,
+        0xdad7e2b7b15f7826ull, 0xb3412650d3e91b09ull,
     }},
-    PinnedRace{"seed6", 6, 1, 1.0f / 60.0f, "", 5076, {
-        0x8e19017c5b55fdbcull, 0xc15af4505d320121ull, 0xe3b3be2653b44d1eull,
-        0x7cd14b9f262b249dull, 0xc72883475b43ddbdull, 0xd09f83c2f8cb87d8ull,
-        0xfaad258a5b8f12ull, 0xd94e426d14ca6851ull, 0x5b4a9b16e0a58547ull,
+    PinnedRace{"seed6", 6, 1, 1.0f / 60.0f, "", 5513, {
+        0x8e19017c5b55fdbcull, 0x6a1bd247d834ba42ull, 0x76036ad8749bb9c0ull,
+        0xbad7ae156a166b1bull, 0x98b75081a56f2559ull, 0xc42249d9be0b61b5ull,
+        0x563abeb74e98c6ddull, 0x28e16c7fa31072b3ull, 0x22eade506afd4629ull,
+        0x1aa4823e3680d401ull,
     }},
-    PinnedRace{"seed9", 9, 1, 1.0f / 60.0f, "", 5566, {
-        0xa70d5c90cc15ad12ull, 0xd685346920be7ebdull, 0x16b01595b2417a51ull,
-        0x31f0d302107a6848ull, 0x948be6b1e757c8f5ull, 0x8deee03004f79cd0ull,
-        0x89f4bae88d0fa384ull, 0x3eab5f9a0edfaddfull, 0x2dbe26872789ae80ull,
-        0x841e586ca2be0c74ull,
+    PinnedRace{"seed9", 9, 1, 1.0f / 60.0f, "", 4912, {
+        0xa70d5c90cc15ad12ull, 0xdf9170d31666b2cull, 0x4d5fcccfb24e7e3ull,
+        0xdfdc6419e3bfa48bull, 0xb057fd0afb68be9cull, 0xd3af135e05d8da17ull,
+        0x3363b6475a040672ull, 0x6aefaa0ba879b4e5ull, 0xc1b8c5f2555c90aaull,
     }},
-    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 4329, {
-        0xc1e8e2e7e6f3175ull, 0x3bc8196b85404688ull, 0x21a5de14b4f335a2ull,
-        0xa04ed91428e87e4eull, 0x62467b291b6b4ebdull, 0x729d665e4f289cdull,
-        0xd003f801caf5813eull, 0xdceb5d987f33b50eull,
+    PinnedRace{"seed10", 10, 1, 1.0f / 60.0f, "", 4753, {
+        0xc1e8e2e7e6f3175ull, 0x9796977005d75c40ull, 0xfd754f1e2ef3db4dull,
+        0x3db4f25050e6995dull, 0x1d5530b371298b10ull, 0x6679a2e1a85ccf15ull,
+        0x3c22ffd98d817079ull, 0x895787e670b33e6aull,
     }},
     // A whole track's five races and the next track built, through the end screen's controls.
-    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 24861, {
-        0x87104d2a9a67085bull, 0x1bd239e5ef2b1ec7ull, 0x24ad0c8dfd17fc24ull,
-        0x77542c19ebde07b7ull, 0xb471ba537e9f8d61ull, 0xec4ce8d70973f332ull,
-        0x227f302121e389c8ull, 0x1a543a926f4bb937ull, 0x9854b7a4dec79d5eull,
-        0x227dd4982752e202ull, 0xc6e5c67d6bc0f602ull, 0x37c87d624666ef31ull,
-        0x9728eb2396e5ba2full, 0x1cc7175f4378352bull, 0xa8f7881f81e3733cull,
-        0xa2ba0314c316f605ull, 0x5a919f5745659a90ull, 0xee9c1245d195818cull,
-        0x85e7f1522c00923full, 0x5d6a3e488c81a534ull, 0x10756a80b480b519ull,
-        0x3e687c73270aa9b4ull, 0xca1cc7e99898eb40ull, 0x62ba87a8df823c9full,
-        0xcfd69557f25a7d25ull, 0xc47b20bc640750bfull, 0x575a201a01b7bd8dull,
-        0x4f089f8d88ad11e7ull, 0x5d4494a12ee5849bull, 0x9bf875911d6a10full,
-        0x57d82b2f9bdf9906ull, 0x37b510df5565d9afull, 0x4f250b7280430f6aull,
-        0x7cbfd7710cb4739aull, 0x3154510f8f3e14c0ull, 0x767254754be25d53ull,
-        0x69b30ed56e32d3cull, 0x3a18ab869efe292bull, 0x99183ecda3cb2e5full,
-        0x5112755352a37aa2ull, 0x1e6c118fc7af5483ull, 0x75b8fed681636f87ull,
+    PinnedRace{"seed7FiveRaces", 7, 5, 1.0f / 60.0f, "", 24275, {
+        0x87104d2a9a67085bull, 0x2ebe32871534af65ull, 0x63af12541f1bb72cull,
+        0x5a7240feab793473ull, 0xf6695b174d545d8dull, 0xcaa679bb199b59d0ull,
+        0x2c62107daa89c35aull, 0xbd335f1d45fc568aull, 0xc9f283b681d0d9bcull,
+        0x7d96ed545140fd24ull, 0x74dbcd6d7650446bull, 0x1daed2a0241e4d5cull,
+        0x8c53cc18e733c68ull, 0x2de032ec731a4d2bull, 0x7de898413ef24ea4ull,
+        0x241f32432730b0d1ull, 0x7599d56dfb872780ull, 0x312c594adc3d6907ull,
+        0x58e25cfb190d4c98ull, 0x6a87bdbbe51491ddull, 0x4b9e5a13360a49a8ull,
+        0x76d4b7c222ab6c83ull, 0x27db9eee13f15404ull, 0xa726f3c1c721f8d7ull,
+        0xe33e77abc44f1ec8ull, 0x4f156a59110894d2ull, 0xe53401d47d492186ull,
+        0x48114a049e3def5ull, 0xdbed98da6bcd81e9ull, 0x484b3d3c0d57a384ull,
+        0x6bc5b290bd3a9e1eull, 0x76d7ca4f8ea42a48ull, 0xdb66f5c30e48e91ull,
+        0xa4d9d9b92072a59bull, 0x132cceb3a2b9ce2ull, 0x34f2ee34957a733full,
+        0x7866520a69bd6bd2ull, 0x65727c3eb9e5a42cull, 0x7bdb5fbcc2e1d895ull,
+        0xcc41c734ce6c5ab6ull, 0x911841f7222afb59ull,
     }},
     // A later track: the AI aim their flights at big trampolines from the fourth track on.
-    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 6610, {
-        0x99bbd8ee78a3ece0ull, 0x12550c6f57f26747ull, 0x5d3f0a7b711e845aull,
-        0x77e8993aaf459240ull, 0x73f0c3de66be977dull, 0x9f521d6d542536b0ull,
-        0x7f4dcb59ab4a50c6ull, 0xab9e551f91372d6cull, 0x52b69ab7ab2d4f56ull,
-        0x43142127ca4c8679ull, 0x3c1bc5813336fa8eull, 0x3c1bc5813336fa8eull,
+    PinnedRace{"seed11Track4", 11, 1, 1.0f / 60.0f, R"({"TrackLevel": 4, "RaceLevel": 3, "TotalPlays": 20})", 6687, {
+        0x99bbd8ee78a3ece0ull, 0xfcad664892cce82dull, 0xdaad861864b822dcull,
+        0x8d36506c9b56ff05ull, 0xe29a174ce3291c33ull, 0x60242ee7fbbb2dull,
+        0x768cfe69e9beca5cull, 0xae21ef351b37e1d0ull, 0x27700cd861aec858ull,
+        0x79b3b6f2baa06c7cull, 0x21608558dfff47a2ull, 0x21608558dfff47a2ull,
     }},
     // A slow phone: every frame a third of a second long.
-    PinnedRace{"seed3SlowFrames", 3, 1, 0.3333f, "", 289, {
-        0x7dc0a9bc8d0ac3e9ull, 0x7dc0a9bc8d0ac3e9ull, 0x7433f9d064013de1ull,
-        0xe1502b3b9409a898ull, 0x92f74902b7736942ull, 0xf862d2c4dcaf316eull,
-        0x74522dd078b8a06bull, 0x2624515ec44166c6ull, 0x203d4b8ec5aa218eull,
-        0x8f32eb5e0c0cf33ull,
+    PinnedRace{"seed3SlowFrames", 3, 1, 0.3333f, "", 324, {
+        0x7dc0a9bc8d0ac3e9ull, 0x7dc0a9bc8d0ac3e9ull, 0xd1b514094eea71c9ull,
+        0x112db1b71fc4b2f2ull, 0x768c2c137cc82996ull, 0x48e4dcf7c7e6e71dull,
+        0xa211fa02c5e1025ull, 0x648751606553e41eull, 0x52f38c2003a3659bull,
+        0x16706481da946874ull, 0x343edc845d319a71ull,
     }}
 ), [](const ::testing::TestParamInfo<PinnedRace>& info) { return std::string(info.param.name); });
 
