@@ -19,9 +19,7 @@ namespace {
 // Heights of the parts above the name's line, in lines (the flag above, the bubble over it).
 constexpr float kFlagTop = 2.1f;
 constexpr float kBubbleTop = 2.4f;
-// How far a group that covers another one fades, and how fast the fades ease (per second).
-constexpr float kOverPlayer = 0.12f;
-constexpr float kOverNearer = 0.3f;
+// How fast the fades ease (per second).
 constexpr float kEaseRate = 8.0f;
 constexpr float kReferenceHeight = 1920.0f;
 constexpr float kPadding = 0.35f;  // lines
@@ -33,7 +31,9 @@ bool Shown(const Component* c) { return c && c->enabled() && c->gameObject()->ac
 LabelLayout::LabelLayout() {
     placements_.reserve(64);
     entries_.reserve(64);
+    crowd_.reserve(64);
     placed_.reserve(64);
+    order_.reserve(64);
 }
 
 float LabelLayout::ScaleFor(float lineMetres, float depth, float pixelsPerUnitAtOneMetre, float minPixels, float maxPixels) {
@@ -46,6 +46,24 @@ float LabelLayout::DistanceFade(float distance, float start, float end) {
     if (end <= start) return distance <= start ? 1.0f : 0.0f;
     float t = std::clamp((distance - start) / (end - start), 0.0f, 1.0f);
     return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
+void LabelLayout::ThinCrowd(std::vector<Crowded>& groups, std::vector<Box>& kept) {
+    kept.clear();
+    int crowdedKept = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        Crowded& g = groups[i];
+        int covers = 0;
+        for (size_t j = 0; j < groups.size(); ++j)
+            if (j != i && g.box.Overlaps(groups[j].box)) ++covers;
+        bool stays = g.marked || covers == 0;
+        if (!stays && covers <= handful && crowdedKept < fewNearest) {
+            stays = std::none_of(kept.begin(), kept.end(), [&g](const Box& b) { return g.box.Overlaps(b); });
+            if (stays) ++crowdedKept;
+        }
+        g.shown = stays ? 1.0f : 0.0f;
+        if (stays) kept.push_back(g.box);
+    }
 }
 
 void LabelLayout::Layout(Scene& scene, const FrameView& view, Font& font) {
@@ -104,41 +122,22 @@ void LabelLayout::Layout(Scene& scene, const FrameView& view, Font& font) {
         entries_.push_back(e);
     }
 
-    // The player's group first, then nearest first: a group that covers one already placed
-    // steps back, so the pack at the start reads as a few names, not a wall of them.
+    // The player's group first, then nearest first: the pack at the start reads as a few names,
+    // not a wall of them.
     std::vector<uint16_t>& order = order_;
     order.clear();
-    for (uint16_t i = 0; i < entries_.size(); ++i) order.push_back(i);
+    for (uint16_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].onScreen && entries_[i].target > 0.0f) order.push_back(i);
     std::sort(order.begin(), order.end(), [this](uint16_t a, uint16_t b) {
         const Entry& x = entries_[a];
         const Entry& y = entries_[b];
         if (x.label->marked != y.label->marked) return x.label->marked;
         return x.distance < y.distance;
     });
-    placed_.clear();
-    bool havePlayer = false;
-    Box player{};
-    for (uint16_t i : order) {
-        Entry& e = entries_[i];
-        if (!e.onScreen || e.target <= 0.0f) continue;
-        if (e.label->marked) {
-            if (!havePlayer) player = e.box;
-            havePlayer = true;
-            continue;
-        }
-        if (havePlayer && e.box.Overlaps(player)) {
-            e.target *= kOverPlayer;
-            continue;
-        }
-        bool covered = false;
-        for (const Box& b : placed_)
-            if (e.box.Overlaps(b)) {
-                covered = true;
-                break;
-            }
-        if (covered) e.target *= kOverNearer;
-        else placed_.push_back(e.box);
-    }
+    crowd_.clear();
+    for (uint16_t i : order) crowd_.push_back({entries_[i].box, entries_[i].label->marked, 1.0f});
+    ThinCrowd(crowd_, placed_);
+    for (size_t k = 0; k < order.size(); ++k) entries_[order[k]].target *= crowd_[k].shown;
 
     float ease = std::clamp(view.deltaTime * kEaseRate, 0.0f, 1.0f);
     for (size_t i = 0; i < entries_.size(); ++i) {

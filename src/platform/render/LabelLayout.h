@@ -43,11 +43,27 @@ public:
     // 1 up to `start` metres away, 0 from `end` on, smooth in between.
     static float DistanceFade(float distance, float start, float end);
 
-private:
+    // A group's room on screen, in pixels.
     struct Box {
         float x0, y0, x1, y1;
         bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     };
+    // A group as the thinning of a crowd sees it; `shown` is what it is left with (1 or 0).
+    struct Crowded {
+        Box box;
+        bool marked = false;
+        float shown = 1.0f;
+    };
+    // Thins the groups that crowd each other on screen, given the player's first and then nearest
+    // first: the player's stays; a group that covers nobody stays; of the ones that cover others
+    // at most `fewNearest` stay, nearest first and only where they cover no group kept; and one
+    // that covers more than `handful` others goes whatever its distance (the pack at the start
+    // is then the player's label alone). As the pack spreads they come back. `kept` is scratch.
+    static constexpr int fewNearest = 3;
+    static constexpr int handful = 4;
+    static void ThinCrowd(std::vector<Crowded>& groups, std::vector<Box>& kept);
+
+private:
     struct Entry {
         WorldLabel* label;
         float distance;
@@ -57,6 +73,7 @@ private:
     };
     std::vector<LabelPlacement> placements_;
     std::vector<Entry> entries_;
+    std::vector<Crowded> crowd_;
     std::vector<Box> placed_;
     std::vector<uint16_t> order_;
     uint32_t stamp_ = 0;

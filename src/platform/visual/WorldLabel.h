@@ -1,8 +1,9 @@
 #pragma once
 // The labels over one figure in the world (its name, flag and emoji bubble) drawn as one
 // group at a steady size on screen: never larger than `maxPixels` close to the camera,
-// never smaller than `minPixels` far away, fading out with distance and where the group
-// covers the marked group (the player's) or a nearer one. The renderer scales the group's
+// never smaller than `minPixels` far away, fading out with distance and where groups crowd
+// (the marked group, the player's, stays with at most a few nearest ones; see
+// render::LabelLayout::ThinCrowd). The renderer scales the group's
 // parts about the anchor; the scene's transforms stay as the game set them.
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
