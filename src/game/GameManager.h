@@ -225,9 +225,9 @@ public:
     const std::optional<game::Challenge>& CurrentChallenge() const { return challenge; }
     // The code of the race the player last ran (empty before the first end screen).
     const std::string& LastRaceCode() const { return lastRaceCode; }
-    // The link a friend opens for a code: the web page's address carrying it as its query.
+    // The link a friend opens for a code: the web release's address (SPLASHDASH_SHARE_ADDRESS,
+    // set when the game is built) carrying it as its query.
     static std::string ChallengeLink(const std::string& code);
-    static constexpr const char* challengePageAddress = "https://splashdash.app/play/";
 
     // Menu operations called by the UI controls (GameManagerMenu.cpp)
     void UpdatePlayerName(const std::string& name);

@@ -154,7 +154,7 @@ void GameManager::ShareRace() {
 }
 
 std::string GameManager::ChallengeLink(const std::string& code) {
-    return std::string(challengePageAddress) + "?challenge=" + game::ChallengeQueryValue(code);
+    return std::string(SPLASHDASH_SHARE_ADDRESS) + "?challenge=" + game::ChallengeQueryValue(code);
 }
 
 }  // namespace game

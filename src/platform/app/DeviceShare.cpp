@@ -18,8 +18,11 @@ namespace platform {
 #ifdef __EMSCRIPTEN__
 // The share sheet where the browser has one (it shows over the page), else the clipboard.
 // 2: shared, 1: copied, 0: neither.
+// The link names this page's own address with the game's query, wherever the page is served.
 EM_JS(int, PageShare, (const char* text, const char* link), {
     var t = UTF8ToString(text), u = UTF8ToString(link);
+    var query = u.indexOf('?');
+    if (query >= 0) u = location.origin + location.pathname + u.slice(query);
     if (navigator.share) {
         navigator.share({ text: t, url: u }).catch(function () {});
         return 2;
