@@ -49,7 +49,11 @@ void FlightSlowMotion::LateUpdate() {
         const int way = teacher->DragDirection();
         const float turned = platform::Mathf::DeltaAngle(yaw_, yaw);
         if (way != 0 && turned * static_cast<float>(way) > 0.0f) steered_ += std::fabs(turned);
-        if (steered_ >= steeredDegrees || (teacher->IsShown() && way == 0)) BeginEasing();
+        // And full speed is back before the flight comes down, so that a landing meets the
+        // game as it always runs (the camera's look-ahead waits for full speed).
+        const runners::PlayerScript& player = *gm->GetPlayerScript();
+        const bool endingSoon = player.countTime && player.totalJumpTime - player.timer <= easeBeforeLanding;
+        if (steered_ >= steeredDegrees || (teacher->IsShown() && way == 0) || endingSoon) BeginEasing();
         break;
     }
     case Phase::Easing: {

@@ -1,8 +1,8 @@
 #pragma once
 // Gives a newcomer time to steer. On the first flights (while the flight hint teaches them) the
 // game runs at a quarter of its speed from the launch until the player's drag has turned the
-// runner the way the hint's hand shows, or the landing lies on the road already; then it eases
-// back to full speed within half a second of real time. Whatever ends the flight or the race
+// runner the way the hint's hand shows, or the landing lies on the road already, or the flight
+// is about to end; then it eases back to full speed within half a second of real time. Whatever ends the flight or the race
 // (the landing, the water, the finish, the end screen, a reset) puts the time scale back to 1
 // at once; a pause ends the slow time too and leaves the scale to the pause, which resumes at 1.
 // It lives on the canvas root next to the hint; the scene builder wires it.
@@ -19,6 +19,9 @@ public:
     static constexpr float slowScale = 0.25f;
     static constexpr float easeSeconds = 0.5f;      // real time
     static constexpr float steeredDegrees = 2.0f;   // turned the hand's way: the lesson has taken
+    // Seconds of flight left (game time) when the easing begins at the latest: half a second of
+    // real time at a quarter to full speed takes about a third of a second of it.
+    static constexpr float easeBeforeLanding = 0.6f;
 
     platform::Ref<GameManager> gameManager;
     platform::Ref<FlightHint> hint;

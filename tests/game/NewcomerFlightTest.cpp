@@ -31,6 +31,7 @@ struct FirstFlight {
     float slowest = 1.0f;        // the lowest time scale of the flight
     bool slowAtHint = false;     // time still slow when the hint first showed
     bool backToOneAtEnd = false;  // the time scale once the flight was over
+    bool fullSpeedAtTheEnd = false;  // in its last fifth of a second, steered or not
 };
 
 class NewcomerFlightTest : public GameSceneFixture {
@@ -77,6 +78,8 @@ protected:
             scene->Frame(Time::fixedDeltaTime);
             if (player.inAir) result.flew = true;
             if (result.flew) result.slowest = std::min(result.slowest, Time::timeScale());
+            if (result.flew && player.countTime && player.totalJumpTime - player.timer < 0.2f)
+                result.fullSpeedAtTheEnd = Time::timeScale() == 1.0f;
             if (result.flew && (!player.inAir || player.inWater)) {
                 result.landed = !player.inWater;
                 result.backToOneAtEnd = Time::timeScale() == 1.0f;
@@ -105,6 +108,8 @@ TEST_F(NewcomerFlightTest, NewcomerWhoDragsTheWayTheHandShowsLandsTheFirstFlight
         EXPECT_TRUE(steered.slowAtHint) << seed;
         EXPECT_TRUE(steered.backToOneAtEnd) << seed;
         EXPECT_TRUE(unsteered.backToOneAtEnd) << seed;
+        EXPECT_TRUE(steered.fullSpeedAtTheEnd) << seed;
+        EXPECT_TRUE(unsteered.fullSpeedAtTheEnd) << seed;
     }
     ASSERT_EQ(flights, 10) << record;
     std::printf("first flights landed: steered %d of 10, unsteered %d of 10;%s\n", landedSteered, landedUnsteered,
