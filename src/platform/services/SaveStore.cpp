@@ -161,7 +161,9 @@ void SaveStore::Load() {
             note = "is past the first " + std::to_string(maxKeys) + " keys";
         } else {
             // Another version's key, kept as it was whatever it holds, within the bounds.
-            const size_t bytes = member.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size();
+            // Measured as Save writes it, one level in, so what is kept always reads back.
+            const std::string written = member.value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+            const size_t bytes = written.size() + 2 * static_cast<size_t>(std::count(written.begin(), written.end(), '\n'));
             if (bytes > maxValueBytes) {
                 note = "is larger than " + std::to_string(maxValueBytes) + " bytes";
             } else if (keptBytes + bytes > maxKeptBytes) {

@@ -64,8 +64,9 @@ public:
     static constexpr size_t maxKeys = 256;
     static constexpr size_t maxKeyBytes = 128;
     static constexpr size_t maxStringBytes = 4096;
-    static constexpr size_t maxValueBytes = 16 * 1024;  // a kept value of another version, as written
-    static constexpr size_t maxKeptBytes = 256 * 1024;  // all such values together
+    // A kept value of another version as the file holds it once written, and all of them.
+    static constexpr size_t maxValueBytes = 16 * 1024;
+    static constexpr size_t maxKeptBytes = 256 * 1024;
     static constexpr int maxNesting = 16;
     static constexpr size_t keptBackups = 3;
 

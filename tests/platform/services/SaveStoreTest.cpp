@@ -394,6 +394,34 @@ TEST_F(SaveStoreTest, OneBadValueCostsOnlyItsKey) {
     }
 }
 
+// What the store keeps of a newer version stays within its bound as written, so the file it
+// writes always reads back whole.
+TEST_F(SaveStoreTest, WhatIsKeptOfANewerVersionAlwaysReadsBack) {
+    const int count = 40;
+    auto name = [](int i) { return "Future" + std::to_string(100 + i); };
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += "\"" + name(i) + "\": " + ManyOnes(2000) + ", ";
+    text += "\"TrackLevel\": 2}";
+    dir.Write("save.json", text);
+    int kept = 0;
+    {
+        SaveStore store(dir.path, Schema());
+        for (int i = 0; i < count; ++i) kept += store.HasKey(name(i));
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(kept, count);
+        ASSERT_EQ(logged.size(), 1u);  // the ones past the bound, named
+        store.SetInt("TrackLevel", 3);
+    }
+    EXPECT_LE(std::filesystem::file_size(dir.path / "save.json"), SaveStore::maxKeptBytes + 4096);
+    logged.clear();
+    SaveStore again(dir.path, Schema());
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(again.GetInt("TrackLevel"), 3);
+    int still = 0;
+    for (int i = 0; i < count; ++i) still += again.HasKey(name(i));
+    EXPECT_EQ(still, kept);
+}
+
 // Each corruption or repair keeps its own backup; the oldest goes only once a newer one is
 // safely written, and no more than three stay.
 TEST_F(SaveStoreTest, EachCorruptionKeepsItsOwnBackup) {
