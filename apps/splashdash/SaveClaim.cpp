@@ -95,6 +95,7 @@ SaveClaim ClaimSave(const std::string& saveDir, bool headless, bool takeOver) {
         while (!(lock = platform::SaveLock::TryTake(saveDir, why)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(kHandOverPoll);
         if (!lock) {
+            platform::SaveLock::WithdrawRequest(saveDir);
             Say("SaveNotHandedOver", why);
             claim.exitCode = SaveClaim::inUseExitCode;
             return claim;

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -78,9 +81,25 @@ bool SaveLock::AskForHandOver(const fs::path& directory, std::string& error) {
     return ok;
 }
 
+void SaveLock::WithdrawRequest(const fs::path& directory) {
+    std::error_code ec;
+    fs::remove(directory / requestName, ec);
+}
+
 bool SaveLock::HandOverAsked() const {
     struct stat st {};
-    return ::lstat(request_.c_str(), &st) == 0;
+    if (::lstat(request_.c_str(), &st) != 0) return false;
+    int fd = ::open(request_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    const std::string asker = Holder(fd);
+    ::close(fd);
+    const long pid = asker.empty() ? 0 : std::strtol(asker.c_str(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::error_code ec;
+        fs::remove(request_, ec);  // the asker is gone: nobody would take the save
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

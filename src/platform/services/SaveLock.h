@@ -23,14 +23,17 @@ public:
     // The folder's lock, or nullptr with `why` and `refusal` saying why not.
     static std::unique_ptr<SaveLock> TryTake(const std::filesystem::path& directory, std::string& why,
                                              Refusal* refusal = nullptr);
-    // Leaves the request for the save that the owner of `directory` answers.
+    // Leaves the request for the save that the owner of `directory` answers, and takes it back
+    // (an asker that gave up waiting).
     static bool AskForHandOver(const std::filesystem::path& directory, std::string& error);
+    static void WithdrawRequest(const std::filesystem::path& directory);
 
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
     ~SaveLock();
 
-    // True when another copy has asked for the save since this one took it.
+    // True when another copy, still running, has asked for the save since this one took it
+    // (the request of a copy that has since died is cleared).
     bool HandOverAsked() const;
 
 private:

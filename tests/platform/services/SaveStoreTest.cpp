@@ -469,6 +469,10 @@ TEST_F(SaveStoreTest, ASecondCopyTakesTheSaveOverCleanly) {
     first->autoSave = false;
     first->SetInt("TotalPlays", 5);  // not written yet: the hand-over writes it
     EXPECT_FALSE(first->HandOverIfAsked());
+    // A request left by a copy that has since died is no request.
+    dir.Write(SaveLock::requestName, "999999999\n");
+    for (int call = 0; call <= SaveStore::handOverCheckCalls; ++call) EXPECT_FALSE(first->HandOverIfAsked());
+    EXPECT_FALSE(dir.Exists(SaveLock::requestName));
     ASSERT_TRUE(SaveLock::AskForHandOver(dir.path, why)) << why;
     bool handed = false;
     for (int call = 0; call <= SaveStore::handOverCheckCalls && !handed; ++call) handed = first->HandOverIfAsked();
