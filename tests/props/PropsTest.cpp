@@ -31,10 +31,10 @@ using namespace platform;
 namespace {
 
 struct PropsFixture : ::testing::Test {
-    Scene scene;
     // The props read only the race's sound switch.
     tracktest::SmallRace smallRace;
     track::RaceState& race = smallRace.state;
+    Scene scene;
     const content::GameClips& clips = content::GameClips::Shared();
     scene::PropTemplates templates = scene::MakePropTemplates(clips, &race);
 

@@ -49,9 +49,10 @@ constexpr float kRoadHalfWidth = track::laneHalfWidth;
 
 class ComputerFixture : public ::testing::Test {
 protected:
-    Scene scene;
+    // The race outlives the scene whose runners and props hold it.
     tracktest::SmallRace smallRace;
     track::RaceState& race = smallRace.state;
+    Scene scene;
     track::TrackPath* path = nullptr;
     Template prefab;
 

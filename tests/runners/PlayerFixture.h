@@ -163,10 +163,11 @@ protected:
     size_t HapticCount() const { return platform::Haptics::recorder()->events().size(); }
     size_t SoundCount() const { return platform::Audio::recorder()->playCount(); }
 
-    platform::Scene scene;
-    scene::PlayerRigSettings settings;
+    // The race outlives the scene whose runners and props hold it.
     tracktest::SmallRace smallRace;
     track::RaceState& race = smallRace.state;
+    platform::Scene scene;
+    scene::PlayerRigSettings settings;
     track::TrackPath* path = nullptr;
     platform::GameObject* road = nullptr;
     scene::PlayerRig rig;

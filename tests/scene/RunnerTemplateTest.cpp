@@ -29,8 +29,8 @@ using namespace platform;
 namespace {
 
 TEST(RunnerTemplate, ACopyIsAWiredAIRunner) {
+    track::RaceState race;  // outlives the scene's runners
     Scene scene;
-    track::RaceState race;
     const content::GameClips& clips = content::GameClips::Shared();
     const Template prefab = scene::MakeRunnerPrefab({}, clips, race);
     EXPECT_EQ(prefab.name, "RunnerPrefab");
@@ -83,8 +83,8 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
     Log::SetSink(nullptr);
 
     // The copy carries the values.
+    track::RaceState race;  // outlives the scene's runners
     Scene scene;
-    track::RaceState race;
     GameObject* copy = scene.Instantiate(scene::MakeRunnerPrefab(s, content::GameClips::Shared(), race), {}, Quaternion::identity());
     auto* cpu = copy->GetComponent<runners::ComputerScript>();
     EXPECT_EQ(cpu->end, EndOfPathMode::Loop);
@@ -93,9 +93,9 @@ TEST(RunnerTemplate, TuningOverridesTheDefaultsAndBadValuesAreKeptOut) {
 }
 
 TEST(RunnerTemplate, AMissingPartStopsTheSceneNamingRunnerAndPart) {
+    track::RaceState race;  // outlives the scene's runners
     Scene scene;
     const content::GameClips& clips = content::GameClips::Shared();
-    track::RaceState race;
     scene::PlayerRig rig = scene::BuildPlayerRig(scene, {}, clips, race);
     const Template computer = scene::MakeRunnerPrefab({}, clips, race);
     EXPECT_EQ(scene::MissingRunnerPart(scene, *rig.player, computer), "");
