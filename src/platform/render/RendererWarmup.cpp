@@ -81,6 +81,11 @@ void RendererWarmup::RunStep(Renderer& renderer, Scene& scene, int step) {
             renderer.Upscale(target_, target_.width() * 2, target_.height() * 2);
             break;
         default:
+            // Into the screen, as in the race: a software GL builds its blending code apart for
+            // each kind of colour buffer, and the screen's is not the scene target's (drawn there,
+            // the race's first streak frame built its own, about 100 ms). The covered frame
+            // clears the screen after the warm-up.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, target_.width(), target_.height());
             renderer.DrawStreaks(0.0f, 0.0f);
             break;
