@@ -14,6 +14,17 @@ add_custom_command(
 add_custom_target(splashdash_web_fonts DEPENDS "${font_dir}/DejaVuSans.ttf" "${font_dir}/DejaVuSans-Bold.ttf")
 add_dependencies(splashdash splashdash_web_fonts)
 
+# The web app's icons, drawn as the Android launcher's are (the release names them).
+set(icon_dir "${CMAKE_BINARY_DIR}/icons")
+set(icons "${icon_dir}/icon-192.png" "${icon_dir}/icon-512.png" "${icon_dir}/icon-maskable-512.png")
+add_custom_command(
+  OUTPUT ${icons}
+  COMMAND python3 "${web_dir}/make_icons.py" "${icon_dir}"
+  DEPENDS "${web_dir}/make_icons.py" "${CMAKE_SOURCE_DIR}/android/tools/make_icon.py"
+  COMMENT "Drawing the web app's icons")
+add_custom_target(splashdash_web_icons DEPENDS ${icons})
+add_dependencies(splashdash splashdash_web_icons)
+
 # Opening audio needs these two in the JS library; CMake would mangle the '$' on a command line.
 set(rsp "${CMAKE_BINARY_DIR}/web-library-functions.rsp")
 file(WRITE "${rsp}" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")

@@ -155,5 +155,95 @@
     ready = true;
     Module.splashdashReadyAt = performance.now();  // files in, compiled, saves read
     document.getElementById('loading').classList.add('done');
+    if (Module.splashdashReleaseStarted) Module.splashdashReleaseStarted();
+    followSafeArea();
   };
+
+  // A start-up that fails once the files are in (no GL context, a shader that will not build)
+  // ends the game's main with an error: say so rather than leave a blank page.
+  Module.quit = function (status, toThrow) {
+    if (status) {
+      var loading = document.getElementById('loading');
+      loading.classList.remove('done');
+      loading.classList.add('failed');
+      document.getElementById('status').textContent =
+          Module.splashdashText ? Module.splashdashText('PageStartFailed') : 'Splashdash could not start in this browser.';
+    }
+    throw toThrow;
+  };
+
+  // The screen stays on while a race runs (the game says when). The browser lets go of the lock
+  // whenever the page hides, and a hidden page pauses the race: the game asks again on resuming.
+  // A browser that refuses the lock changes nothing.
+  var wakeLock = null, wakeWanted = false, wakeAsking = false;
+  function holdScreenAwake() {
+    if (!wakeWanted || wakeLock || wakeAsking || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    wakeAsking = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeAsking = false;
+      if (!wakeWanted) {
+        lock.release().catch(function () {});
+        return;
+      }
+      wakeLock = lock;
+      lock.addEventListener('release', function () {
+        if (wakeLock === lock) wakeLock = null;
+      });
+    }, function () {
+      wakeAsking = false;
+    });
+  }
+  Module.splashdashRaceRunning = function (running) {
+    wakeWanted = !!running;
+    if (wakeWanted) {
+      holdScreenAwake();
+    } else if (wakeLock) {
+      var lock = wakeLock;
+      wakeLock = null;
+      lock.release().catch(function () {});
+    }
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') Module.splashdashRaceRunning(false);
+  });
+
+  // Turned sideways, the page covers the game (#turn, the same query): a running race pauses
+  // instead of running on unseen.
+  var sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px)');
+  function onTurned() {
+    if (sideways.matches) call('SplashdashTurnedSideways');
+  }
+  if (sideways.addEventListener) sideways.addEventListener('change', onTurned);
+  else sideways.addListener(onTurned);
+
+  // On a phone's first tap: full screen, held upright, where the browser allows it. An installed
+  // app is full screen already; a browser that refuses either request leaves the page as it is.
+  var screenAsked = false;
+  function lockUpright() {
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(function () {});
+  }
+  window.addEventListener('touchend', function () {
+    if (screenAsked) return;
+    screenAsked = true;
+    var root = document.documentElement;
+    if (document.fullscreenElement || !document.fullscreenEnabled || !root.requestFullscreen) {
+      lockUpright();
+      return;
+    }
+    var asked = root.requestFullscreen({ navigationUI: 'hide' });
+    if (asked && asked.then) asked.then(lockUpright, function () {});
+  }, true);
+
+  // The screen's insets (env(safe-area-inset-*) on #insets) in canvas pixels, for the game to
+  // lay its controls inside. SDL sizes the canvas at devicePixelRatio (capped above).
+  function followSafeArea() {
+    var probe = document.getElementById('insets');
+    if (!probe || !ready) return;
+    var style = getComputedStyle(probe), ratio = window.devicePixelRatio || 1;
+    var inset = function (side) { return Math.round((parseFloat(style['padding' + side]) || 0) * ratio); };
+    call('SplashdashSafeArea', ['number', 'number', 'number', 'number'],
+         [inset('Top'), inset('Right'), inset('Bottom'), inset('Left')]);
+  }
+  window.addEventListener('resize', followSafeArea);
+  window.addEventListener('orientationchange', followSafeArea);
 })();

@@ -53,6 +53,11 @@ def colour_at(x, y):
     u, v = (x - margin) / (1 - 2 * margin), (y - margin) / (1 - 2 * margin)
     if not rounded_square(u, v, 0.2):
         return None
+    return scene_colour(u, v)
+
+
+def scene_colour(u, v):
+    """The picture inside the icon's square at (u, v); it runs on past [0, 1] as sky and sea."""
     surface = wave(u)
     if v < surface:
         c = mix(SKY_TOP, SKY_LOW, v / surface)
@@ -68,7 +73,7 @@ def colour_at(x, y):
     return mix(SEA, SEA_DEEP, (v - surface) / (1 - surface))
 
 
-def render(size):
+def render(size, colour=colour_at):
     rows = []
     for py in range(size):
         row = bytearray([0])  # PNG filter: none
@@ -76,7 +81,7 @@ def render(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    c = colour_at((px + (sx + 0.5) / SAMPLES) / size, (py + (sy + 0.5) / SAMPLES) / size)
+                    c = colour((px + (sx + 0.5) / SAMPLES) / size, (py + (sy + 0.5) / SAMPLES) / size)
                     if c is not None:
                         acc[0] += c[0]
                         acc[1] += c[1]

@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     pageGame = &gm;
     if (game.saveStore) game.saveStore->afterWrite = platform::browser_page::SaveWritten;
+    platform::browser_page::OnTurnedSideways([&gm] { gm.OnApplicationPause(true); });
 #endif
 
     game::GameReport report(std::cout);
@@ -267,6 +268,9 @@ int main(int argc, char** argv) {
         lastDrawn = std::chrono::steady_clock::now();
         startup.FrameDone(gm, ++framesDrawn, startupOut);
         memory.FrameDone(gm, framesDrawn, startupOut);
+#ifdef __EMSCRIPTEN__
+        platform::browser_page::FollowRace(gm.race.raceStarted && !gm.race.isPaused && !gm.IsEndScreenShown());
+#endif
         if (races.Step(options.races) || SaveHandedOver(*game.saveStore)) platform::Application::Quit();
     };
     return platform::RunApp(scene, app, hooks);

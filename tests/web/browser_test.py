@@ -1,24 +1,40 @@
 #!/usr/bin/env python3
-"""Plays the web build in a real headless Chromium, driven through the DevTools protocol (over
---remote-debugging-pipe), in a 540x960 phone viewport with touch:
+"""Plays the web release in a real headless Chromium, driven through the DevTools protocol (over
+--remote-debugging-pipe), in a 540x960 phone viewport with touch, served by web/serve.py:
 
 1. the menu line arrives; a touch tap on START starts the race (race_start) and unlocks the sound;
-2. in the race's first seconds the page going hidden pauses it and IndexedDB holds the save;
-3. history.back() resumes it and the browser's own back pauses it, as the back key does, and
+2. the screen wake lock is held while the race runs and let go while back has it paused;
+3. in the race's first seconds the page going hidden pauses it and IndexedDB holds the save;
+4. history.back() resumes it and the browser's own back pauses it, as the back key does, and
    the page stays;
-4. resumed, a touch drag steers (the player's offset across the road changes) and a screenshot
+5. resumed, a touch drag steers (the player's offset across the road changes) and a screenshot
    of the race is not blank;
-5. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that check_races.py
-   accepts, against the save as stored in IndexedDB, and vibration (on by default) called
-   navigator.vibrate;
-6. after a reload the saved progress is read back (the menu line shows the plays);
-7. back on the bare menu (and a beforeunload the page comes back from) leaves the frames
+6. a landscape phone viewport pauses the race, covers it with the "turn upright" text and lets
+   the wake lock go;
+7. Chromium finds the page installable (manifest, icons, worker) and the worker's cache holds
+   every file of the release; the page loaded no file outside it;
+8. with the server stopped and the network emulated offline, a reload reaches the menu and a tap
+   on START starts a race;
+9. the server comes back with a second release at the same address: the next start runs that
+   release's files only, the save read back, the first release's cache gone;
+10. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that
+   check_races.py accepts, against the save as stored in IndexedDB, and vibration (on by
+   default) called navigator.vibrate;
+11. after a reload the saved progress is read back (the menu line shows the plays);
+12. back on the bare menu (and a beforeunload the page comes back from) leaves the frames
    running, and START still starts a race;
-8. in the settings panel the vibration switch pulses when turned on, not when turned off;
-9. a tap on the name field brings up the page's input over it; text typed there and a tap away
-   commit the name, and a reload reads it back.
+13. in the settings panel the vibration switch pulses when turned on, not when turned off;
+14. a tap on the name field brings up the page's input over it; text typed there and a tap away
+   commit the name, and a reload reads it back;
+15. with German as the browser's language, the page's loading and "turn upright" texts are the
+   German table's;
+16. with WebGL 2 refused, the page shows its message and never loads the game;
+17. a second tab is told the game is open elsewhere while the first keeps saving, and takes the
+   game over on its button;
+18. a challenge link builds the sender's level, plays it, and leaves the progress but the play
+   count as it was.
 
-usage: browser_test.py PAGE_DIR OUT_DIR [--bench] [--only KEY,KEY]
+usage: browser_test.py RELEASE_DIR NEXT_RELEASE_DIR OUT_DIR [--bench] [--only KEY,KEY]
 Prints the figures it measures (load to menu, and with --bench the render_bench lines at
 540x960 and at a phone's pixel ratio of 3) as "web:" lines. Stops the server and the browser
 it starts by their own process ids.
@@ -149,7 +165,7 @@ class Page:
 
     def __init__(self, devtools, scale=1, width=540, height=960):
         self.dt = devtools
-        target = devtools.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.target = target = devtools.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = devtools.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for method in ("Runtime.enable", "Page.enable"):
             self.send(method)
@@ -193,7 +209,8 @@ class Page:
             return True
         if message["method"] == "Runtime.executionContextCreated":
             context = message["params"]["context"]
-            if self.context is None and context.get("auxData", {}).get("isDefault") and context.get("origin", "").startswith("http"):
+            # The newest document's: a page that starts itself again (a new release) follows.
+            if context.get("auxData", {}).get("isDefault") and context.get("origin", "").startswith("http"):
                 self.context = context["id"]
         elif message["method"] == "Runtime.consoleAPICalled":
             if message["params"].get("executionContextId") != self.context:
@@ -267,6 +284,9 @@ class Page:
             self.next_frame()
         raise Failure("%s: the last state line was %s" % (what, json.dumps({k: v for k, v in state.items() if k != "_ts"})))
 
+    def close(self):
+        self.dt.send("Target.closeTarget", {"targetId": self.target})
+
     def screenshot(self, path):
         data = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
         path.write_bytes(data)
@@ -328,10 +348,16 @@ def stored_save(page):
     })""" % SAVE_PATH)
 
 
-# Wraps navigator.vibrate in every document of the session, so the test sees each call.
+# Wraps navigator.vibrate in every document of the session, so the test sees each call, and
+# keeps each screen wake lock the page is granted, so it sees which are held.
 VIBRATE_SPY = """
 window.splashdashVibrations = [];
 navigator.vibrate = function (pattern) { window.splashdashVibrations.push(pattern); return true; };
+window.splashdashWakeLocks = [];
+if (navigator.wakeLock) {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = type => request(type).then(lock => { window.splashdashWakeLocks.push(lock); return lock; });
+}
 """
 
 
@@ -689,6 +715,196 @@ def challenge_link(page):
           (code, len(level["items"]), {k: after.get(k) for k in ("TrackLevel", "RaceLevel", "TotalPlays")}), flush=True)
 
 
+WAKE_HELD = "window.splashdashWakeLocks.some(lock => !lock.released)"
+
+
+def wake_lock_follows_the_race(page):
+    """The screen wake lock is held while the race runs and let go while it is paused."""
+    def until_lock(held, what):
+        for _ in range(240):
+            if page.evaluate(WAKE_HELD) == held:
+                return
+            page.next_frame()
+        raise Failure(what)
+    until_lock(True, "no screen wake lock is held while the race runs")
+    page.evaluate("history.back()")  # the back key pauses
+    page.until("back did not pause the race", lambda s: s["paused"])
+    until_lock(False, "the screen wake lock is still held with the race paused")
+    page.evaluate("history.back()")
+    page.until("back did not resume the race", lambda s: not s["paused"])
+    until_lock(True, "the resumed race holds no screen wake lock")
+
+
+def sideways_pauses(page):
+    """A phone turned sideways mid-race: the page covers the game and the race pauses."""
+    if page.state()["paused"]:
+        raise Failure("the race was paused before the phone turned")
+    page.send("Emulation.setDeviceMetricsOverride", {"width": 844, "height": 390, "deviceScaleFactor": 1, "mobile": True,
+                                                     "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+    try:
+        page.until("turned sideways, the race runs on", lambda s: s["paused"], frames=120)
+        if page.evaluate("getComputedStyle(document.getElementById('turn')).display") == "none":
+            raise Failure("turned sideways, the page does not ask to turn the phone upright")
+        for _ in range(120):
+            if not page.evaluate(WAKE_HELD):
+                break
+            page.next_frame()
+        else:
+            raise Failure("turned sideways and paused, the screen wake lock is still held")
+    finally:
+        page.send("Emulation.setDeviceMetricsOverride", {"width": 540, "height": 960, "deviceScaleFactor": 1, "mobile": True,
+                                                         "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
+
+
+def release_files(release):
+    """The files a release's worker keeps (all it serves but the worker itself and its listing)."""
+    return set(release["files"])
+
+
+def kept_by_worker(page):
+    """{cache name: [file names]} of the page's origin."""
+    return page.evaluate("""caches.keys().then(names => Promise.all(names.map(name =>
+        caches.open(name).then(c => c.keys()).then(keys => [name, keys.map(r => new URL(r.url).pathname.slice(1))]))))
+        .then(pairs => Object.fromEntries(pairs))""")
+
+
+def loaded_files(page):
+    """The release files this document loaded (index.html and what it named)."""
+    names = page.evaluate("performance.getEntriesByType('resource').map(e => new URL(e.name).pathname.slice(1))")
+    return {"index.html"} | {n for n in names if n and n != "sw.js"}
+
+
+def installable_and_kept(page, release):
+    """Chromium finds the page installable, and the worker keeps every file of the release."""
+    errors = page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        raise Failure("Chromium finds the page not installable: %s" % json.dumps(errors))
+    manifest = page.send("Page.getAppManifest")
+    parsed = json.loads(manifest.get("data") or "{}")
+    if manifest.get("errors") or parsed.get("orientation") != "portrait" or parsed.get("display") != "fullscreen":
+        raise Failure("the manifest: %s, errors %s" % (manifest.get("data"), manifest.get("errors")))
+    purposes = sorted(icon.get("purpose", "any") for icon in parsed.get("icons", []))
+    if purposes != ["any", "any", "maskable"]:
+        raise Failure("the manifest's icons: %s" % parsed.get("icons"))
+    want = "splashdash-%s-%s" % (release["versionName"], release["id"])
+    kept = {}
+    for _ in range(600):
+        kept = kept_by_worker(page)
+        if set(kept.get(want, [])) == release_files(release):
+            break
+        page.next_frame()
+    else:
+        raise Failure("the worker's caches %s do not hold the release's files %s" % (kept, sorted(release_files(release))))
+    mixed = loaded_files(page) - release_files(release)
+    if mixed:
+        raise Failure("the page loaded files of no release: %s" % sorted(mixed))
+
+
+def offline_plays(page, server):
+    """With the network off and the server stopped, a reload reaches the menu and START starts."""
+    server.stop()
+    page.send("Network.enable")
+    page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                   "uploadThroughput": -1})
+    try:
+        page.navigate("?report=1")
+        page.wait_for("menu line offline", LOAD_TIMEOUT, is_menu)
+        start = page.until("START did not show offline", lambda s: s["startButton"], frames=600)["startButton"]
+        page.tap(start)
+        page.wait_for("race_start offline", 60, lambda e: e.get("event") == "race_start")
+    finally:
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                                       "uploadThroughput": -1})
+        page.send("Network.disable")
+
+
+def next_release_taken(page, server, first, second):
+    """The host now serves a second release: the next start runs it whole, the save kept."""
+    page.navigate("?report=1")
+    before = page.wait_for("menu line before the new release", LOAD_TIMEOUT, is_menu)
+    saved = stored_save(page)
+    if not saved:
+        raise Failure("no save in IndexedDB before the new release")
+    server.start(second["dir"])
+    page.navigate("?report=1")
+    menu = page.wait_for("menu line after the new release", LOAD_TIMEOUT, is_menu)
+    running = page.evaluate("window.splashdashRelease.id")
+    if running != second["id"]:
+        raise Failure("the start after a new release runs release %s, not the new %s" % (running, second["id"]))
+    loaded = loaded_files(page)
+    if not loaded <= release_files(second) or second["script"] not in loaded:
+        raise Failure("the page of the new release loaded %s; the release has %s" % (sorted(loaded), sorted(release_files(second))))
+    if stored_save(page) != saved or (menu["totalPlays"], menu["trackLevel"]) != (before["totalPlays"], before["trackLevel"]):
+        raise Failure("the save did not come through the new release: %s before, %s after" % (saved, stored_save(page)))
+    want = "splashdash-%s-%s" % (second["versionName"], second["id"])
+    for _ in range(300):
+        kept = kept_by_worker(page)
+        if list(kept) == [want]:
+            break
+        page.next_frame()
+    else:
+        raise Failure("once the new release runs, the caches are %s (want only %s)" % (list(kept), want))
+    print("web: release %s, then %s at the next start; the save kept" % (first["id"], second["id"]), flush=True)
+
+
+def german_loading_text(devtools, address):
+    """With German as the browser's language the page's own texts are German."""
+    page = Page(devtools)
+    page.address = address
+    try:
+        agent = devtools.send("Browser.getVersion")["userAgent"]
+        page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": "de-DE,de"})
+        page.navigate("?report=1")
+        # The texts are the page's own, there before the game (which another tab may hold).
+        for _ in range(LOAD_TIMEOUT * 20):
+            if page.evaluate("!!window.splashdashRelease && document.readyState !== 'loading'"):
+                break
+            page.next_frame()
+        german = json.loads((ROOT / "data" / "strings" / "de.json").read_text(encoding="utf-8"))
+        got = page.evaluate("[document.documentElement.lang, document.getElementById('status').textContent,"
+                            " document.getElementById('turn').textContent]")
+        want = ["de", german["PageLoading"], german["PageTurnUpright"]]
+        if got != want:
+            raise Failure("in German the page shows %s, want %s" % (got, want))
+    finally:
+        page.close()
+
+
+REFUSE_WEBGL2 = """
+HTMLCanvasElement.prototype.getContext = (function (get) {
+    return function (type, attributes) { return /webgl2/i.test(type) ? null : get.call(this, type, attributes); };
+})(HTMLCanvasElement.prototype.getContext);
+"""
+
+
+def no_webgl2_message(devtools, address, out):
+    """A browser that refuses WebGL 2: the page says so in the player's language, and the game
+    never loads."""
+    page = Page(devtools)
+    page.address = address
+    try:
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_WEBGL2})
+        page.navigate("?report=1")
+        english = json.loads((ROOT / "data" / "strings" / "en.json").read_text(encoding="utf-8"))
+        shown = None
+        for _ in range(600):
+            shown = page.evaluate("""(function () {
+                const l = document.getElementById('loading');
+                return l && l.classList.contains('failed') && getComputedStyle(l).display !== 'none'
+                    ? document.getElementById('status').textContent : null;
+            })()""")
+            if shown:
+                break
+            page.next_frame()
+        if shown != english["PageNoWebGL2"]:
+            raise Failure("with WebGL 2 refused the page shows %r" % shown)
+        if page.evaluate("document.querySelectorAll('script[src]').length"):
+            raise Failure("with WebGL 2 refused the page still loads the game")
+        page.screenshot(out / "no-webgl2.png")
+    finally:
+        page.close()
+
+
 def bench(devtools, address, scale):
     page = Page(devtools, scale)
     page.address = address
@@ -699,37 +915,79 @@ def bench(devtools, address, scale):
           (scale, json.dumps({k: v for k, v in line.items() if k != "_ts"}), fps), flush=True)
 
 
-def main():
-    if len(sys.argv) < 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    page_dir, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    out.mkdir(parents=True, exist_ok=True)
-    profile = pathlib.Path(tempfile.mkdtemp(prefix="splashdash-chromium-"))
-    server = subprocess.Popen([sys.executable, str(ROOT / "web" / "serve.py"), str(page_dir), "--port", "0"],
-                              stdout=subprocess.PIPE, text=True)
-    devtools = None
-    try:
-        address = server.stdout.readline().strip()
+class Server:
+    """serve.py on 127.0.0.1, started again on the same port (the same origin, so the same
+    worker and saves) with another release, or stopped to take the network away."""
+
+    def __init__(self):
+        self.process = None
+        self.port = 0
+
+    def start(self, folder):
+        self.stop()
+        self.process = subprocess.Popen([sys.executable, str(ROOT / "web" / "serve.py"), str(folder), "--port", str(self.port)],
+                                        stdout=subprocess.PIPE, text=True)
+        address = self.process.stdout.readline().strip()
         if not address.startswith("http://127.0.0.1:"):
             raise Failure("the page server did not start")
+        self.port = int(address.rsplit(":", 1)[1].rstrip("/"))
+        return address
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+            self.process = None
+
+
+def read_release(folder):
+    listing = json.loads((folder / "release.json").read_text())
+    script = [n for n in listing["files"] if n.startswith("splashdash.") and n.endswith(".js")]
+    listing["files"] = {n: v for n, v in listing["files"].items() if n != "sw.js"}
+    return dict(listing, dir=folder, script=script[0] if script else "")
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    first, second = read_release(pathlib.Path(sys.argv[1])), read_release(pathlib.Path(sys.argv[2]))
+    out = pathlib.Path(sys.argv[3])
+    out.mkdir(parents=True, exist_ok=True)
+    profile = pathlib.Path(tempfile.mkdtemp(prefix="splashdash-chromium-"))
+    server = Server()
+    devtools = None
+    try:
+        address = server.start(first["dir"])
         devtools = DevTools(profile)
         page = Page(devtools)
         page.address = address
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": VIBRATE_SPY})
+        page.send("Browser.grantPermissions", {"permissions": ["wakeLockScreen"], "origin": address.rstrip("/")})
         # The pause checks run in the race's first seconds: a runner nobody steers may fly off the
         # road at its first trampoline, and the race would end under them.
         steps = [("touch: START starts the race and unlocks the sound", lambda: play_by_touch(page, out)),
+                 ("wake: the screen is kept awake in the race, not while it is paused", lambda: wake_lock_follows_the_race(page)),
                  ("hidden: the page going to the background pauses the race and stores the save",
                   lambda: hidden_pauses_and_saves(page)),
                  ("back: the browser's back is the back key and the page stays", lambda: back_is_the_back_key(page)),
-                 ("drag: a drag steers and the race is drawn", lambda: drag_steers_and_draws(page, out))]
+                 ("drag: a drag steers and the race is drawn", lambda: drag_steers_and_draws(page, out)),
+                 ("sideways: a phone turned sideways pauses the race", lambda: sideways_pauses(page)),
+                 ("install: installable, every file of the release kept by its worker",
+                  lambda: installable_and_kept(page, first)),
+                 ("offline: with no network a reload reaches the menu and START starts a race",
+                  lambda: offline_plays(page, server)),
+                 ("update: a new release is taken whole at the next start, the save kept",
+                  lambda: next_release_taken(page, server, first, second))]
         last = {}
         steps.append(("autoplay: two races end as check_races expects", lambda: last.update(play_autoplay(page, out))))
         steps.append(("reload: the saved progress is read back", lambda: reload_reads_back(page, last)))
         steps.append(("menu-back: back on the bare menu, the game plays on and START still answers", lambda: back_on_the_menu_plays_on(page)))
         steps.append(("vibration: the switch gives a pulse only when turned on", lambda: vibration_switch(page)))
         steps.append(("name: typed in the page's input, kept over a reload", lambda: name_field(page)))
+        steps.append(("german: the page's own texts in the browser's language", lambda: german_loading_text(devtools, address)))
+        steps.append(("webgl: without WebGL 2 the page says so and loads no game",
+                      lambda: no_webgl2_message(devtools, address, out)))
         steps.append(("second tab: told the game is open elsewhere, the first keeps saving, then hands over",
                       lambda: second_tab(devtools, page, address)))
         steps.append(("challenge: a link with a friend's race plays that race beside the progress",
@@ -760,8 +1018,7 @@ def main():
     finally:
         if devtools:
             devtools.stop()
-        server.terminate()
-        server.wait()
+        server.stop()
         shutil.rmtree(profile, ignore_errors=True)
 
 

@@ -431,6 +431,9 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) HandleEvent(e, state, pointers, renderer, window.window, hooks);
             if (!state.running) return false;
+#ifdef __EMSCRIPTEN__
+            browser_page::KeepSafeArea();  // a resize above reset it
+#endif
 
             // Text entry follows the focused input field.
             bool wantText = UiSystem::focusedInputField() != nullptr;
