@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
 #ifdef SPLASHDASH_HAS_APP
     // The window's game will play sound: make the clips while the first frames run.
     content::GameClips::Shared().MakeAhead();
-    content::RegisterModels();
+    content::RegisterRenderContent();
     platform::AppOptions app;
     app.width = options.windowWidth;
     app.height = options.windowHeight;

@@ -1,11 +1,14 @@
 #include "content/GameModels.h"
 
+#include "content/GameEffects.h"
+#include "content/RunnerPoses.h"
+
 namespace content {
 
 using platform::render::ModelInfo;
 using platform::render::ModelLibrary;
 
-void RegisterModels() {
+void RegisterRenderContent() {
     static const ModelInfo table[] = {
         {"runner", BuildRunner, 1},
         {"runnerFar", BuildRunnerFar, 1},
@@ -38,6 +41,8 @@ void RegisterModels() {
         {"lighthouse", BuildLighthouse, 1},
     };
     ModelLibrary::Register(table);
+    RegisterRunnerPoses();
+    RegisterEffectStyles();
 }
 
 

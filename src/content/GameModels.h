@@ -1,7 +1,8 @@
 #pragma once
 // The game's procedural models, one builder per model kind, grouped by file: the runner
 // (ModelsRunner.cpp), track props (ModelsProps.cpp) and scenery (ModelsScenery.cpp).
-// RegisterModels hands the table of kinds (GameModels.cpp) to the renderer's ModelLibrary.
+// RegisterRenderContent hands the table of kinds (GameModels.cpp) to the renderer's
+// ModelLibrary, with the runner's poses (RunnerPoses.cpp) and the effects' looks (GameEffects.cpp).
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ModelLibrary.h"
 
@@ -11,7 +12,7 @@ using platform::render::MeshBuilder;
 using platform::render::Model;
 
 // Before the renderer starts.
-void RegisterModels();
+void RegisterRenderContent();
 
 // Builders by file.
 void BuildRunner(MeshBuilder& b, int variant, Model& model);

@@ -1,7 +1,7 @@
-// The runner: a chunky low-poly athlete on the RunnerPose skeleton. Clothes carry the body
+// The runner: a chunky low-poly athlete on the engine's figure skeleton (FigurePose.h). Clothes carry the body
 // texture times the tint; hair and shoes take the secondary tint.
 #include "content/GameModels.h"
-#include "platform/render/RunnerPose.h"
+#include "platform/render/FigurePose.h"
 
 namespace content {
 
@@ -74,7 +74,12 @@ void BuildRunnerShape(MeshBuilder& b, Model& model, bool far) {
 
 }  // namespace
 
-void BuildRunner(MeshBuilder& b, int, Model& model) { BuildRunnerShape(b, model, false); }
+void BuildRunner(MeshBuilder& b, int, Model& model) {
+    BuildRunnerShape(b, model, false);
+    // Under about 50 pixels tall the plainer figure does.
+    model.farKind = "runnerFar";
+    model.farPixels = 48.0f;
+}
 
 void BuildRunnerFar(MeshBuilder& b, int, Model& model) { BuildRunnerShape(b, model, true); }
 

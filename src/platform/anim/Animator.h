@@ -4,8 +4,8 @@
 // tells the renderer and tests what plays: the current state, its normalized time, its
 // variant, and the last transition.
 //
-//   anim->SetBool("IsRunning", true);  anim->SetTrigger("Stumble");  anim->Play("Upset");
-//   anim->CurrentStateName() == "Run";  anim->NormalizedTime();
+//   anim->SetBool("IsWalking", true);  anim->SetTrigger("Wave");  anim->Play("Sit");
+//   anim->CurrentStateName() == "Walk";  anim->NormalizedTime();
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -20,14 +20,16 @@ struct Model {
     GpuMesh mesh;
     Vector3 center{};        // bounding sphere in model space
     float radius = 1.0f;
-    bool skinned = false;    // the runner: posed per draw
+    bool skinned = false;    // a figure on the skeleton of FigurePose.h, posed per draw
+    std::string_view farKind;  // drawn instead when the model is under farPixels on screen (a literal)
+    float farPixels = 0.0f;  // bounding radius on screen, in pixels
     float animMode = 0.0f;   // vertex animation: 1 cheer, 2 flap, 3 sway
     float animFrequency = 0.0f;
     float spin = 0.0f;       // degrees per second about the model's up
     float bob = 0.0f;        // metres of bobbing (buoys)
     bool lit = true;
     bool cull = true;
-    bool flatShadow = false; // the "shadow" kind: drawn as a soft blob, not a mesh
+    bool flatShadow = false; // drawn as a soft blob under its caster, not as a mesh
     bool fades = true;       // fades between the camera and its focus (markings on the ground don't)
     size_t triangles = 0;
 };

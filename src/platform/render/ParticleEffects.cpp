@@ -2,63 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string_view>
 
 #include "platform/core/Scene.h"
 #include "platform/render/Billboards.h"
+#include "platform/render/EffectStyle.h"
 #include "platform/render/Renderer.h"
 #include "platform/visual/ParticleSystem.h"
 
 namespace platform::render {
 
-enum class Look { Dot, Square, Spark, Ring, Star };
-
-struct EffectStyle {
-    std::string_view name;
-    Look look;
-    BillboardLayer layer;
-    int burst;            // at Play when the system's own burst is 0
-    float speedMin, speedMax;
-    float spread;         // cone half-angle; 180 is a sphere
-    float gravity;        // times world gravity
-    float drag;           // velocity lost per second (fraction)
-    float sizeMin, sizeMax;
-    float lifeMin, lifeMax;
-    float grow;           // size multiplier at the end of life
-    bool useSystemColor;
-    bool multicolor;      // confetti
-    bool flatOnWater;     // ripples: rings lying on the surface
-    float rateScale;      // times the system's own rate while emitting
-};
-
 namespace {
 
-const EffectStyle kStyles[] = {
-    {"splash", Look::Dot, BillboardLayer::Particles, 45, 5, 11, 28, 1.0f, 0.4f, 0.25f, 0.6f, 0.6f, 1.2f, 0.5f, false, false, false, 1},
-    {"trampolineSplash", Look::Dot, BillboardLayer::Particles, 60, 6, 14, 40, 1.0f, 0.3f, 0.3f, 0.7f, 0.7f, 1.3f, 0.5f, true, false, false, 1},
-    {"ripples", Look::Ring, BillboardLayer::Particles, 1, 0, 0, 0, 0.0f, 0.0f, 1.2f, 1.6f, 1.6f, 2.2f, 4.0f, false, false, true, 1},
-    {"confetti", Look::Square, BillboardLayer::Particles, 140, 8, 20, 35, 0.25f, 1.4f, 0.18f, 0.3f, 3.0f, 4.5f, 1.0f, false, true, false, 1},
-    {"pickupBurst", Look::Star, BillboardLayer::Additive, 28, 4, 9, 180, 0.0f, 2.5f, 0.35f, 0.7f, 0.4f, 0.7f, 0.2f, true, false, false, 1},
-    {"pickupGlow", Look::Dot, BillboardLayer::Additive, 0, 0.4f, 1.2f, 60, -0.05f, 0.5f, 0.3f, 0.6f, 0.8f, 1.4f, 0.3f, true, false, false, 0.6f},
-    {"sparks", Look::Spark, BillboardLayer::Additive, 20, 6, 14, 180, 0.3f, 3.0f, 0.12f, 0.2f, 0.15f, 0.35f, 0.3f, true, false, false, 1},
-    {"electricParticles", Look::Spark, BillboardLayer::Additive, 10, 4, 9, 180, 0.0f, 4.0f, 0.1f, 0.18f, 0.12f, 0.25f, 0.5f, true, false, false, 1},
-    {"hit", Look::Star, BillboardLayer::Particles, 14, 4, 8, 180, 0.2f, 2.0f, 0.35f, 0.6f, 0.35f, 0.6f, 0.3f, true, false, false, 1},
-    {"poof", Look::Dot, BillboardLayer::Particles, 24, 2, 5, 180, -0.05f, 2.5f, 0.7f, 1.3f, 0.5f, 0.9f, 2.2f, true, false, false, 1},
-    {"magicPoof", Look::Dot, BillboardLayer::Particles, 24, 2, 5, 180, -0.05f, 2.5f, 0.7f, 1.3f, 0.5f, 0.9f, 2.2f, true, false, false, 1},
-};
-// Unknown names: the system's own numbers.
-const EffectStyle kGeneric = {"", Look::Dot, BillboardLayer::Particles, 0, 0, 0, 0, 0, 0.2f, 0, 0, 0, 0, 0.6f, true, false, false, 1};
+// The registered styles; a deque, so the styles the emitters point at stay where they are.
+std::deque<EffectStyle>& Styles() {
+    static std::deque<EffectStyle> styles;
+    return styles;
+}
+
+// Names without a style: the system's own numbers.
+const EffectStyle kGeneric = {.dragPerSecond = 0.2f, .growth = 0.6f, .useSystemColor = true};
 
 const EffectStyle* StyleFor(std::string_view name) {
-    for (const EffectStyle& s : kStyles)
+    for (const EffectStyle& s : Styles())
         if (s.name == name) return &s;
     return &kGeneric;
 }
 
-const Color kConfetti[] = {Color::Hex(0xff4d6d), Color::Hex(0xffd23f), Color::Hex(0x3ddc84), Color::Hex(0x2a9df4),
-                           Color::Hex(0xb15cff), Color::Hex(0xff8c42)};
+BillboardLayer LayerOf(const EffectStyle& s) { return s.additive ? BillboardLayer::Additive : BillboardLayer::Particles; }
 
 }  // namespace
+
+void RegisterEffectStyles(std::span<const EffectStyle> styles) {
+    std::deque<EffectStyle>& known = Styles();
+    for (const EffectStyle& s : styles) {
+        auto same = std::find_if(known.begin(), known.end(), [&](const EffectStyle& k) { return k.name == s.name; });
+        if (same != known.end()) *same = s;
+        else known.push_back(s);
+    }
+}
 
 ParticleEffects::ParticleEffects() { emitters_.reserve(256); }
 
@@ -82,7 +65,7 @@ void ParticleEffects::Emit(Emitter& e, const ParticleSystem& ps, int count) {
     Transform& t = ps.transform();
     Vector3 origin = t.Position();
     Vector3 up = t.Up();
-    float spread = generic ? ps.spread : s.spread;
+    float spread = generic ? ps.spread : s.spreadDegrees;
     float speedMin = generic ? ps.startSpeed * 0.6f : s.speedMin, speedMax = generic ? ps.startSpeed : s.speedMax;
     for (int i = 0; i < count; ++i) {
         Particle p{};
@@ -102,8 +85,8 @@ void ParticleEffects::Emit(Emitter& e, const ParticleSystem& ps, int count) {
         p.rotation = Range(0, 6.2832f);
         p.spin = Range(-6, 6);
         p.color = s.useSystemColor ? ps.startColor : Color::white();
-        if (s.multicolor) p.color = kConfetti[static_cast<int>(Random01() * 5.999f)];
-        if (e.style->name == "splash") p.color = Color::Lerp(Color::Hex(0xffffff), Color::Hex(0xbfe9ff), Random01());
+        if (!s.palette.empty()) p.color = s.palette[static_cast<size_t>(Random01() * (static_cast<float>(s.palette.size()) - 0.001f))];
+        if (s.shaded) p.color = Color::Lerp(s.shadeFrom, s.shadeTo, Random01());
         e.particles.push_back(p);
     }
 }
@@ -159,8 +142,8 @@ void ParticleEffects::Update(Scene& scene, const FrameView& view, Billboards& ou
             Particle p = ps[i];
             p.age += dt;
             if (p.age >= p.life) continue;
-            p.velocity += gravity * (s.gravity * dt);
-            p.velocity *= std::max(0.0f, 1.0f - s.drag * dt);
+            p.velocity += gravity * (s.gravityScale * dt);
+            p.velocity *= std::max(0.0f, 1.0f - s.dragPerSecond * dt);
             p.position += p.velocity * dt;
             p.rotation += p.spin * dt;
             ps[keep++] = p;
@@ -171,14 +154,15 @@ void ParticleEffects::Update(Scene& scene, const FrameView& view, Billboards& ou
             it = emitters_.erase(it);
             continue;
         }
-        GLuint tex = s.look == Look::Square ? out.square()
-                   : s.look == Look::Spark  ? out.spark()
-                   : s.look == Look::Ring   ? out.ring()
-                   : s.look == Look::Star   ? out.star()
-                                            : out.softDot();
+        GLuint tex = s.look == ParticleLook::Square ? out.square()
+                   : s.look == ParticleLook::Spark  ? out.spark()
+                   : s.look == ParticleLook::Ring   ? out.ring()
+                   : s.look == ParticleLook::Star   ? out.star()
+                                                    : out.softDot();
+        const BillboardLayer layer = LayerOf(s);
         for (const Particle& p : ps) {
             float t = p.age / p.life;
-            float size = p.size * (1.0f + (s.grow - 1.0f) * t);
+            float size = p.size * (1.0f + (s.growth - 1.0f) * t);
             Color c = p.color;
             c.a *= t < 0.1f ? t / 0.1f : 1.0f - std::max(0.0f, (t - 0.5f) / 0.5f);
             if (!view.Visible(p.position, size)) continue;
@@ -188,15 +172,15 @@ void ParticleEffects::Update(Scene& scene, const FrameView& view, Billboards& ou
                                       p.position + Vector3{h, 0.05f, h}, p.position + Vector3{-h, 0.05f, h}};
                 const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
                 c.a *= 0.7f;
-                out.AddQuad(s.layer, tex, corners, uvs, c);
-            } else if (s.look == Look::Spark) {
-                out.AddStretched(s.layer, tex, p.position, p.velocity, size * 6.0f, size, c);
-            } else if (s.look == Look::Square) {
+                out.AddQuad(layer, tex, corners, uvs, c);
+            } else if (s.look == ParticleLook::Spark) {
+                out.AddStretched(layer, tex, p.position, p.velocity, size * 6.0f, size, c);
+            } else if (s.look == ParticleLook::Square) {
                 // confetti flutters: its width swings as it tumbles
-                out.AddFacing(s.layer, tex, p.position, size * std::fabs(std::cos(p.rotation * 1.7f)) + 0.03f, size * 0.6f,
+                out.AddFacing(layer, tex, p.position, size * std::fabs(std::cos(p.rotation * 1.7f)) + 0.03f, size * 0.6f,
                               p.rotation, c);
             } else {
-                out.AddFacing(s.layer, tex, p.position, size, size, p.rotation, c);
+                out.AddFacing(layer, tex, p.position, size, size, p.rotation, c);
             }
         }
         ++it;

@@ -1,9 +1,8 @@
 #pragma once
 // Particles simulated in the renderer from each ParticleSystem's play state (the game keeps
-// only play/stop). The effect name picks the look: "splash", "trampolineSplash", "ripples",
-// "confetti", "pickupBurst", "pickupGlow", "sparks", "hit", "poof"; other names use the
-// system's own numbers with soft dots. Particles use the renderer's own random source, so
-// drawing never changes the game's random sequence.
+// only play/stop). The effect name picks the style the game registered (EffectStyle.h); other
+// names use the system's own numbers with soft dots. Particles use the renderer's own random
+// source, so drawing never changes the game's random sequence.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>

@@ -108,7 +108,7 @@ bool Renderer::Init(int width, int height) {
     warmup_ = std::make_unique<RendererWarmup>();
     instances_.reserve(4096);
     modelDraws_.reserve(4096);
-    runnerDraws_.reserve(64);
+    figureDraws_.reserve(64);
     frameTimes_.assign(60, 0.0f);
     return true;
 }

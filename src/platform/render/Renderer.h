@@ -1,6 +1,6 @@
 #pragma once
 // The forward renderer: reads the scene's visual registries and draws a frame — sky, static
-// batches and meshes, procedural models (instanced; runners skinned), the sea, blob shadows,
+// batches and meshes, procedural models (instanced; figures skinned), the sea, blob shadows,
 // camera-facing sprites and world text, particles, trails, screen effects, then the UI canvas
 // and the F3 stats overlay. The engine is left-handed (Y up, Z forward); the view matrix
 // flips Z into GL's clip space here and nowhere else.
@@ -108,7 +108,7 @@ private:
     struct MeshEntry;
     struct StaticBatch;
     struct ModelDraw;
-    struct RunnerDraw;
+    struct FigureDraw;
 
     void SetupView(Scene& scene, Camera* camera);
     void EnsureTargets();
@@ -162,7 +162,7 @@ private:
     std::vector<ModelDraw> modelDraws_;
     size_t fadingFirst_ = 0;  // modelDraws_ from here on fade
     std::vector<Instance> instances_;
-    std::vector<RunnerDraw> runnerDraws_;
+    std::vector<FigureDraw> figureDraws_;
     std::vector<float> frameTimes_;
     int frameIndex_ = 0;
     int meshUploads_ = 0;  // scene meshes and static batches sent so far

@@ -1,6 +1,6 @@
 // Procedural models: every ModelRenderer is culled, then drawn instanced per (model, texture);
-// runners are posed from their Animator and drawn one by one with their bone matrices; blob
-// shadows go to the billboard pass.
+// skinned figures are posed from their Animator and drawn one by one with their bone matrices;
+// blob shadows go to the billboard pass.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,8 +26,8 @@ float Phase(const GameObject& o) {
     return static_cast<float>((h >> 40) & 0xffff) / 65535.0f * 6.2831853f;
 }
 
-RunnerAnimState AnimStateOf(const Animator* a, bool previous, float clock) {
-    RunnerAnimState s;
+FigureAnimState AnimStateOf(const Animator* a, bool previous, float clock) {
+    FigureAnimState s;
     s.clock = clock;
     if (!a || !a->controller()) return s;
     if (previous) {
@@ -43,9 +43,6 @@ RunnerAnimState AnimStateOf(const Animator* a, bool previous, float clock) {
     if (s.stateTime <= 0.0f) s.stateTime = s.normalizedTime;
     return s;
 }
-
-// A runner's bounding radius on screen, in pixels, below which it is drawn with fewer facets.
-constexpr float kRunnerFarPixels = 48.0f;
 
 // A blob shadow shrinks to this fraction of its size on the ground as its caster rises, and
 // is gone at kShadowGoneHeight metres.
@@ -88,7 +85,7 @@ void Renderer::AddBlobShadow(Transform& t, const glm::mat4& m, float alpha) {
 
 void Renderer::DrawModels(Scene& scene) {
     modelDraws_.clear();
-    runnerDraws_.clear();
+    figureDraws_.clear();
     auto& list = scene.Registry<ModelRenderer>();
     for (ModelRenderer* r : list) {
         if (r->model.empty()) continue;
@@ -125,19 +122,19 @@ void Renderer::DrawModels(Scene& scene) {
         in.params[3] = model.bob;
         GLuint tex = texture ? textures_.Get(texture) : 0;
         if (model.skinned) {
-            RunnerDraw& d = runnerDraws_.emplace_back();
-            // Runners under about 50 pixels tall get the plainer figure.
-            bool far = depth > 1.0f && radius * frame_.pixelsPerUnitAtOneMetre < depth * kRunnerFarPixels && r->model == "runner";
-            d.model = far ? &models_.Get("runnerFar", 0) : &model;
+            FigureDraw& d = figureDraws_.emplace_back();
+            // A figure smaller on screen than its model's far size gets its plainer model.
+            bool far = !model.farKind.empty() && depth > 1.0f && radius * frame_.pixelsPerUnitAtOneMetre < depth * model.farPixels;
+            d.model = far ? &models_.Get(model.farKind, 0) : &model;
             d.texture = tex;
             d.instance = in;
             const Animator* anim = r->GetComponentInParent<Animator>();
             float clock = frame_.time + phase;
-            RunnerPose pose = PoseRunner(AnimStateOf(anim, false, clock));
+            FigurePose pose = PoseFigure(AnimStateOf(anim, false, clock));
             float blend = anim ? anim->TransitionBlend() : 1.0f;
             if (anim && blend < 1.0f && !anim->PreviousStateName().empty()) {
-                RunnerPose from = PoseRunner(AnimStateOf(anim, true, clock));
-                for (int i = 0; i < RunnerBoneCount; ++i) pose.local[i] = Quaternion::Slerp(from.local[i], pose.local[i], blend);
+                FigurePose from = PoseFigure(AnimStateOf(anim, true, clock));
+                for (int i = 0; i < FigureBoneCount; ++i) pose.local[i] = Quaternion::Slerp(from.local[i], pose.local[i], blend);
                 pose.rootOffset = Vector3::Lerp(from.rootOffset, pose.rootOffset, blend);
                 pose.rootRotation = Quaternion::Slerp(from.rootRotation, pose.rootRotation, blend);
             }
@@ -185,8 +182,8 @@ void Renderer::DrawModels(Scene& scene) {
     }
     DrawModelGroups(0, fadingFirst_);
 
-    // Runners, each with its own pose.
-    if (runnerDraws_.empty()) {
+    // Skinned figures, each with its own pose.
+    if (figureDraws_.empty()) {
         glDisable(GL_CULL_FACE);
         return;
     }
@@ -201,10 +198,10 @@ void Renderer::DrawModels(Scene& scene) {
     glEnable(GL_CULL_FACE);
     GLint bonesAt = sk.Uniform("uBones");
     GLint hasTexture = sk.Uniform("uHasTexture");
-    for (auto& d : runnerDraws_) {
+    for (auto& d : figureDraws_) {
         glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture : textures_.white());
         glUniform1i(hasTexture, d.texture ? 1 : 0);
-        glUniform4fv(bonesAt, RunnerBoneCount * 3, d.bones);
+        glUniform4fv(bonesAt, FigureBoneCount * 3, d.bones);
         SetInstanceConstants(d.instance);
         d.model->mesh.Draw();
         ++stats_.drawCalls;

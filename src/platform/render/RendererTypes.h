@@ -5,7 +5,7 @@
 
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/RunnerPose.h"
+#include "platform/render/FigurePose.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/Mesh.h"
 
@@ -47,11 +47,11 @@ struct Renderer::ModelDraw {
     bool fading = false;  // may stand between the camera and what it follows: drawn blended, last
 };
 
-struct Renderer::RunnerDraw {
+struct Renderer::FigureDraw {
     const Model* model = nullptr;
     GLuint texture = 0;
     Instance instance;
-    float bones[RunnerBoneCount * 12];
+    float bones[FigureBoneCount * 12];
 };
 
 }  // namespace platform::render

@@ -2,7 +2,7 @@
 
 namespace platform::render::shaders {
 
-// SKINNED (the runner) and the plain instanced path are two programs built from this source.
+// SKINNED (the posed figures) and the plain instanced path are two programs built from this source.
 const char* const kSceneVertex = R"(#version 300 es
 precision highp float;
 in vec3 aPosition;

@@ -1,8 +1,7 @@
 #pragma once
-// A procedural low-poly model chosen by kind ("runner", "smallTrampoline", "wallBox",
-// "powerup", "balloon", "spectator", "dolphin", "gull", ...). The renderer owns the shapes;
-// scene templates only say which model, its tint and texture. Runners are posed from the
-// Animator on the same object or a parent.
+// A procedural low-poly model chosen by kind: a name the game registered with the renderer's
+// model library. The renderer owns the shapes; scene templates only say which model, its tint
+// and texture. Skinned figures are posed from the Animator on the same object or a parent.
 #include <string>
 
 #include "platform/core/Color.h"

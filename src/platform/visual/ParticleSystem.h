@@ -1,6 +1,6 @@
 #pragma once
-// An emitter the game plays and stops (splashes, ripples, confetti, the pickup burst, sparks,
-// hits). The game side keeps only the play state; the renderer simulates the particles.
+// An emitter the game plays and stops. The game side keeps only the play state; the renderer
+// simulates the particles in the style the game registered for its effect name.
 #include <string>
 
 #include "platform/core/Color.h"
@@ -11,7 +11,7 @@ namespace platform {
 
 class ParticleSystem : public Registered<ParticleSystem> {
 public:
-    std::string effect;       // "splash", "ripples", "confetti", "pickupBurst", "sparks", "hit", "trampolineSplash", ...
+    std::string effect;       // the name of a registered effect style (render/EffectStyle.h)
     Color startColor = Color::white();
     float duration = 1.0f;    // seconds of emission
     bool loop = false;

@@ -90,7 +90,7 @@ TexturePtr StripeTexture() {
 
 void BuildRenderTestScene(Scene& s, const RenderTestOptions& options) {
     content::RegisterArt();
-    content::RegisterModels();
+    content::RegisterRenderContent();
     GameObject* cam = s.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition(options.close ? Vector3{-7, 3.5f, -2} : Vector3{0, 7, -16});
