@@ -59,7 +59,7 @@ ShareResult DeviceShare::Send(const std::string& text, const std::string& link) 
     env->DeleteLocalRef(activity);
     return failed ? ShareResult::failed : ShareResult::shared;
 #else
-    std::fprintf(stderr, "Challenge link: %s\n", link.c_str());
+    std::fprintf(stderr, "%s %s\n", text.c_str(), link.c_str());
     if (SDL_SetClipboardText(link.c_str()) != 0) {
         Log::Warning(std::string("The link could not go to the clipboard: ") + SDL_GetError());
         return ShareResult::failed;
