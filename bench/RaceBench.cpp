@@ -35,7 +35,7 @@ struct Race {
         std::filesystem::remove_all(saveDir);
         std::filesystem::create_directories(saveDir);
         platform::Random::InitState(3);
-        game = scene::BuildGameScene(scene, {SPLASHDASH_DATA_DIR, saveDir.string()});
+        game = scene::BuildGameScene(scene, {SPLASHDASH_DATA_DIR, saveDir.string(), nullptr});
         game::GameManager* gm = game.gameManager;
         if (!gm) return;
         for (int f = 0; f < 60 * 30 && !gm->IsMenuOpen(); ++f) scene.Frame(platform::Time::fixedDeltaTime);

@@ -134,7 +134,9 @@ TEST_P(DeterminismTest, SeededBotRacePlaysTheSameToTheBit) {
     }
     seen.push_back(RaceHash());
     ASSERT_GT(gm->AllRunners().size(), 1u);
-    if (*pin.save) EXPECT_TRUE(Logged("Track Level = 4")) << "the race did not start from its save";
+    if (*pin.save) {
+        EXPECT_TRUE(Logged("Track Level = 4")) << "the race did not start from its save";
+    }
     ASSERT_GT(endFrame, 0) << "the bot played " << endScreens << " of " << pin.races << " races to their end screen";
 
     std::ostringstream printed;

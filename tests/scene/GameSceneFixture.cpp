@@ -45,7 +45,7 @@ void GameSceneFixture::TearDown() {
 
 void GameSceneFixture::Build() {
     scene = std::make_unique<platform::Scene>();
-    game = scene::BuildGameScene(*scene, {SPLASHDASH_TEST_DATA_DIR, saveDir.string()});
+    game = scene::BuildGameScene(*scene, {SPLASHDASH_TEST_DATA_DIR, saveDir.string(), nullptr});
     ASSERT_TRUE(game.ok) << game.error;
     gm = game.gameManager;
     ASSERT_NE(gm, nullptr);

@@ -43,7 +43,7 @@ TEST_F(GameSceneFixture, BuildsAndOpensTheMenu) {
 
 TEST_F(GameSceneFixture, NoSaveFolderIsAnError) {
     scene = std::make_unique<platform::Scene>();
-    scene::GameScene built = scene::BuildGameScene(*scene, {SPLASHDASH_TEST_DATA_DIR, ""});
+    scene::GameScene built = scene::BuildGameScene(*scene, {SPLASHDASH_TEST_DATA_DIR, "", nullptr});
     EXPECT_FALSE(built.ok);
     EXPECT_EQ(game::GameManager::instance, nullptr);
 }
@@ -52,7 +52,7 @@ TEST_F(GameSceneFixture, NoUsableTrackIsAnErrorNotACrash) {
     std::filesystem::path data = saveDir / "data";
     std::filesystem::create_directories(data / "tracks");
     scene = std::make_unique<platform::Scene>();
-    scene::GameScene built = scene::BuildGameScene(*scene, {data.string(), (saveDir / "save").string()});
+    scene::GameScene built = scene::BuildGameScene(*scene, {data.string(), (saveDir / "save").string(), nullptr});
     EXPECT_FALSE(built.ok);
     EXPECT_NE(built.error.find("no usable track"), std::string::npos);
     EXPECT_EQ(game::GameManager::instance, nullptr);
