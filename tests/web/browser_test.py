@@ -2,6 +2,7 @@
 """Plays the web release in a real headless Chromium, driven through the DevTools protocol (over
 --remote-debugging-pipe), in a 540x960 phone viewport with touch, served by web/serve.py:
 
+0. with a notched phone's insets (48 px top, 34 px bottom) the menu's controls sit inside them;
 1. the menu line arrives; a touch tap on START starts the race (race_start) and unlocks the sound;
 2. the screen wake lock is held while the race runs and let go while back has it paused;
 3. in the race's first seconds the page going hidden pauses it and IndexedDB holds the save;
@@ -715,6 +716,25 @@ def challenge_link(page):
           (code, len(level["items"]), {k: after.get(k) for k in ("TrackLevel", "RaceLevel", "TotalPlays")}), flush=True)
 
 
+def insets_keep_controls_clear(page):
+    """A notched phone's insets (48 px top, 34 px bottom) reach the game: the menu's controls sit
+    below the notch and above the home bar."""
+    page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 48, "bottom": 34}})
+    try:
+        page.navigate("?report=1")
+        page.wait_for("menu line with insets", LOAD_TIMEOUT, is_menu)
+        state = page.until("the menu is not up", lambda s: s["startButton"] and s["settingsButton"] and s["nameField"])
+        scale = page.canvas_scale()
+        top, bottom = 48 * scale, (960 - 34) * scale
+        for control in ("settingsButton", "nameField", "startButton"):
+            x, y, w, h = state[control]
+            if y < top - 0.5 or y + h > bottom + 0.5:
+                raise Failure("with a notch's insets the %s [%.1f, %.1f, %.1f, %.1f] reaches outside %.0f..%.0f"
+                              % (control, x, y, w, h, top, bottom))
+    finally:
+        page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+
+
 WAKE_HELD = "window.splashdashWakeLocks.some(lock => !lock.released)"
 
 
@@ -966,7 +986,9 @@ def main():
         page.send("Browser.grantPermissions", {"permissions": ["wakeLockScreen"], "origin": address.rstrip("/")})
         # The pause checks run in the race's first seconds: a runner nobody steers may fly off the
         # road at its first trampoline, and the race would end under them.
-        steps = [("touch: START starts the race and unlocks the sound", lambda: play_by_touch(page, out)),
+        steps = [("insets: a notched phone's insets keep the menu's controls clear of the notch",
+                  lambda: insets_keep_controls_clear(page)),
+                 ("touch: START starts the race and unlocks the sound", lambda: play_by_touch(page, out)),
                  ("wake: the screen is kept awake in the race, not while it is paused", lambda: wake_lock_follows_the_race(page)),
                  ("hidden: the page going to the background pauses the race and stores the save",
                   lambda: hidden_pauses_and_saves(page)),
