@@ -460,8 +460,8 @@ void BuildEndScreen(Ui& ui, GameObject* root, game::GameManager& gm) {
     gm.shareButton = ui.MakeButton("shareButton", root, bottom, {420, 165}, {170, 150}, kBlue, "Share", 40,
                                    Call(gm, [](game::GameManager& g) { g.ShareRace(); }), false)
                          ->gameObject();
-    gm.challengeResult = ui.LabelElement("challengeResult", root, bottom, {0, 625}, {1000, 70}, "", 44, kGold, false);
-    gm.challengeText = ui.LabelElement("challengeText", root, bottom, {0, 520}, {1000, 80}, "", 44, kGold, false);
+    gm.challengeResult = ui.LabelElement("challengeResult", root, bottom, {0, 625}, {1000, 70}, "", 46, kWhite, false);
+    gm.challengeText = ui.LabelElement("challengeText", root, bottom, {0, 520}, {1000, 80}, "", 46, kWhite, false);
 }
 
 void BuildLoadingOverlay(Ui& ui, Scene& scene, game::GameManager& gm, CanvasObjects& out) {
