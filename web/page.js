@@ -7,14 +7,18 @@
 
   // ?autoplay=1&seed=3&races=2&report=1&bench=600 → --autoplay --seed 3 --races 2 --report
   // --bench-render 600. The game checks them as it checks its command line.
-  var flags = { autoplay: true, report: true, headless: true, 'dump-level': true };
+  // Only the game's own options: a shared link often comes back with a messenger's or a
+  // campaign's parameters appended (fbclid=…, utm_source=…), and those must not stop the game.
+  var flags = { autoplay: true, report: true, headless: true, 'dump-level': true, 'take-over': true };
+  var valued = { seed: true, races: true, frames: true, 'frame-dt': true, 'bench-render': true, challenge: true,
+                 'render-scale': true, 'scene-samples': true };
   var renamed = { bench: 'bench-render' };
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, key) {
     var name = renamed[key] || key;
     if (flags[name]) {
       if (value !== '0' && value !== 'false') args.push('--' + name);
-    } else {
+    } else if (valued[name]) {
       args.push('--' + name, value);
     }
   });
