@@ -201,7 +201,8 @@ bool PlayerScript::CameraFollow(float dt) {
             if (speedStreaks->activeSelf()) speedStreaks->SetActive(false);
             return false;
         }
-        if (!inWater && race->raceStarted && character) {
+        // Past the finish the end camera holds its framing of the podium.
+        if (!inWater && !finishedRace && race->raceStarted && character) {
             platform::Transform& rig = theCamera->transform();
             const Vector3 p = rig.LocalPosition();
             const Vector3 goal{p.x, character->transform().LocalPosition().y * camMoveFactor, p.z};

@@ -81,6 +81,11 @@ public:
     platform::Routine SwitchJustBumped();
     platform::Routine ActivateSuperSpeed(float delay) override;
     platform::Routine ActivateOrbitCam(float delay, float speed);
+    // The end camera: to the view of the podium board and the runner before it, for the
+    // screen's shape; false when the track has no podium.
+    bool FramePodium(float time);
+    static constexpr float kFinishViewPitch = 12.0f;  // degrees down
+    static constexpr float kStandingHeight = 2.0f;    // metres: the runner's head over its feet
     platform::Routine BackToTrackCamView(float delay, float time);
     platform::Routine FinishEmojiDisplay(float delay);
     platform::Routine ShowContinueButton(float delay, bool didWin);

@@ -1,24 +1,32 @@
 // The player's place in the standings, the finish celebration, the end screen and emojis.
+#include <cmath>
 #include <string>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Screen.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Localization.h"
+#include "platform/tween/Tween.h"
+#include "platform/visual/Camera.h"
 #include "platform/visual/SpriteRenderer.h"
 #include "platform/visual/TextRenderer.h"
 #include "runners/CameraOrbit.h"
 #include "runners/ComputerScript.h"
+#include "runners/FinishFraming.h"
 #include "runners/LeaderCrown.h"
 #include "runners/PlayerScript.h"
 #include "track/RaceCalls.h"
 #include "track/RaceState.h"
+#include "track/Track.h"
 
 using platform::Vector3;
+using platform::Tween;
 
 namespace runners {
 
@@ -99,8 +107,46 @@ void PlayerScript::FinishSequence() {
         anim->Play("Upset", 0);
     }
     if (CameraOrbit* orbit = Orbit()) orbit->advancedCamera = false;
+    if (FramePodium(2.0f)) return;
+    // A track without a podium: the camera circles the runner.
     TweenCameraTo({0.0f, 25.0f, 90.0f}, {-4.6f, 0.0f, -12.0f}, 2.0f);
     StartRoutine("ActivateOrbitCam", ActivateOrbitCam(2.0f, 20.0f));
+}
+
+bool PlayerScript::FramePodium(float time) {
+    track::RaceCalls* game = Game();
+    const track::Track* trackDesc = game ? game->CurrentTrack() : nullptr;
+    const platform::GameObject* board = trackDesc ? trackDesc->podiumBoard.get() : nullptr;
+    if (!board || !theCamera || !mainCam) return false;
+    // The board's face whole, and the runner standing before it, from the finishers' side
+    // looking a little down, in the band between the end screen's title and its results.
+    const platform::Transform& face = board->transform();
+    const Vector3 across = face.Right() * (trackDesc->podiumBoardWidth * 0.5f);
+    const Vector3 high = face.Up() * (trackDesc->podiumBoardHeight * 0.5f);
+    const Vector3 centre = face.Position(), feet = transform().Position();
+    const Vector3 points[] = {centre - across - high, centre + across - high, centre - across + high, centre + across + high,
+                              feet, feet + Vector3::up() * kStandingHeight};
+    Vector3 look = face.Forward();
+    look.y = 0.0f;
+    look = look.normalized();
+    const float pitch = kFinishViewPitch * platform::Mathf::Deg2Rad;
+    const platform::Quaternion view = platform::Quaternion::LookRotation(look * std::cos(pitch) - Vector3::up() * std::sin(pitch));
+    FramingView framing;
+    framing.fieldOfView = FOVTrack;
+    framing.aspect = platform::Screen::height() > 0
+                         ? static_cast<float>(platform::Screen::width()) / static_cast<float>(platform::Screen::height())
+                         : framing.aspect;
+    const Vector3 at = FramingPosition(points, view, framing);
+
+    // The camera sits at the rig's origin, turned within it.
+    platform::Transform& rig = theCamera->transform();
+    const platform::Quaternion rigRotation = view * platform::Quaternion::Inverse(mainCam->transform().LocalRotation());
+    Tween::Kill(rig);
+    Tween::Kill(static_cast<const void*>(mainCam.get()));
+    Tween::Move(rig, at, time);
+    Tween::RotateQuaternion(rig, rigRotation, time);
+    Tween::FieldOfView(*mainCam, FOVTrack, time);
+    return true;
 }
 
 void PlayerScript::PlayWinSound() {

@@ -286,6 +286,13 @@ void BuildPodium(const TrackBuild& b) {
     board->secondaryTint = b.d.theme.roadStripe;
     const float columnX[3] = {0.0f, -3.2f, 3.2f};
     const float columnY[3] = {5.6f, 4.8f, 4.4f};
+    // The face to frame: the board (7.2 m across, from 2.9 m up) and the flags above the names,
+    // the outer ones 1.5 m wide at 3.2 m to either side, the middle one's top at 7.2 m.
+    GameObject* face = b.Child("Board", podium);
+    face->transform().SetLocalPosition({0.0f, 5.1f, -0.3f});
+    b.track->podiumBoard = face;
+    b.track->podiumBoardWidth = 8.0f;
+    b.track->podiumBoardHeight = 4.4f;
     platform::Ref<platform::TextRenderer>* names[3] = {&b.track->firstName, &b.track->secondName, &b.track->thirdName};
     platform::Ref<platform::SpriteRenderer>* flags[3] = {&b.track->flag1, &b.track->flag2, &b.track->flag3};
     for (int k = 0; k < 3; ++k) {

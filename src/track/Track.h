@@ -66,6 +66,10 @@ public:
     platform::Ref<platform::GameObject> finishLineConfetti;
     platform::Ref<platform::TextRenderer> firstName, secondName, thirdName;
     platform::Ref<platform::SpriteRenderer> flag1, flag2, flag3;
+    // The face of the podium board with its names and flags, which the end camera frames: the
+    // object sits at the face's centre, its +Z pointing away from the finishers.
+    platform::Ref<platform::GameObject> podiumBoard;
+    float podiumBoardWidth = 0.0f, podiumBoardHeight = 0.0f;  // metres
     platform::Ref<platform::GameObject> crowd1, crowd2;
 
     // Beyond the editor's fields: the look, the water volume and the designer's placed items.

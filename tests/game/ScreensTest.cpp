@@ -22,7 +22,9 @@
 #include "platform/visual/TextRenderer.h"
 #include "platform/visual/WorldLabel.h"
 #include "runners/ComputerScript.h"
+#include "runners/FinishFraming.h"
 #include "runners/PlayerScript.h"
+#include "track/Track.h"
 #include "scene/CanvasBuilder.h"
 #include "scene/GameSceneFixture.h"
 
@@ -131,6 +133,56 @@ TEST_F(GameSceneFixture, AnEliminationIsNamedOnceAndTheTopThreeOnlyWhenDecided) 
     EXPECT_EQ(results.podium[1].flag->sprite, ai[0]->flag->sprite);
     EXPECT_TRUE(decided(1));
     EXPECT_FALSE(decided(2));
+}
+
+// The end camera frames the podium board whole, with the runner before it, in the band
+// between the end screen's title row and its results, at every screen shape from a tall phone
+// to a landscape window and wherever the runner stands (a winner's spot, an 8th place's, the
+// last one's).
+TEST_F(GameSceneFixture, TheEndCameraFramesThePodiumBoardAtEveryShape) {
+    Build();
+    ASSERT_TRUE(StepToMenu());
+    ASSERT_TRUE(StartRaceToGo());
+    runners::PlayerScript& player = *gm->GetPlayerScript();
+    const track::Track* trackDesc = gm->CurrentTrack();
+    ASSERT_TRUE(trackDesc && trackDesc->podiumBoard);
+    const platform::Transform& face = trackDesc->podiumBoard->transform();
+    const platform::Camera& camera = *player.mainCam;
+    struct Size {
+        int width, height;
+    };
+    const int before = platform::Screen::width(), beforeHeight = platform::Screen::height();
+    for (Size size : {Size{450, 1050}, Size{540, 960}, Size{768, 1024}, Size{1920, 1080}})
+        for (int place : {1, 8, 16}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + ", place " + std::to_string(place));
+            platform::Screen::SetSize(size.width, size.height);
+            const platform::GameObject* spot = trackDesc->FinishSpot(place);
+            ASSERT_TRUE(spot);
+            player.transform().SetPosition(spot->transform().Position());
+            ASSERT_TRUE(player.FramePodium(0.0f));
+            StepFrames(1);
+            runners::FramingView view;
+            view.fieldOfView = camera.fieldOfView;
+            view.aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
+            const platform::Vector3 eye = camera.transform().Position();
+            const platform::Quaternion turn = camera.transform().Rotation();
+            const platform::Vector3 across = face.Right() * (trackDesc->podiumBoardWidth * 0.5f);
+            const platform::Vector3 high = face.Up() * (trackDesc->podiumBoardHeight * 0.5f);
+            for (platform::Vector3 corner : {face.Position() - across - high, face.Position() + across - high,
+                                             face.Position() - across + high, face.Position() + across + high}) {
+                const platform::Vector3 at = runners::ScreenPoint(corner, eye, turn, view);
+                EXPECT_GT(at.z, 0.0f);
+                EXPECT_GE(at.x, 0.02f);
+                EXPECT_LE(at.x, 0.98f);
+                EXPECT_GE(at.y, 0.30f) << "under the results";
+                EXPECT_LE(at.y, 0.78f) << "under the title row";
+            }
+            const platform::Vector3 runner = runners::ScreenPoint(spot->transform().Position(), eye, turn, view);
+            EXPECT_GE(runner.x, 0.02f);
+            EXPECT_LE(runner.x, 0.98f);
+            EXPECT_GE(runner.y, 0.30f);
+        }
+    platform::Screen::SetSize(before, beforeHeight);
 }
 
 TEST_F(GameSceneFixture, AChangeOfPlacePopsInTheColourOfTheChange) {
