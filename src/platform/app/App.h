@@ -1,7 +1,8 @@
 #pragma once
-// The desktop (and Android) app: opens the window, the GL context, the sound device and the
-// rumble device, then owns the loop — SDL events into the input model, Scene::Frame, render,
-// frames paced to the target rate. The game's main builds its scene and calls RunApp.
+// The windowed game on a device: the game's main calls PrepareDevice, builds its scene and calls
+// RunApp, which opens the window, the GL context, the sound and rumble devices and runs the
+// frames (AppFrame) in the loop of the target the build is for: DesktopLoop.cpp,
+// AndroidLoop.cpp or BrowserLoop.cpp.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,14 +54,31 @@ struct AppHooks {
     // The render scale the first seconds of frames chose, and each later change (to start from
     // next time).
     std::function<void(float)> onRenderScaleChosen;
+    // Whether a race runs now, asked once a frame (a browser keeps the screen awake while one does).
+    std::function<bool()> raceRunning;
+    // The page covers the game (a phone turned sideways in a browser): pause a running race.
+    std::function<void()> onCovered;
     // False while the scale must hold (a change of scale costs a frame): none is measured or made.
     std::function<bool()> renderScaleMayChange;
 };
 
-// Runs until the window closes, Application::Quit() is called (or Leave(), outside a browser),
-// the screenshots are written or the bench is done. Returns the process exit code (non-zero when
-// the window or GL failed).
+// Before the game reads its data: the device's language, and on a phone data/ read from the
+// files packed in the app.
+void PrepareDevice();
+
+// Runs until the window closes, Application::Quit() is called, the screenshots are written or
+// the bench is done. Returns the process exit code (non-zero when the window or GL failed).
+// Application::Leave() (back past the last screen) stops the desktop's game too; a phone's goes
+// to the background instead and a browser's page plays on.
 int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks = {});
+
+// A save file was just written: where files need a step of their own to last (a browser's
+// storage), it is taken. The game sets this as its save store's afterWrite.
+void SaveWritten();
+
+// Prints the game's state line when the page around the game asks for it (a browser's test can
+// ask a running page only through its console). Where nothing can ask, it is not kept.
+void SetStateReporter(std::function<void()> report);
 
 // "T:FILE.png" → (T, FILE.png); false (and a log line) for a malformed argument.
 bool ParseScreenshotArgument(std::string_view argument, std::pair<float, std::string>& out);

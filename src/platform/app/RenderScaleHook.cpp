@@ -1,0 +1,37 @@
+#include "platform/app/RenderScaleHook.h"
+
+#include <chrono>
+#include <string>
+
+#include "platform/app/App.h"
+#include "platform/app/AppFrame.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+RenderScaleHook::RenderScaleHook(const AppHooks& hooks, bool displayPaced)
+    : onChosen_(hooks.onRenderScaleChosen), mayChange_(hooks.renderScaleMayChange) {
+    chooser_.SetDisplayPaced(displayPaced);
+}
+
+bool RenderScaleHook::Shown(AppFrame& frame, const ShownFrame& shown) {
+    if (!shown.measured || (mayChange_ && !mayChange_())) return true;
+    render::Renderer& renderer = frame.renderer();
+    if (!chooser_.done()) {
+        bool chosen = chooser_.Feed(shown.ms, shown.msScale, frame.height());
+        renderer.renderScale = chooser_.scale();  // a trial scale while it looks again
+        if (!chosen) return true;
+        Log::Info("render scale " + std::to_string(chooser_.chosen()) + " from the first frames");
+    } else {
+        double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        float before = renderer.renderScale;
+        if (!chooser_.Watch(shown.ms, shown.msScale, frame.height(), now)) return true;
+        renderer.renderScale = chooser_.scale();
+        Log::Info("render scale " + std::to_string(chooser_.scale()) + (chooser_.scale() < before ? ": frames ran long" : ": frames had room"));
+    }
+    if (onChosen_) onChosen_(chooser_.scale());
+    return true;
+}
+
+}  // namespace platform
