@@ -5,7 +5,8 @@
 # - build.sh --prepare: the sources it fetches, the data assets and their indexes, the icons;
 # - Debian's aapt compiles and links the manifest and resources (icons included) against the
 #   framework resources;
-# - the NDK CMake file configures, against a stand-in toolchain with the host compilers.
+# - the NDK CMake file configures, against a stand-in toolchain with the host compilers;
+# - its libmain.so target links, with the same stand-in, against the host build's libraries.
 #   android/tools/check.sh [ROOT]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -78,4 +79,20 @@ done
 grep -q 'src/core/android/SDL_android.c' "$work/jni/build.ninja" ||
   { echo "SDL was not configured for Android" >&2; exit 1; }
 echo "android NDK CMake: configures with SDL2, SDL2_mixer, Bullet and the game (stand-in toolchain)"
+
+# libmain.so linked: the same target, with the stand-in toolchain and the host compilers, against
+# the game's libraries as the host's build (build/) made them and the host's SDL2 and Bullet; the
+# phone's system libraries are empty stand-ins. A source missing from the phone's build leaves a
+# symbol undefined and fails here.
+host_libraries="$root/build/splashdash-libraries.cmake"
+[ -f "$host_libraries" ] ||
+  { echo "android link check: $host_libraries is missing: build the game in build/ first" >&2; exit 1; }
+mkdir -p "$stub/lib"
+for lib in GLESv3 EGL log android; do cc -shared -o "$stub/lib/lib$lib.so" -x c /dev/null; done
+STUB_NDK="$stub" cmake -S "$android/app/jni" -B "$work/link" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$android/tools/stub-ndk-toolchain.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSPLASHDASH_HOST_LIBRARIES="$host_libraries" -DSPLASHDASH_SDL2_VERSION="$sdl_version" "${defines[@]}" \
+  >"$work/link.log" 2>&1 && cmake --build "$work/link" --target main >>"$work/link.log" 2>&1 ||
+  { cat "$work/link.log" >&2; echo "libmain.so does not link (stand-in toolchain, host libraries)" >&2; exit 1; }
+echo "android libmain.so: links with every symbol defined (host compilers and libraries)"
 echo "android checks: passed"
