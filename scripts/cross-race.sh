@@ -28,6 +28,8 @@ build="$root/build-$arch"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/cross-linux.cmake" -DSPLASHDASH_CROSS_TRIPLE="$triple" \
   -DSPLASHDASH_APP=OFF -DSPLASHDASH_TESTS=OFF -DSPLASHDASH_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 cmake --build "$build" -j "$(nproc)" --target splashdash >&2
+# Linked as the phone's libmain.so is (cmake/PageAlignment.cmake): for 16 KB memory pages.
+[ "$arch" != arm64 ] || python3 "$root/android/tools/check_page_alignment.py" "$build/apps/splashdash" >&2
 
 out="$build/races"
 rm -rf "$out"
