@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Android app and installs it on the attached phone:
 #   android/build.sh [GRADLE_TASK...]        (default: installDebug; assembleDebug only builds)
+#   android/build.sh bundleRelease           (the store's signed app bundle, in
+#                                              app/build/outputs/bundle/release/)
 #   android/build.sh --prepare               (writes android/generated/ and stops; without the
 #                                              Java glue it warns and writes the rest)
-# Needs the Android SDK (ANDROID_HOME) with its NDK and CMake, Java 11 or newer, Gradle 7.5 or
-# newer (or a wrapper in android/), and apt source access for scripts/fetch-sources.sh.
+# Needs the Android SDK (ANDROID_HOME) with platform 35, its NDK and CMake, Java 17, Gradle 8.9
+# or newer (or a wrapper in android/), and apt source access for scripts/fetch-sources.sh.
+# A release is signed with the key the environment names: SPLASHDASH_KEYSTORE (the keystore
+# file), SPLASHDASH_KEYSTORE_PASSWORD, SPLASHDASH_KEY_ALIAS and SPLASHDASH_KEY_PASSWORD.
 # SDL2_ANDROID_PROJECT names the android-project folder of the SDL release the app is set up
 # for, when Debian's libsdl2 source (which leaves that folder out) does not hold it.
 set -euo pipefail
@@ -13,6 +17,18 @@ root="$(cd "$here/.." && pwd)"
 generated="$here/generated"
 
 die() { echo "android/build.sh: $*" >&2; exit 1; }
+
+# A release needs its key before anything long starts (Gradle refuses one without it too).
+for task in "$@"; do
+  case "$task" in
+    *Release*)
+      for key in SPLASHDASH_KEYSTORE SPLASHDASH_KEYSTORE_PASSWORD SPLASHDASH_KEY_ALIAS SPLASHDASH_KEY_PASSWORD; do
+        [ -n "${!key:-}" ] || die "$task signs with the release key: set $key (see the README)"
+      done
+      [ -f "$SPLASHDASH_KEYSTORE" ] || die "SPLASHDASH_KEYSTORE names no file: $SPLASHDASH_KEYSTORE"
+      ;;
+  esac
+done
 
 version="$(sed -n 's/^splashdash\.sdl2\.version=//p' "$here/gradle.properties")"
 [ -n "$version" ] || die "gradle.properties names no splashdash.sdl2.version"
@@ -74,7 +90,7 @@ echo "android/build.sh: wrote $generated" >&2
 
 gradle=(gradle)
 [ -x "$here/gradlew" ] && gradle=("$here/gradlew")
-command -v "${gradle[0]}" >/dev/null || die "no Gradle: install Gradle 7.5 or newer, or add a wrapper to android/"
+command -v "${gradle[0]}" >/dev/null || die "no Gradle: install Gradle 8.9 or newer, or add a wrapper to android/"
 [ -n "${ANDROID_HOME:-${ANDROID_SDK_ROOT:-}}" ] || die "set ANDROID_HOME to the Android SDK"
 cd "$here"
 if [ $# -eq 0 ]; then set -- installDebug; fi

@@ -48,8 +48,11 @@ EOF
 
 rm -rf "$work"
 mkdir -p "$work"
-aapt package -f -M "$android/app/src/main/AndroidManifest.xml" -S "$android/app/src/main/res" \
-  -S "$generated/res" --auto-add-overlay -A "$generated/assets" --min-sdk-version 21 --target-sdk-version 33 \
+# The manifest as the Gradle plugin merges it: the package is app/build.gradle's namespace.
+namespace="$(sed -n "s/^ *namespace '\(.*\)'.*/\1/p" "$android/app/build.gradle")"
+sed "s|<manifest |<manifest package=\"$namespace\" |" "$android/app/src/main/AndroidManifest.xml" >"$work/AndroidManifest.xml"
+aapt package -f -M "$work/AndroidManifest.xml" -S "$android/app/src/main/res" \
+  -S "$generated/res" --auto-add-overlay -A "$generated/assets" --min-sdk-version 21 --target-sdk-version 35 \
   -I /usr/share/android-framework-res/framework-res.apk -F "$work/resources.apk" >&2
 aapt dump badging "$work/resources.apk" >"$work/badging.txt"
 grep -qx "launchable-activity: name='com.splashdash.game.SplashdashActivity'.*" "$work/badging.txt" ||

@@ -1,5 +1,6 @@
 #include "platform/app/AppFrame.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -194,7 +195,8 @@ void AppFrame::WaitForGpu() const {
 }
 
 void AppFrame::SetInsets(int left, int top, int right, int bottom) {
-    int insets[4] = {left, top, right, bottom};
+    // The system's word, yet a negative inset would push the safe area off the screen: none.
+    int insets[4] = {std::max(left, 0), std::max(top, 0), std::max(right, 0), std::max(bottom, 0)};
     bool changed = false;
     for (int i = 0; i < 4; ++i) {
         changed = changed || insets_[i] != insets[i];
