@@ -3,7 +3,8 @@
 --remote-debugging-pipe), in a 540x960 phone viewport with touch, served by web/serve.py:
 
 0. with a notched phone's insets (48 px top, 34 px bottom) the menu's controls sit inside them;
-1. the menu line arrives; a touch tap on START starts the race (race_start) and unlocks the sound;
+1. the menu line arrives; a touch tap on START starts the race (race_start), unlocks the sound
+   and asks for full screen and a portrait lock;
 2. the screen wake lock is held while the race runs and let go while back has it paused;
 3. in the race's first seconds the page going hidden pauses it and IndexedDB holds the save;
 4. history.back() resumes it and the browser's own back pauses it, as the back key does, and
@@ -349,9 +350,25 @@ def stored_save(page):
     })""" % SAVE_PATH)
 
 
-# Wraps navigator.vibrate in every document of the session, so the test sees each call, and
-# keeps each screen wake lock the page is granted, so it sees which are held.
+# Wraps navigator.vibrate in every document of the session, so the test sees each call, keeps
+# each screen wake lock the page is granted, so it sees which are held, and notes each request
+# for full screen and an orientation lock and its answer.
 VIBRATE_SPY = """
+window.splashdashScreenAsks = [];
+{
+    const requestFullscreen = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (options) {
+        window.splashdashScreenAsks.push('fullscreen');
+        return requestFullscreen.call(this, options);
+    };
+    const lockOrientation = ScreenOrientation.prototype.lock;
+    ScreenOrientation.prototype.lock = function (orientation) {
+        window.splashdashScreenAsks.push('lock ' + orientation);
+        return lockOrientation.call(this, orientation).then(
+            () => { window.splashdashScreenAsks.push('locked'); },
+            e => { window.splashdashScreenAsks.push('refused'); throw e; });
+    };
+}
 window.splashdashVibrations = [];
 navigator.vibrate = function (pattern) { window.splashdashVibrations.push(pattern); return true; };
 window.splashdashWakeLocks = [];
@@ -445,6 +462,15 @@ def play_by_touch(page, out):
     audio = page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
     if audio != "running":
         raise Failure("the sound is not unlocked after the tap (audio context: %s)" % audio)
+    # The first tap asks for full screen, then an upright lock (headless Chromium grants the
+    # first and refuses the second, which the page lets pass).
+    for _ in range(60):
+        asks = page.evaluate("window.splashdashScreenAsks")
+        if len(asks) >= 3:
+            break
+        page.next_frame()
+    if asks[:2] != ["fullscreen", "lock portrait"] or not page.evaluate("!!document.fullscreenElement"):
+        raise Failure("the first tap asked the browser for %s" % asks)
 
 
 def drag_steers_and_draws(page, out):
