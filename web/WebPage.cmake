@@ -34,7 +34,7 @@ set_target_properties(splashdash PROPERTIES SUFFIX ".html"
 target_link_options(splashdash PRIVATE
   "@${rsp}"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=[ccall]
   -lidbfs.js

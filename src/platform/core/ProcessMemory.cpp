@@ -6,6 +6,11 @@
 #include <istream>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -52,9 +57,18 @@ ProcessMemory ProcessMemory::Parse(std::istream& smaps) {
 }
 
 ProcessMemory ProcessMemory::Read() {
+#ifdef __EMSCRIPTEN__
+    ProcessMemory m;
+    m.known = true;
+    m.heapSizeMb = static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0);
+    m.residentMb = m.heapSizeMb;
+    m.heapMb = static_cast<double>(mallinfo().uordblks) / (1024.0 * 1024.0);
+    return m;
+#else
     std::ifstream smaps("/proc/self/smaps");
     if (!smaps) return {};
     return Parse(smaps);
+#endif
 }
 
 }  // namespace platform
