@@ -40,3 +40,9 @@ set(SPLASHDASH_DATA_DIR "/data")
 # Emscripten's libc++ has coroutines only in the experimental header (see Coroutine.h); its
 # clang warns that this goes away in a later release it doesn't ship with.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The page comes over a phone's network: its code is built for size (-Os here and in wasm-opt at
+# the link; 0.4 MB less wasm than -O3). -Oz takes another 15 KB off at the cost of more calls on
+# the frame's path, and the game's own step is already a small part of a browser's frame.
+add_compile_options(-Os)
+add_link_options(-Os)
