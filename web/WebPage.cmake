@@ -44,3 +44,8 @@ target_link_options(splashdash PRIVATE
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@${system_fonts}/DejaVuSans-Bold.ttf")
 # The page's files on their own, the folder the server serves.
 set_target_properties(splashdash PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
+
+# The loading bar weighs each file by its size: written into the page once it is linked.
+add_custom_command(TARGET splashdash POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" "-DPAGE_DIR=${CMAKE_BINARY_DIR}/page" -DNAME=splashdash -P "${web_dir}/StampFileSizes.cmake"
+  COMMENT "Writing the page's file sizes into splashdash.html")

@@ -155,6 +155,67 @@
     }, true);
   });
 
+  // The loading bar counts every file: the wasm (fetched here, so its bytes can be counted as
+  // they come, and compiled while it streams in) and the data package (whose loader reports
+  // its own progress through setStatus). Each file weighs its size, stamped into the page at
+  // build time (splashdashFileSizes); without them both weigh alike.
+  (function () {
+    var sizes = window.splashdashFileSizes || {};
+    var wasmSize = sizes.wasm || 1, dataSize = sizes.data || 1;
+    var wasmShare = 0, dataShare = 0;
+    var bar = document.querySelector('#bar > div');
+    function show() {
+      var share = (wasmShare * wasmSize + dataShare * dataSize) / (wasmSize + dataSize);
+      if (bar) bar.style.width = (100 * Math.min(share, 1)).toFixed(1) + '%';
+    }
+    // "Downloading data... (done/total)" while the data comes in; empty once it is in.
+    Module.setStatus = function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m && +m[2] > 0) dataShare = m[1] / m[2];
+      else if (!text) dataShare = 1;
+      show();
+    };
+    function failed(err) {
+      console.error('splashdash: the game could not be loaded: ' + err);
+      var loading = document.getElementById('loading');
+      loading.classList.add('failed');
+      document.getElementById('status').textContent = 'Splashdash could not start in this browser.';
+    }
+    Module.instantiateWasm = function (imports, receive) {
+      var url = typeof wasmBinaryFile === 'string' ? wasmBinaryFile : 'splashdash.wasm';
+      fetch(url, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        var counted = response;
+        if (response.body && window.ReadableStream) {
+          var reader = response.body.getReader(), loaded = 0;
+          counted = new Response(new ReadableStream({
+            pull: function (controller) {
+              return reader.read().then(function (part) {
+                if (part.done) {
+                  wasmShare = 1;
+                  show();
+                  controller.close();
+                  return;
+                }
+                loaded += part.value.length;
+                wasmShare = Math.min(loaded / wasmSize, 1);
+                show();
+                controller.enqueue(part.value);
+              });
+            },
+          }), { headers: { 'Content-Type': 'application/wasm' } });
+        }
+        if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(counted, imports);
+        return counted.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function (result) {
+        wasmShare = 1;
+        show();
+        receive(result.instance, result.module);
+      }, failed);
+      return {};
+    };
+  })();
+
   Module.onRuntimeInitialized = function () {
     ready = true;
     Module.splashdashReadyAt = performance.now();  // files in, compiled, saves read
