@@ -28,12 +28,13 @@
 13. in the settings panel the vibration switch pulses when turned on, not when turned off;
 14. a tap on the name field brings up the page's input over it; text typed there and a tap away
    commit the name, and a reload reads it back;
-15. with German as the browser's language, the page's loading and "turn upright" texts are the
+15. a start-up the game refuses (a bad option in the link) shows the page's failure text;
+16. with German as the browser's language, the page's loading and "turn upright" texts are the
    German table's;
-16. with WebGL 2 refused, the page shows its message and never loads the game;
-17. a second tab is told the game is open elsewhere while the first keeps saving, and takes the
+17. with WebGL 2 refused, the page shows its message and never loads the game;
+18. a second tab is told the game is open elsewhere while the first keeps saving, and takes the
    game over on its button;
-18. a challenge link builds the sender's level, plays it, and leaves the progress but the play
+19. a challenge link builds the sender's level, plays it, and leaves the progress but the play
    count as it was.
 
 usage: browser_test.py RELEASE_DIR NEXT_RELEASE_DIR OUT_DIR [--bench] [--only KEY,KEY]
@@ -916,6 +917,27 @@ def german_loading_text(devtools, address):
         page.close()
 
 
+def failed_start_says_so(page):
+    """A start-up the game refuses (here a link with a bad option) shows the page's failure text
+    instead of a blank page; the next start plays again."""
+    page.navigate("?seed=banana")
+    english = json.loads((ROOT / "data" / "strings" / "en.json").read_text(encoding="utf-8"))
+    shown = None
+    for _ in range(LOAD_TIMEOUT * 20):
+        shown = page.evaluate("""(function () {
+            const l = document.getElementById('loading');
+            return l.classList.contains('failed') && getComputedStyle(l).display !== 'none'
+                ? document.getElementById('status').textContent : null;
+        })()""")
+        if shown:
+            break
+        page.next_frame()
+    if shown != english["PageStartFailed"]:
+        raise Failure("a start-up that failed shows %r" % shown)
+    page.navigate("?report=1")
+    page.wait_for("menu line after the failed start", LOAD_TIMEOUT, is_menu)
+
+
 REFUSE_WEBGL2 = """
 HTMLCanvasElement.prototype.getContext = (function (get) {
     return function (type, attributes) { return /webgl2/i.test(type) ? null : get.call(this, type, attributes); };
@@ -1033,6 +1055,7 @@ def main():
         steps.append(("menu-back: back on the bare menu, the game plays on and START still answers", lambda: back_on_the_menu_plays_on(page)))
         steps.append(("vibration: the switch gives a pulse only when turned on", lambda: vibration_switch(page)))
         steps.append(("name: typed in the page's input, kept over a reload", lambda: name_field(page)))
+        steps.append(("failure: a start-up that fails says so", lambda: failed_start_says_so(page)))
         steps.append(("german: the page's own texts in the browser's language", lambda: german_loading_text(devtools, address)))
         steps.append(("webgl: without WebGL 2 the page says so and loads no game",
                       lambda: no_webgl2_message(devtools, address, out)))
