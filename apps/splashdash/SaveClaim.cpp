@@ -51,7 +51,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SplashdashHandOverSave() {
 }
 #endif
 
-SaveClaim ClaimSave(const std::string& saveDir, bool headless, bool takeOver) {
+SaveClaim ClaimSave(const std::string& saveDir, [[maybe_unused]] bool headless, bool takeOver) {
     SaveClaim claim;
 #ifdef __EMSCRIPTEN__
     // Every tab has a file system of its own: the page's lock says which one owns the save.
