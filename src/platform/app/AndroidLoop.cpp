@@ -6,7 +6,9 @@
 #include <jni.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_system.h>
@@ -66,7 +68,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
 
 void SaveWritten() {}  // the file is in the app's own storage
 
-
+// Nothing here asks for the state line.
 void SetStateReporter(std::function<void()>) {}
 
 }  // namespace platform

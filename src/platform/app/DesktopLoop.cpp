@@ -1,6 +1,8 @@
 // The desktop's edge: a window on Linux (and any system with SDL2 and GL but no edge of its own),
 // frames paced by sleeping, ending when the game quits or leaves or the window closes.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/app/App.h"
 #include "platform/app/AppFrame.h"
@@ -24,7 +26,7 @@ int RunApp(Scene& scene, const AppOptions& options, const AppHooks& hooks) {
 
 void SaveWritten() {}  // the file is on disk
 
-
+// Nothing here asks for the state line.
 void SetStateReporter(std::function<void()>) {}
 
 }  // namespace platform
