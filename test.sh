@@ -8,10 +8,8 @@ splashdash_install_packages
 
 # The sanitized game for the soak and the fuzz targets (headless only, its own build folder),
 # built with clang so the code stays portable to the Android and web toolchains, clang too.
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLASHDASH_FUZZ=ON \
-  -DSPLASHDASH_APP=OFF -DSPLASHDASH_TESTS=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-cmake --build "$root/build-asan" -j "$(nproc)" --target splashdash splashdash-fuzzers >&2
+splashdash_configure sanitized
+splashdash_build_preset sanitized
 
 splashdash_build "$root" -DSPLASHDASH_SOAK_BINARY="$root/build-asan/apps/splashdash"
 "$root/scripts/cross-race.sh" arm64 "$root"

@@ -16,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$root/scripts/private-xvfb.sh"
+source "$root/scripts/setup.sh"
 start_private_xvfb check-window-audio "$out"
 
 DISPLAY="$private_display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/race.raw" \

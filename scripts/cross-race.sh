@@ -22,12 +22,9 @@ splashdash_install_packages "${packages[@]}"
 native="$root/build/apps/splashdash"
 [ -x "$native" ] || { echo "$arch race: the native game $native is not built" >&2; exit 1; }
 
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
 build="$root/build-$arch"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/cross-linux.cmake" -DSPLASHDASH_CROSS_TRIPLE="$triple" \
-  -DSPLASHDASH_APP=OFF -DSPLASHDASH_TESTS=OFF -DSPLASHDASH_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-cmake --build "$build" -j "$(nproc)" --target splashdash >&2
+splashdash_configure "$arch"
+splashdash_build_preset "$arch"
 # Linked as the phone's libmain.so is (cmake/PageAlignment.cmake): for 16 KB memory pages.
 [ "$arch" != arm64 ] || python3 "$root/android/tools/check_page_alignment.py" "$build/apps/splashdash" >&2
 

@@ -10,10 +10,8 @@ splashdash_install_packages
 seconds="${1:-600}"
 [ $# -gt 0 ] && shift
 build="$root/build-asan"
-cmake -S "$root" -B "$build" -G Ninja -DSPLASHDASH_SANITIZE=ON -DSPLASHDASH_FUZZ=ON \
-  -DSPLASHDASH_APP=OFF -DSPLASHDASH_TESTS=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-cmake --build "$build" -j "$(nproc)" --target splashdash-fuzzers >&2
+splashdash_configure sanitized
+splashdash_build_preset sanitized
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' -printf '%f\n' | sort)

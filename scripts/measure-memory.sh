@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$root/scripts/private-xvfb.sh"
+source "$root/scripts/setup.sh"
 start_private_xvfb measure-memory "$out"
 
 DISPLAY="$private_display" SDL_AUDIODRIVER=dummy \

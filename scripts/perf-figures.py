@@ -7,42 +7,26 @@ Each BUILD_DIR is a configured and built tree (Release for figures worth quoting
 builds interleaved, so a busy machine slows them alike; the table gives medians over the rounds:
 
   menu ms      windowed start (540x960, a first start: no save) until the menu is drawn
-  rss MB       resident set of the windowed game 20 s after its autoplayed race started
+  rss MB       resident set of the windowed game 30 s into its autoplayed race (its own memory line)
   rss-drv MB   the same without the GL driver's mapped code (LLVM, Mesa's libraries)
   frame/phys   BM_RaceFrame over BM_PhysicsStep16DynamicRunners, on one pinned core
   540 / 1080   the windowed render bench's median frame at 540x960 and at 1080x1920, automatic scale
 
-The windows open on a private Xvfb, stopped by its own id at the end.
+The windows open on a display of their own: the script runs itself under scripts/private-xvfb.sh,
+which stops that Xvfb by its own id at the end.
 """
 import argparse
 import json
 import os
-import re
 import select
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-DRIVER = re.compile(r"libLLVM|libgallium|/dri/|libGLX_mesa|libglapi|libEGL_mesa|swrast|libvulkan|libdrm")
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x2048x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        display += chunk
-    os.close(read_fd)
-    return xvfb, ":" + display.decode().strip()
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def game(build):
@@ -82,22 +66,6 @@ def run_until(cmd, env, want, timeout, after=None):
     return found, result
 
 
-def resident(pid):
-    total = driver = 0
-    name = ""
-    with open(f"/proc/{pid}/smaps") as f:
-        for line in f:
-            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
-                parts = line.split()
-                name = parts[5] if len(parts) > 5 else ""
-            elif line.startswith("Rss:"):
-                kb = int(line.split()[1])
-                total += kb
-                if DRIVER.search(name):
-                    driver += kb
-    return total / 1024.0, (total - driver) / 1024.0
-
-
 def fresh_save():
     return tempfile.mkdtemp(prefix="splashdash-figures-")
 
@@ -112,15 +80,15 @@ def startup_ms(build, env):
     return event["menuMs"] if event else None
 
 
-def memory_mb(build, env, seconds=20.0):
+def memory_mb(build, env):
+    """The game's own memory line (platform::ProcessMemory, 30 s into the race): total, without the driver."""
     save = fresh_save()
     try:
-        _, rss = run_until([game(build), "--report", "--autoplay", "--seed", "3", "--window", "540x960", "--save-dir", save],
-                           env, lambda e: e.get("event") == "race_start", 90,
-                           after=lambda pid: (time.sleep(seconds), resident(pid))[1])
+        line, _ = run_until([game(build), "--report", "--autoplay", "--seed", "3", "--window", "540x960", "--save-dir", save],
+                            env, lambda e: e.get("event") == "memory", 180)
     finally:
         shutil.rmtree(save, ignore_errors=True)
-    return rss
+    return (line["residentMb"], line["residentMb"] - line["driverMb"]) if line else None
 
 
 def frame_ratio(build, core):
@@ -173,35 +141,32 @@ def main():
         if not os.access(game(build), os.X_OK):
             raise SystemExit(f"{label}: no game at {game(build)}")
 
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("WAYLAND_DISPLAY", None)
+    if "SPLASHDASH_PRIVATE_DISPLAY" not in os.environ:  # not yet on a display of its own
+        xvfb = os.path.join(HERE, "private-xvfb.sh")
+        os.execv(xvfb, [xvfb, sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
+    env = dict(os.environ)
     rows = {label: {"menu": [], "rss": [], "rssdrv": [], "ratio": [], "frame": [], "phys": [], "r540": [], "r1080": []}
             for label, _ in builds}
-    try:
-        for r in range(args.rounds):
-            for label, build in builds:
-                row = rows[label]
-                if "menu" not in skip:
-                    row["menu"].append(startup_ms(build, env))
-                if "rss" not in skip:
-                    rss = memory_mb(build, env)
-                    row["rss"].append(rss[0] if rss else None)
-                    row["rssdrv"].append(rss[1] if rss else None)
-                if "frame" not in skip:
-                    ratio = frame_ratio(build, args.core)
-                    if ratio:
-                        row["ratio"].append(ratio[0])
-                        row["frame"].append(ratio[1])
-                        row["phys"].append(ratio[2])
-                if "render" not in skip:
-                    sizes = render_bench(build, env)
-                    row["r540"].append(sizes.get(960))
-                    row["r1080"].append(sizes.get(1920))
-                print(f"round {r + 1} {label}: " + json.dumps({k: v[-1] for k, v in row.items() if v}), flush=True)
-    finally:
-        xvfb.send_signal(signal.SIGTERM)
-        xvfb.wait()
+    for r in range(args.rounds):
+        for label, build in builds:
+            row = rows[label]
+            if "menu" not in skip:
+                row["menu"].append(startup_ms(build, env))
+            if "rss" not in skip:
+                rss = memory_mb(build, env)
+                row["rss"].append(rss[0] if rss else None)
+                row["rssdrv"].append(rss[1] if rss else None)
+            if "frame" not in skip:
+                ratio = frame_ratio(build, args.core)
+                if ratio:
+                    row["ratio"].append(ratio[0])
+                    row["frame"].append(ratio[1])
+                    row["phys"].append(ratio[2])
+            if "render" not in skip:
+                sizes = render_bench(build, env)
+                row["r540"].append(sizes.get(960))
+                row["r1080"].append(sizes.get(1920))
+            print(f"round {r + 1} {label}: " + json.dumps({k: v[-1] for k, v in row.items() if v}), flush=True)
 
     def ms(pairs):
         pairs = [p for p in pairs if p]

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (those that are missing), then configures and
-# builds under build/ with all cores. Sourced by run.sh and test.sh.
+# The scripts' one library, sourced by every script that installs, builds or opens a window:
+#   splashdash_install_packages [PACKAGE...]   the missing Debian packages (waits out apt locks)
+#   splashdash_configure PRESET [-DVAR=VALUE...] and splashdash_build_preset PRESET
+#                                              a build of CMakePresets.json, with all cores
+#   splashdash_build ROOT [-DVAR=VALUE...]     the desktop build (build/), as run.sh and test.sh use it
+#   start_private_xvfb NAME FOLDER             a display of one's own (scripts/private-xvfb.sh)
+# CI set in the environment turns warnings into errors (the presets read it).
 set -euo pipefail
+splashdash_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 SPLASHDASH_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -64,10 +70,38 @@ splashdash_apt() {
   done
 }
 
+# Configures the build of a preset (CMakePresets.json) of this checkout; extra arguments go to
+# cmake (-DVAR=VALUE).
+splashdash_configure() {
+  local preset="$1"; shift
+  (cd "$splashdash_root" && cmake --preset "$preset" "$@") >&2
+}
+
+# Builds a configured preset with all cores (SPLASHDASH_JOBS to choose).
+splashdash_build_preset() {
+  (cd "$splashdash_root" && cmake --build --preset "$1" -j "${SPLASHDASH_JOBS:-$(nproc)}") >&2
+}
+
+# The desktop build in ROOT/build: the game, its tests and benchmarks.
 splashdash_build() {
   local root="$1"; shift
-  local werror=OFF
-  [ -n "${CI:-}" ] && werror=ON
-  cmake -S "$root" -B "$root/build" -G Ninja -DSPLASHDASH_WERROR="$werror" "$@" >&2
-  cmake --build "$root/build" -j "$(nproc)" >&2
+  [ "$(cd "$root" && pwd)" = "$splashdash_root" ] || { echo "splashdash_build: $root is not this checkout" >&2; return 1; }
+  splashdash_configure desktop "$@"
+  splashdash_build_preset desktop
+}
+
+# Starts an Xvfb of one's own on a display it picks itself and sets `xpid` (the Xvfb's own id,
+# for the caller's cleanup to stop) and `private_display`. NAME prefixes the error; FOLDER holds
+# the display file.
+start_private_xvfb() {
+  local name="$1" folder="$2"
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "$name: Xvfb is missing (scripts/setup.sh installs xvfb)" >&2
+    return 1
+  fi
+  Xvfb -displayfd 3 -screen 0 1280x2048x24 -nolisten tcp 3>"$folder/display" 2>/dev/null &
+  xpid=$!
+  for _ in $(seq 100); do [ -s "$folder/display" ] && break; sleep 0.1; done
+  [ -s "$folder/display" ] || { echo "$name: Xvfb did not start" >&2; return 1; }
+  private_display=":$(cat "$folder/display")"
 }

@@ -21,11 +21,8 @@ splashdash_install_packages "${SPLASHDASH_PACKAGES[@]}" "${SPLASHDASH_WEB_PACKAG
 # emcc's optimising passes load Debian's acorn from its node module folder.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 deps="$("$here/web-deps.sh" | tail -n1)"
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPLASHDASH_WERROR="$werror" \
-  -DSPLASHDASH_WEB_DEPS="$deps" >&2
-cmake --build "$root/build-web" -j "${SPLASHDASH_JOBS:-$(nproc)}" --target splashdash >&2
+splashdash_configure web -DSPLASHDASH_WEB_DEPS="$deps"
+splashdash_build_preset web
 python3 "$root/web/make_release.py" "$root/build-web/page" "$root/build-web/icons" "$release" \
   --version-file "$root/version.properties" --strings "$root/data/strings" >&2
 echo "$(cd "$release" && pwd)"
