@@ -4,6 +4,7 @@
 
 #include "platform/render/Billboards.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
 
 namespace platform::render {
 namespace {
@@ -22,8 +23,8 @@ constexpr double kLongStepMs = 30.0;
 using ScenePass = Renderer::ScenePass;
 constexpr int kScenePasses = static_cast<int>(ScenePass::Count);
 // After the scene passes: the resolve and the upscale at the same size, the upscale scaled, the
-// speed streaks.
-constexpr int kSteps = kScenePasses + 3;
+// speed streaks, the images the UI does not show yet.
+constexpr int kSteps = kScenePasses + 4;
 
 }  // namespace
 
@@ -79,6 +80,12 @@ void RendererWarmup::RunStep(Renderer& renderer, Scene& scene, int step) {
             break;
         case 1:
             renderer.Upscale(target_, target_.width() * 2, target_.height() * 2);
+            break;
+        case 3:
+            // Into the screen, as the UI draws: the race's controls that appear at GO.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, renderer.width_, renderer.height_);
+            renderer.ui_->WarmHiddenImages(scene, renderer.width_, renderer.height_, renderer.overlayShader_, renderer.textures_);
             break;
         default:
             // Into the screen, as in the race: a software GL builds its blending code apart for

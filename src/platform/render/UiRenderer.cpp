@@ -236,6 +236,24 @@ void UiRenderer::DrawNode(GameObject& object, Font& font, TextureCache& textures
     for (Transform* child : object.transform().Children()) DrawNode(*child->gameObject(), font, textures);
 }
 
+void UiRenderer::QueueHiddenImages(GameObject& object, TextureCache& textures) {
+    for (auto& c : object.components()) {
+        auto* image = dynamic_cast<Image*>(c.get());
+        if (!image || !image->sprite || !image->sprite->texture) continue;
+        if (GLuint tex = textures.Get(image->sprite->texture)) Quad(tex, 0, 0, 1, 1, 0, 0, 1, 1, Color(1, 1, 1, 0.004f));
+    }
+    for (Transform* child : object.transform().Children()) QueueHiddenImages(*child->gameObject(), textures);
+}
+
+void UiRenderer::WarmHiddenImages(Scene& scene, int width, int height, const Shader& shader, TextureCache& textures) {
+    width_ = width;
+    height_ = height;
+    for (Canvas* c : scene.Registry<Canvas>()) QueueHiddenImages(*c->gameObject(), textures);
+    Flush(shader, nullptr);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void UiRenderer::Flush(const Shader& shader, RenderStats* stats) {
     if (indices_.empty()) return;
     mesh_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size(), true);

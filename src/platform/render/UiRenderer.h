@@ -34,6 +34,11 @@ public:
     void Draw(Scene& scene, int width, int height, const Shader& shader, Font& font, TextureCache& textures, RenderStats& stats);
     void DrawFullScreenQuad(int width, int height);
     void DrawDebugText(std::string_view text, int width, int height, const Shader& shader, Font& font);
+    // For the warm-up behind the loading overlay: the sprite of every image on the canvases,
+    // shown or not, uploaded and drawn once, faintly, over the top-left pixel of the bound
+    // framebuffer, so the controls that only show later (the race's at GO) meet their textures
+    // and the driver's code for them before their first frame.
+    void WarmHiddenImages(Scene& scene, int width, int height, const Shader& shader, TextureCache& textures);
 
 private:
     void UploadQuad(int width, int height);
@@ -42,6 +47,7 @@ private:
         size_t first, count;
     };
     void DrawNode(GameObject& object, Font& font, TextureCache& textures);
+    void QueueHiddenImages(GameObject& object, TextureCache& textures);
     void DrawImage(const Image& image, TextureCache& textures);
     void DrawLabel(const Label& label, Font& font);
     void Quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
