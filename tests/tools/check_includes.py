@@ -22,7 +22,7 @@ GAME = {
 }
 
 # The engine's modules, lowest first.
-ENGINE = ["core", "visual", "anim", "audio", "path", "input", "ui", "physics", "routine", "tween",
+ENGINE = ["core", "visual", "audio", "input", "ui", "physics", "routine", "tween", "anim", "path",
           "services", "render", "app"]
 
 # The one knot left: the scene and its components (core) own and drive the systems that work on
