@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """The web build's download and smoothness figures, for page folders side by side in one run.
 
-usage: tests/web/figures.py [--races N] LABEL=PAGE_DIR [LABEL=PAGE_DIR ...]
+usage: tests/web/figures.py [--races N] LABEL=DIR[@SERVE_PY] [LABEL=DIR[@SERVE_PY] ...]
 
-For each page folder, in headless Chromium (412x915 at a pixel ratio of 2.625, a modest phone):
+DIR is a web release (build-web/release), served by this tree's web/serve.py; an older build's
+page folder can be given with the serve.py of its own tree after an @. For each, in headless
+Chromium (412x915 at a pixel ratio of 2.625, a modest phone):
   bytes        each file as built, gzipped (-9) and brotli-compressed (quality 11), and the sum
   menu s       from the navigation to the game's menu line on an emulated 1.6 Mbit/s link with
                150 ms of latency (DevTools' Network.emulateNetworkConditions, cache off); with the
-               time the last file arrived and the time the game was ready (files in, compiled)
-  frames       the frames lines of an autoplayed run of N races (seed 3; 5 unless given)
+               time the last file arrived, the time the game was ready (files in, compiled) and
+               when the loading bar passed each quarter
+  frames       the frames lines of an autoplayed run of N races (seed 3; 5 unless given, none with 0)
   heap MB      the memory line 30 s into the first race and the page's wasm memory after the last
 
 Brotli comes from Debian's python3-brotli: run it with /usr/bin/python3. The servers and browsers
@@ -41,7 +44,8 @@ WIDTH, HEIGHT, RATIO = 412, 915, 2.625
 def file_sizes(page_dir):
     rows = []
     for path in sorted(pathlib.Path(page_dir).iterdir()):
-        if not path.is_file():
+        # The release's own compressed copies are measured here from the file they copy.
+        if not path.is_file() or path.suffix in (".gz", ".br"):
             continue
         data = path.read_bytes()
         br = len(brotli.compress(data, quality=11)) if brotli else None
@@ -50,8 +54,8 @@ def file_sizes(page_dir):
 
 
 class Server:
-    def __init__(self, page_dir):
-        self.process = subprocess.Popen([sys.executable, str(browser_test.ROOT / "web" / "serve.py"), str(page_dir), "--port", "0"],
+    def __init__(self, page_dir, serve_py):
+        self.process = subprocess.Popen([sys.executable, str(serve_py), str(page_dir), "--port", "0"],
                                         stdout=subprocess.PIPE, text=True)
         self.address = self.process.stdout.readline().strip()
         if not self.address.startswith("http://127.0.0.1:"):
@@ -82,7 +86,6 @@ def page_to_menu(devtools, address):
         if width and (not bar or bar[-1][1] != width):
             bar.append((round(time.monotonic() - started, 1), width))
     menu = time.monotonic() - started
-    startup = [e for e in page.report if e.get("event") == "startup"]
     timing = page.evaluate("""(() => {
         const files = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'));
         return {lastFile: Math.max(...files.map(f => f.responseEnd)) / 1000,
@@ -91,8 +94,16 @@ def page_to_menu(devtools, address):
     })()""")
     page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     timing["bar"] = bar
-    timing["startup"] = {k: v for k, v in startup[0].items() if k != "_ts"} if startup else None
     return menu, timing
+
+
+def bar_marks(bar):
+    """When the bar first reached a quarter, half, three quarters and all of its width."""
+    marks = []
+    for share in (25, 50, 75, 100):
+        at = next((t for t, width in bar if float(width.rstrip("%")) >= share), None)
+        marks.append("%d%% at %s" % (share, "%.1f s" % at if at is not None else "never"))
+    return ", ".join(marks)
 
 
 def autoplay(devtools, address, races):
@@ -110,7 +121,7 @@ def autoplay(devtools, address, races):
     return frames, memory, heap
 
 
-def measure(label, page_dir, races):
+def measure(label, page_dir, serve_py, races):
     print("== %s (%s)" % (label, page_dir), flush=True)
     total = [0, 0, 0]
     for name, raw, gz, br in file_sizes(page_dir):
@@ -118,15 +129,16 @@ def measure(label, page_dir, races):
         total = [total[0] + raw, total[1] + gz, total[2] + (br or 0)]
     print("bytes %-24s %9d  gzip %8d  brotli %d" % ("total", *total), flush=True)
     profile = pathlib.Path(tempfile.mkdtemp(prefix="splashdash-figures-"))
-    server = Server(page_dir)
+    server = Server(page_dir, serve_py)
     devtools = None
     try:
         devtools = browser_test.DevTools(profile)
         menu, timing = page_to_menu(devtools, server.address)
         print("menu %.2f s on 1.6 Mbit/s + 150 ms (last file in at %.2f s, %d bytes as sent; game ready at %.2f s)" %
               (menu, timing["lastFile"], timing["sent"], timing["ready"]), flush=True)
-        print("loading bar (s, width): %s" % " ".join("%s:%s" % b for b in timing["bar"]), flush=True)
-        print("startup line: %s" % json.dumps(timing["startup"]), flush=True)
+        print("loading bar: %s" % bar_marks(timing["bar"]), flush=True)
+        if races < 1:
+            return
         frames, memory, heap = autoplay(devtools, server.address, races)
         for f in frames:
             print("frames race %s: median %.1f ms, p95 %.1f, p99 %.1f, longest %.1f, %d of %d over twice the median %s" %
@@ -145,13 +157,14 @@ def measure(label, page_dir, races):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--races", type=int, default=5)
-    parser.add_argument("pages", nargs="+", metavar="LABEL=PAGE_DIR")
+    parser.add_argument("pages", nargs="+", metavar="LABEL=DIR[@SERVE_PY]")
     args = parser.parse_args()
     if not brotli:
         print("figures: no brotli module (apt-get install python3-brotli; run with /usr/bin/python3)", file=sys.stderr)
     for entry in args.pages:
-        label, _, page_dir = entry.partition("=")
-        measure(label, page_dir, args.races)
+        label, _, where = entry.partition("=")
+        page_dir, _, serve_py = where.partition("@")
+        measure(label, page_dir, serve_py or browser_test.ROOT / "web" / "serve.py", args.races)
     return 0
 
 
