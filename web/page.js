@@ -177,9 +177,7 @@
     };
     function failed(err) {
       console.error('splashdash: the game could not be loaded: ' + err);
-      var loading = document.getElementById('loading');
-      loading.classList.add('failed');
-      document.getElementById('status').textContent = 'Splashdash could not start in this browser.';
+      showStartFailure();
     }
     Module.instantiateWasm = function (imports, receive) {
       var url = typeof wasmBinaryFile === 'string' ? wasmBinaryFile : 'splashdash.wasm';
@@ -227,15 +225,17 @@
   // A start-up that fails once the files are in (no GL context, a shader that will not build)
   // ends the game's main with an error: say so rather than leave a blank page.
   Module.quit = function (status, toThrow) {
-    if (status) {
-      var loading = document.getElementById('loading');
-      loading.classList.remove('done');
-      loading.classList.add('failed');
-      document.getElementById('status').textContent =
-          Module.splashdashText ? Module.splashdashText('PageStartFailed') : 'Splashdash could not start in this browser.';
-    }
+    if (status) showStartFailure();
     throw toThrow;
   };
+  // The start-up failure, in the player's language where the release's texts are in the page.
+  function showStartFailure() {
+    var loading = document.getElementById('loading');
+    loading.classList.remove('done');
+    loading.classList.add('failed');
+    document.getElementById('status').textContent =
+        Module.splashdashText ? Module.splashdashText('PageStartFailed') : 'Splashdash could not start in this browser.';
+  }
 
   // The screen stays on while a race runs (the game says when). The browser lets go of the lock
   // whenever the page hides, and a hidden page pauses the race: the game asks again on resuming.

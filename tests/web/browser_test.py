@@ -926,7 +926,7 @@ def failed_start_says_so(page):
     for _ in range(LOAD_TIMEOUT * 20):
         shown = page.evaluate("""(function () {
             const l = document.getElementById('loading');
-            return l.classList.contains('failed') && getComputedStyle(l).display !== 'none'
+            return l && l.classList.contains('failed') && getComputedStyle(l).display !== 'none'
                 ? document.getElementById('status').textContent : null;
         })()""")
         if shown:
