@@ -20,9 +20,9 @@
 namespace {
 
 // How long a copy that takes over waits for the owner, which answers within half a second
-// when it runs at all.
-constexpr auto kHandOverWait = std::chrono::seconds(10);
-constexpr auto kHandOverPoll = std::chrono::milliseconds(20);
+// when it runs at all. (A browser's tabs hand over through the page instead.)
+[[maybe_unused]] constexpr auto kHandOverWait = std::chrono::seconds(10);
+[[maybe_unused]] constexpr auto kHandOverPoll = std::chrono::milliseconds(20);
 
 void Say(const std::string& key, const std::string& detail = {}) {
     std::string line = "splashdash: " + platform::Localization::Get(key);
