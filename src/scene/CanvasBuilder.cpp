@@ -411,7 +411,9 @@ void BuildEndScreen(Ui& ui, GameObject* root, game::GameManager& gm) {
     };
     gm.winText = title("winText", 350, "", 150, kGold);
     gm.loseText = title("loseText", 460, "TryAgain", 120, kWhite);
-    gm.loseTextAlone = title("loseTextAlone", 90, "TryAgain", 120, kWhite);
+    // Alone on the row, the loss text stands over the results, as wide as they are.
+    gm.loseTextAlone = ui.LabelElement("loseTextAlone", root, top, {0, -330}, {900, 190}, "TryAgain", 120, kWhite, false);
+    gm.loseTextAlone->wordWrap = false;
     auto medal = [&](const std::string& name, Color color, const char* place) {
         GameObject* m = ui.Element(name, root, {0.0f, 1.0f}, {230, -330}, {190, 190}, false);
         ui.AddImage(m, platform::Resources::LoadSprite("Textures/ui/medal"), color);
