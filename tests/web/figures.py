@@ -94,6 +94,8 @@ def page_to_menu(devtools, address):
     })()""")
     page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     timing["bar"] = bar
+    # One running game per origin: the autoplayed run's tab would be told the game is open here.
+    page.send("Page.close")
     return menu, timing
 
 
