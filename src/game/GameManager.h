@@ -318,7 +318,7 @@ private:
     void ShowChallengeResult();       // the end screen's "you … — sender …" row
     void LayOutEndControls();         // side by side in a challenge, one control otherwise
     void NoteFinishTime();            // the player's race time, caught as the finish is crossed
-    std::string pendingChallengeCode;
+    std::optional<game::Challenge> pendingChallenge;  // read and checked by PlayChallenge
     std::optional<game::Challenge> challenge;
     std::string challengeMessage;     // why the last code was refused, shown on the menu
     int ownTrackLevel = 1;            // the player's own progress, kept through a challenge

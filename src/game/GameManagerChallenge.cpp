@@ -65,7 +65,7 @@ bool GameManager::PlayChallenge(const std::string& code) {
         ShowChallengeOnMenu();
         return false;
     }
-    pendingChallengeCode = code;
+    pendingChallenge = read.challenge;
     challengeMessage.clear();
     // On the menu the level is built again for it; before start-up the start-up builds it.
     if (IsMenuOpen()) ResetLevel();
@@ -73,15 +73,13 @@ bool GameManager::PlayChallenge(const std::string& code) {
 }
 
 void GameManager::ApplyPendingChallenge() {
-    if (pendingChallengeCode.empty()) return;
-    const game::ChallengeRead read = game::ReadChallengeCode(pendingChallengeCode, static_cast<int>(Tracks.size()));
-    pendingChallengeCode.clear();
-    if (!read.ok()) return;  // PlayChallenge refused it already
+    if (!pendingChallenge) return;
     if (!challenge) {
         ownTrackLevel = race.trackLevel;
         ownRaceLevel = raceLevel;
     }
-    challenge = read.challenge;
+    challenge = pendingChallenge;
+    pendingChallenge.reset();
     race.trackLevel = challenge->trackLevel;
     race.trackLevelActual = challenge->trackTemplate;
     raceLevel = challenge->raceLevel;

@@ -917,21 +917,26 @@ def german_loading_text(devtools, address):
         page.close()
 
 
-def failed_start_says_so(page):
-    """A start-up the game refuses (here a link with a bad option) shows the page's failure text
-    instead of a blank page; the next start plays again."""
-    page.navigate("?seed=banana")
-    english = json.loads((ROOT / "data" / "strings" / "en.json").read_text(encoding="utf-8"))
-    shown = None
-    for _ in range(LOAD_TIMEOUT * 20):
+def failure_text(page, frames):
+    """The page's failure text once it shows (None if it never does within `frames`)."""
+    for _ in range(frames):
         shown = page.evaluate("""(function () {
             const l = document.getElementById('loading');
             return l && l.classList.contains('failed') && getComputedStyle(l).display !== 'none'
                 ? document.getElementById('status').textContent : null;
         })()""")
         if shown:
-            break
+            return shown
         page.next_frame()
+    return None
+
+
+def failed_start_says_so(page):
+    """A start-up the game refuses (here a link with a bad option) shows the page's failure text
+    instead of a blank page; the next start plays again."""
+    page.navigate("?seed=banana")
+    english = json.loads((ROOT / "data" / "strings" / "en.json").read_text(encoding="utf-8"))
+    shown = failure_text(page, LOAD_TIMEOUT * 20)
     if shown != english["PageStartFailed"]:
         raise Failure("a start-up that failed shows %r" % shown)
     page.navigate("?report=1")
@@ -954,16 +959,7 @@ def no_webgl2_message(devtools, address, out):
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_WEBGL2})
         page.navigate("?report=1")
         english = json.loads((ROOT / "data" / "strings" / "en.json").read_text(encoding="utf-8"))
-        shown = None
-        for _ in range(600):
-            shown = page.evaluate("""(function () {
-                const l = document.getElementById('loading');
-                return l && l.classList.contains('failed') && getComputedStyle(l).display !== 'none'
-                    ? document.getElementById('status').textContent : null;
-            })()""")
-            if shown:
-                break
-            page.next_frame()
+        shown = failure_text(page, 600)
         if shown != english["PageNoWebGL2"]:
             raise Failure("with WebGL 2 refused the page shows %r" % shown)
         if page.evaluate("document.querySelectorAll('script[src]').length"):
