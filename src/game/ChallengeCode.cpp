@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ui/InputField.h"
+
 namespace game {
 namespace {
 
@@ -42,38 +44,6 @@ bool ParseNumber(std::string_view text, unsigned base, uint64_t limit, uint64_t&
         if (value > limit) return false;
     }
     return true;
-}
-
-// Characters in a valid UTF-8 name with no control characters; -1 when it is not one.
-int NameLength(std::string_view name) {
-    int count = 0;
-    for (size_t i = 0; i < name.size(); ++count) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        size_t extra = 0;
-        uint32_t point = lead;
-        if (lead < 0x80) {
-            extra = 0;
-        } else if ((lead & 0xe0) == 0xc0) {
-            extra = 1, point = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            extra = 2, point = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            extra = 3, point = lead & 0x07;
-        } else {
-            return -1;
-        }
-        if (i + extra >= name.size()) return -1;  // cut short
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(name[i + k]);
-            if ((next & 0xc0) != 0x80) return -1;
-            point = (point << 6) | (next & 0x3f);
-        }
-        static constexpr std::array<uint32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
-        if (point < kSmallest[extra] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) return -1;
-        if (point < 0x20 || (point >= 0x7f && point <= 0x9f) || point == 0x2028 || point == 0x2029) return -1;
-        i += extra + 1;
-    }
-    return count;
 }
 
 }  // namespace
@@ -133,9 +103,10 @@ ChallengeRead ReadChallengeCode(std::string_view code, int trackTemplates) {
         read.error = ChallengeError::outOfRange;
         return read;
     }
-    const int nameLength = NameLength(name);
-    if (nameLength < 1 || static_cast<size_t>(nameLength) > challengeMaxNameLength || name.front() == ' ' ||
-        name.back() == ' ') {
+    // A name as the name field keeps one: valid UTF-8 with no control characters, within the
+    // field's limit (Clean drops what breaks the rules, so anything dropped refuses the code).
+    if (name.empty() || name.front() == ' ' || name.back() == ' ' ||
+        platform::InputField::Clean(name, static_cast<int>(challengeMaxNameLength)) != name) {
         read.error = ChallengeError::badName;
         return read;
     }
