@@ -68,7 +68,7 @@ struct RaceWorld {
             runners.push_back(&r->transform());
         }
         Place();
-        scene.physics().Simulate(Time::fixedDeltaTime);
+        PhysicsWorld::Of(scene).FixedStep();
     }
 
     // Runners move by code along the road at race speed, spread across it.
@@ -84,10 +84,10 @@ struct RaceWorld {
 
 void BM_PhysicsStep16Runners(benchmark::State& state) {
     RaceWorld w(true);
-    PhysicsWorld& physics = w.scene.physics();
+    PhysicsWorld& physics = PhysicsWorld::Of(w.scene);
     for (auto _ : state) {
         w.Place();
-        physics.Simulate(Time::fixedDeltaTime);
+        physics.FixedStep();
     }
 }
 BENCHMARK(BM_PhysicsStep16Runners);
@@ -96,7 +96,7 @@ BENCHMARK(BM_PhysicsStep16Runners);
 // (valgrind --tool=callgrind --toggle-collect='*MeasuredDynamicStep*').
 [[gnu::noinline]] void MeasuredDynamicStep(RaceWorld& w) {
     w.Place();
-    w.scene.physics().Simulate(Time::fixedDeltaTime);
+    PhysicsWorld::Of(w.scene).FixedStep();
 }
 
 // The game's runners are dynamic bodies without gravity, put on the road by code each frame.
@@ -109,7 +109,7 @@ BENCHMARK(BM_PhysicsStep16DynamicRunners);
 // What airborne runners do each frame: one shadow cast down and one marker search.
 void BM_PhysicsQueries16Runners(benchmark::State& state) {
     RaceWorld w(true);
-    PhysicsWorld& physics = w.scene.physics();
+    PhysicsWorld& physics = PhysicsWorld::Of(w.scene);
     Collider* found[16];
     for (auto _ : state) {
         for (Transform* r : w.runners) {
@@ -127,7 +127,7 @@ BENCHMARK(BM_PhysicsQueries16Runners);
 // The shadow casts alone: one sphere straight down from each runner onto the road.
 void BM_SphereCastDown16Runners(benchmark::State& state) {
     RaceWorld w(true);
-    PhysicsWorld& physics = w.scene.physics();
+    PhysicsWorld& physics = PhysicsWorld::Of(w.scene);
     for (auto _ : state) {
         for (Transform* r : w.runners) {
             RaycastHit hit;

@@ -74,7 +74,7 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["late_update_us"] = 1e6 * p.lateUpdate / frames;
     state.counters["frame_per_physics"] = p.physics > 0.0 ? total / p.physics : 0.0;
     state.counters["runners"] = static_cast<double>(race->game.gameManager->AllRunners().size());
-    const platform::PhysicsWorld::Stats world = race->scene.physics().stats();
+    const platform::PhysicsWorld::Stats world = platform::PhysicsWorld::Of(race->scene).stats();
     state.counters["bodies_awake"] = world.awakeBodies;
     state.counters["bodies"] = world.bodies;
     state.counters["colliders"] = world.colliders;
@@ -107,7 +107,7 @@ void BM_RaceIdlePhysicsStep(benchmark::State& state) {
         state.SkipWithError("the game scene did not build");
         return;
     }
-    for (auto _ : state) race->scene.physics().Simulate(platform::Time::fixedDeltaTime);
+    for (auto _ : state) platform::PhysicsWorld::Of(race->scene).FixedStep();
 }
 
 }  // namespace

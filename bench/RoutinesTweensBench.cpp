@@ -43,9 +43,9 @@ void BM_RoutinesTweens(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) scene.Frame(1.0f / 60.0f);  // warm the pools
     for (auto _ : state) scene.Frame(1.0f / 60.0f);
-    state.counters["routines"] = static_cast<double>(scene.routines().routineCount());
-    state.counters["invokes"] = static_cast<double>(scene.routines().invokeCount());
-    state.counters["tweens"] = static_cast<double>(scene.tweens().ActiveCount());
+    state.counters["routines"] = static_cast<double>(RoutineScheduler::Of(scene).routineCount());
+    state.counters["invokes"] = static_cast<double>(RoutineScheduler::Of(scene).invokeCount());
+    state.counters["tweens"] = static_cast<double>(TweenManager::Of(scene).ActiveCount());
     Log::SetQuiet(false);
 }
 BENCHMARK(BM_RoutinesTweens)->Unit(benchmark::kMicrosecond);

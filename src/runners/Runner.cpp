@@ -316,7 +316,7 @@ int Runner::OverlapAround(float radius, int layerMask) {
 }
 
 int64_t Runner::PhysicsSteps() {
-    return platform::Scene::HasCurrent() ? platform::Scene::Current().physics().stepCount() : 0;
+    return platform::Scene::HasCurrent() ? platform::PhysicsWorld::Of(platform::Scene::Current()).stepCount() : 0;
 }
 
 const std::vector<int>& Runner::MarkersWithin(float radius) {

@@ -91,11 +91,11 @@ TEST_F(ComputerFixture, MeetsAnObstacleOrAWallTheSameWayAtAnyFrameLength) {
         StartRace({cpu});
         cpu->currentSpeed = cpu->topSpeed = cpu->maxSpeed = static_cast<int>(kSpeed);
         Random::InitState(7);  // after the set-up, whose name draws depend on the names used
-        const int64_t first = scene.physics().stepCount();
+        const int64_t first = PhysicsWorld::Of(scene).stepCount();
         float offsetAtBlock = 0.0f;
-        for (size_t i = 0; scene.physics().stepCount() - first < kSteps; ++i) {
+        for (size_t i = 0; PhysicsWorld::Of(scene).stepCount() - first < kSteps; ++i) {
             scene.Frame(frameLengths[i % frameLengths.size()]);
-            if (scene.physics().stepCount() - first == kAtBlock) offsetAtBlock = OffsetOf(*cpu);
+            if (PhysicsWorld::Of(scene).stepCount() - first == kAtBlock) offsetAtBlock = OffsetOf(*cpu);
         }
         const Outcome outcome{cpu->distanceTravelled, offsetAtBlock, OffsetOf(*cpu)};
         scene.Destroy(cpu->gameObject());
@@ -202,7 +202,7 @@ TEST_F(FlightFixture, AFlightToItsTargetIsTheSameAtAnyFrameLength) {
         cpu->targetLocked = true;
         cpu->targetPoint = -1;
         cpu->targetPosition = {3, 0, 345};  // ahead, to the right
-        const int64_t launched = scene.physics().stepCount();
+        const int64_t launched = PhysicsWorld::Of(scene).stepCount();
         for (int frames = 0; cpu->inAir && frames < 600; ++frames) scene.Frame(frameLength);
         EXPECT_FALSE(cpu->inAir);
         scene.Destroy(cpu->gameObject());

@@ -93,7 +93,7 @@ TEST_F(PlayerFlightTest, TheSameDragFliesTheSameAtAnyFrameLength) {
         RunFrom(100.0f, 20);
         launch = Time::timeAsDouble();
         player->OnTriggerEnter(MakeTrigger(track::LayerBigTrampoline));
-        const int64_t launched = scene.physics().stepCount();
+        const int64_t launched = PhysicsWorld::Of(scene).stepCount();
         for (int frames = 0; player->inAir && frames < 600; ++frames) scene.Frame(frameLength);
         Input::SetSource(nullptr);
         Input::Reset();

@@ -20,7 +20,7 @@ struct Touchdown : platform::Component {
     void OnCollisionEnter(const platform::Collision& collision) override {
         at = collision.gameObject->transform().Position();
         yaw = collision.gameObject->transform().EulerAngles().y;
-        step = scene().physics().stepCount();
+        step = platform::PhysicsWorld::Of(scene()).stepCount();
     }
 };
 

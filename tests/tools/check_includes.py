@@ -25,15 +25,11 @@ GAME = {
 ENGINE = ["core", "visual", "audio", "input", "ui", "physics", "routine", "tween", "anim", "path",
           "services", "render", "app"]
 
-# The one knot left: the scene and its components (core) own and drive the systems that work on
-# them: the input latch, the physics steps, timed routines and tweens. Nothing else may join it.
+# The one knot left: components (core) start timed routines and scheduled calls on the scene's
+# scheduler. Nothing else may join it.
 KNOT = {
     ("core/Component.h", "routine"),
     ("core/Component.cpp", "routine"),
-    ("core/Scene.cpp", "input"),
-    ("core/Scene.cpp", "physics"),
-    ("core/Scene.cpp", "routine"),
-    ("core/Scene.cpp", "tween"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -16,25 +16,25 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(std::string_view name, Routine routine) {
-    return scene().routines().Start(this, name, std::move(routine));
+    return RoutineScheduler::Of(scene()).Start(this, name, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    if (handle) scene().routines().Stop(handle);
+    if (handle) RoutineScheduler::Of(scene()).Stop(handle);
     handle = {};
 }
 
-void Component::StopAllRoutines() { scene().routines().StopAll(this); }
+void Component::StopAllRoutines() { RoutineScheduler::Of(scene()).StopAll(this); }
 
-void Component::Invoke(std::string_view name, float delay) { scene().routines().Invoke(this, name, delay, -1.0f); }
+void Component::Invoke(std::string_view name, float delay) { RoutineScheduler::Of(scene()).Invoke(this, name, delay, -1.0f); }
 
 void Component::InvokeRepeating(std::string_view name, float delay, float period) {
-    scene().routines().Invoke(this, name, delay, period > 0.0f ? period : 1e-6f);
+    RoutineScheduler::Of(scene()).Invoke(this, name, delay, period > 0.0f ? period : 1e-6f);
 }
 
-void Component::CancelInvoke(std::string_view name) { scene().routines().CancelInvoke(this, name); }
-void Component::CancelInvoke() { scene().routines().CancelInvoke(this); }
-bool Component::IsInvoking(std::string_view name) const { return scene().routines().IsInvoking(this, name); }
+void Component::CancelInvoke(std::string_view name) { RoutineScheduler::Of(scene()).CancelInvoke(this, name); }
+void Component::CancelInvoke() { RoutineScheduler::Of(scene()).CancelInvoke(this); }
+bool Component::IsInvoking(std::string_view name) const { return RoutineScheduler::Of(scene()).IsInvoking(this, name); }
 
 bool Component::CallByName(std::string_view name) {
     for (auto& [n, f] : calls_) {

@@ -6,14 +6,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/routine/RoutineScheduler.h"
-#include "platform/tween/TweenManager.h"
 
 namespace platform {
 namespace {
 Scene* currentScene = nullptr;
+Scene::InputLatch inputLatch = nullptr;
 
 // Adds the time since the previous lap to a step's total; reads no clock when profiling is off.
 class StepClock {
@@ -34,24 +31,41 @@ private:
 };
 }  // namespace
 
-Scene::Scene()
-    : routines_(std::make_unique<RoutineScheduler>()), tweens_(std::make_unique<TweenManager>()) {
-    currentScene = this;
-    physics_ = std::make_unique<PhysicsWorld>(*this);
-    fixedUpdate_ = [this] { RunFixedUpdates(); };
+Scene::Scene() { currentScene = this; }
+
+// Fixed steps of scaled time from the accumulator; a long frame catches up on all the steps its
+// time holds, up to Time::maxStepsPerFrame (only time beyond that, a time scale above 1 on a
+// long frame, is dropped).
+void Scene::RunFixedSteps() {
+    stepsThisFrame_ = 0;
+    caughtUp_ = 0.0f;
+    if (!(time_.deltaTime > 0.0f)) return;
+    constexpr double step = Time::fixedDeltaTime;
+    fixedTime_ += time_.deltaTime;
+    // The tolerance keeps frames of exactly one fixed step from drifting into skipped steps.
+    while (fixedTime_ + 1e-6 >= step) {
+        if (stepsThisFrame_ == Time::maxStepsPerFrame) {
+            fixedTime_ = 0.0;
+            break;
+        }
+        fixedTime_ = std::max(0.0, fixedTime_ - step);
+        RunFixedUpdates();
+        // A long frame's later steps stand in for frames of one step each, whose ends the
+        // tweens would have met: what a FixedUpdate catching up started moves, and a move's end
+        // calls back, before the next step rather than up to a third of a second late.
+        for (auto& system : systems_)
+            if (system) system->BeforeFixedStep(stepsThisFrame_);
+        if (stepsThisFrame_ > 0) caughtUp_ += Time::fixedDeltaTime;
+        for (auto& system : systems_)
+            if (system) system->FixedStep();
+        ++stepsThisFrame_;
+    }
 }
 
 void Scene::RunFixedUpdates() {
     for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
         Component* c = fixedUpdaters_[i];
         if (c && c->live_ && c->started_) c->FixedUpdate();
-    }
-    // A long frame's later steps stand in for frames of one step each, whose ends the tweens
-    // would have met: what a FixedUpdate catching up started moves, and a move's end calls
-    // back, before the next step rather than up to a third of a second late.
-    if (stepsThisFrame_++ > 0) {
-        tweens_->Update(Time::fixedDeltaTime);
-        tweenedAhead_ += Time::fixedDeltaTime;
     }
 }
 
@@ -61,15 +75,15 @@ Scene::~Scene() {
     tearingDown_ = true;
     for (auto& o : objects_)
         if (o) DisableForDestroy(*o);
-    routines_.reset();
-    tweens_.reset();
+    systems_[static_cast<size_t>(SystemSlot::Routines)].reset();
+    systems_[static_cast<size_t>(SystemSlot::Tweens)].reset();
     // Components leave the physics world as their objects go, so the world goes last.
     objects_.clear();
     components_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
     fixedUpdaters_.clear();
-    physics_.reset();
+    systems_[static_cast<size_t>(SystemSlot::Physics)].reset();
     currentScene = previous == this ? nullptr : previous;
 }
 
@@ -79,6 +93,7 @@ Scene& Scene::Current() {
 }
 bool Scene::HasCurrent() { return currentScene != nullptr; }
 void Scene::MakeCurrent() { currentScene = this; }
+void Scene::SetInputLatch(InputLatch latch) { inputLatch = latch; }
 
 GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
     auto o = std::make_shared<GameObject>(this, std::move(name), nextId_++);
@@ -331,20 +346,18 @@ void Scene::Frame(float unscaledDeltaTime) {
 
     StepClock clock(profiling_);
     RunStarts();
-    Input::Latch();
+    if (inputLatch) inputLatch();
     clock.Lap(profile_.starts);
-    stepsThisFrame_ = 0;
-    tweenedAhead_ = 0.0f;
-    physics_->Simulate(time_.deltaTime, fixedUpdate_);
+    RunFixedSteps();
     clock.Lap(profile_.physics);
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
         if (c && c->live_ && c->started_) c->Update();
     }
     clock.Lap(profile_.update);
-    routines_->Update(time_);
+    if (SceneSystem* routines = SystemAt(SystemSlot::Routines)) routines->FrameStep(time_, caughtUp_);
     clock.Lap(profile_.routines);
-    tweens_->Update(time_.deltaTime - tweenedAhead_);
+    if (SceneSystem* tweens = SystemAt(SystemSlot::Tweens)) tweens->FrameStep(time_, caughtUp_);
     clock.Lap(profile_.tweens);
     for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
         Component* c = lateUpdaters_[i];

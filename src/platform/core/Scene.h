@@ -1,10 +1,12 @@
 #pragma once
 // Owns every scene object of one game world and runs its frame. The most recently created
 // live scene is the current one; the static facades (Time, Physics, Tween) act on it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/core/Vector3.h"
@@ -19,9 +22,6 @@
 namespace platform {
 
 class Component;
-class PhysicsWorld;
-class RoutineScheduler;
-class TweenManager;
 
 class Scene {
 public:
@@ -33,6 +33,11 @@ public:
     static Scene& Current();
     static bool HasCurrent();
     void MakeCurrent();
+
+    // Frame step 2, the latch of this frame's touches and back key: the input module hooks it in
+    // when its state is first made (a latch before any input arrives would change nothing).
+    using InputLatch = void (*)();
+    static void SetInputLatch(InputLatch latch);
 
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
     // A copy of the template at a world pose; Awake runs at once for the whole tree.
@@ -97,9 +102,20 @@ public:
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
-    RoutineScheduler& routines() { return *routines_; }
-    TweenManager& tweens() { return *tweens_; }
-    PhysicsWorld& physics() { return *physics_; }
+
+    // This scene's system of type T (a SceneSystem naming its slot), made on first use; its
+    // module reaches it through here (PhysicsWorld::Of(scene), ...).
+    template <class T>
+    T& System() {
+        std::unique_ptr<SceneSystem>& system = systems_[static_cast<size_t>(T::slot)];
+        if (!system) {
+            if constexpr (std::is_constructible_v<T, Scene&>)
+                system = std::make_unique<T>(*this);
+            else
+                system = std::make_unique<T>();
+        }
+        return static_cast<T&>(*system);
+    }
 
 private:
     friend class GameObject;
@@ -112,7 +128,9 @@ private:
     void DestroyNow(GameObject& o);
     void DisableForDestroy(GameObject& o);
     void RunStarts();
+    void RunFixedSteps();
     void RunFixedUpdates();
+    SceneSystem* SystemAt(SystemSlot slot) const { return systems_[static_cast<size_t>(slot)].get(); }
     void FlushDestroyed();
     void Compact();
 
@@ -133,14 +151,12 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> registries_;
     TimeState time_;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::function<void()> fixedUpdate_;  // what the world runs before each step
+    std::array<std::unique_ptr<SceneSystem>, kSystemSlots> systems_;
+    double fixedTime_ = 0.0;  // scaled time not yet taken by fixed steps
     uint64_t nextId_ = 1;
     int buildDepth_ = 0;
-    int stepsThisFrame_ = 0;      // fixed steps begun in this frame
-    float tweenedAhead_ = 0.0f;   // what the tweens advanced during them
+    int stepsThisFrame_ = 0;  // fixed steps begun in this frame
+    float caughtUp_ = 0.0f;   // the time its steps after the first stood in for
     bool needsCompact_ = false;
     bool tearingDown_ = false;
     bool profiling_ = false;

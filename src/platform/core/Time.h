@@ -17,6 +17,8 @@ class Time {
 public:
     static constexpr float fixedDeltaTime = 1.0f / 60.0f;
     static constexpr float maxFrameTime = 1.0f / 3.0f;
+    // The fixed steps a frame may take: enough for a frame of maxFrameTime at time scale 1.
+    static constexpr int maxStepsPerFrame = static_cast<int>(maxFrameTime / fixedDeltaTime + 0.5f);
 
     static float deltaTime();
     static float unscaledDeltaTime();

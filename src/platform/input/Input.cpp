@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/core/Scene.h"
 #include "platform/input/Screen.h"
 
 namespace platform {
@@ -30,7 +31,10 @@ struct Finger {
 };
 
 struct InputState {
-    InputState() { queue.reserve(64); }
+    InputState() {
+        queue.reserve(64);
+        Scene::SetInputLatch(&Input::Latch);  // every scene's frame latches from now on
+    }
     std::array<Finger, Input::maxTouches> fingers{};
     int fingerCount = 0;
     std::array<int, Input::maxTouches> visible{};  // indices into fingers

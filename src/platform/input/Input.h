@@ -1,7 +1,8 @@
 #pragma once
 // Touches and the back key. The device layer (SDL app, a test script, the autoplay bot) pushes
 // raw pointer events as they arrive; the scene latches them once per frame (frame step 2) into
-// this frame's touches, so every component sees the same touches for the whole frame.
+// this frame's touches, so every component sees the same touches for the whole frame. The latch
+// is hooked into the scenes' frame (Scene::SetInputLatch) as the input state is first made.
 //
 // Positions are pixels with the origin at the bottom-left of the screen and y up. A touch that
 // starts on a UI control belongs to the UI: it is handed to the UI target and never appears in
@@ -46,7 +47,8 @@ public:
     static int screenWidth();
     static int screenHeight();
 
-    // Frame step 2: turns what arrived since the last frame into this frame's touches.
+    // Frame step 2: turns what arrived since the last frame into this frame's touches (the
+    // scene calls it).
     static void Latch();
     // Forgets every finger, queued event and back key press. The UI target and source stay.
     static void Reset();

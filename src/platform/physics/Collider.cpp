@@ -38,7 +38,7 @@ Bounds Collider::bounds() const {
     return {detail::FromBt((lo + hi) * 0.5f), detail::FromBt((hi - lo) * 0.5f)};
 }
 
-void Collider::OnEnable() { scene().physics().impl_->AddCollider(*state_); }
+void Collider::OnEnable() { PhysicsWorld::Of(scene()).impl_->AddCollider(*state_); }
 
 void Collider::OnDisable() {
     if (state_->world) state_->world->RemoveCollider(*state_);

@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-PhysicsWorld& World() { return Scene::Current().physics(); }
+PhysicsWorld& World() { return PhysicsWorld::Of(Scene::Current()); }
 }  // namespace
 
 Vector3 Physics::gravity() { return World().gravity(); }

@@ -237,7 +237,6 @@ struct PhysicsWorld::Impl {
 
     btVector3 gravity{0.0f, -9.81f, 0.0f};
     uint32_t meets[layerCount];
-    double accumulator = 0.0;
     int64_t steps = 0;
     bool structureDirty = false;
     bool matrixChanged = false;  // the collision matrix changed: every pair is found again at the next build

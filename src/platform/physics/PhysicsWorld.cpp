@@ -211,24 +211,9 @@ void PhysicsWorld::Impl::Step() {
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Simulate(float scaledDeltaTime, const std::function<void()>& beforeStep) {
-    if (!(scaledDeltaTime > 0.0f)) return;
-    Impl& w = *impl_;
-    constexpr double step = Time::fixedDeltaTime;
-    w.accumulator += scaledDeltaTime;
-    int taken = 0;
-    // The tolerance keeps frames of exactly one fixed step from drifting into skipped steps.
-    while (w.accumulator + 1e-6 >= step) {
-        if (taken == maxStepsPerFrame) {
-            w.accumulator = 0.0;
-            break;
-        }
-        w.accumulator = std::max(0.0, w.accumulator - step);
-        if (beforeStep) beforeStep();
-        w.Step();
-        ++taken;
-    }
-}
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.System<PhysicsWorld>(); }
+
+void PhysicsWorld::FixedStep() { impl_->Step(); }
 
 int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 

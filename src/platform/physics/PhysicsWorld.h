@@ -1,17 +1,14 @@
 #pragma once
-// The Bullet world of one scene. The scene makes it first and destroys it last, and calls
-// Simulate at frame step 3: fixed steps of Time::fixedDeltaTime of scaled time from an
-// accumulator (none at time scale 0). A frame catches up on all the steps its time holds, up to
-// the longest frame the engine allows (Time::maxFrameTime, 20 steps); only time beyond that (a
-// time scale above 1 on a long frame) is dropped. Before each step,
-// transforms moved by code are written into the world; after it, dynamic bodies write their
+// The Bullet world of one scene, made when the scene first needs it (a collider or body going
+// live, a query, the collision matrix) and destroyed after the scene's objects. It takes each of
+// the scene's fixed steps at frame step 3 (Scene::Frame keeps the accumulator). In a step,
+// transforms moved by code are written into the world first; then dynamic bodies write their
 // poses back and trigger-enter and collision-enter events go out in collider creation order.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/core/Time.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/Physics.h"
 
@@ -25,19 +22,19 @@ struct BodyState;
 struct ColliderState;
 }  // namespace detail
 
-class PhysicsWorld {
+class PhysicsWorld : public SceneSystem {
 public:
-    // Enough for a frame of Time::maxFrameTime at time scale 1.
-    static constexpr int maxStepsPerFrame = static_cast<int>(Time::maxFrameTime / Time::fixedDeltaTime + 0.5f);
+    static constexpr SystemSlot slot = SystemSlot::Physics;
     static constexpr int layerCount = 32;
 
-    explicit PhysicsWorld(Scene& scene);
-    PhysicsWorld(const PhysicsWorld&) = delete;
-    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-    ~PhysicsWorld();
+    // The scene's world, made on first use.
+    static PhysicsWorld& Of(Scene& scene);
 
-    // `beforeStep` runs before each fixed step (the scene's FixedUpdate pass).
-    void Simulate(float scaledDeltaTime, const std::function<void()>& beforeStep = {});
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    // One step of Time::fixedDeltaTime (the scene calls it; benchmarks step a world alone).
+    void FixedStep() override;
     // Fixed steps taken since the world was made.
     int64_t stepCount() const;
 

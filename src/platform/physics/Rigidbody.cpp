@@ -16,7 +16,7 @@ Rigidbody::~Rigidbody() {
     if (state_->world) state_->world->RemoveBody(*state_);
 }
 
-void Rigidbody::OnEnable() { scene().physics().impl_->AddBody(*state_); }
+void Rigidbody::OnEnable() { PhysicsWorld::Of(scene()).impl_->AddBody(*state_); }
 
 void Rigidbody::OnDisable() {
     if (state_->world) state_->world->RemoveBody(*state_);

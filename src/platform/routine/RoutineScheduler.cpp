@@ -19,6 +19,10 @@ RoutineScheduler::~RoutineScheduler() {
         if (r.handle) r.handle.destroy();
 }
 
+RoutineScheduler& RoutineScheduler::Of(Scene& scene) { return scene.System<RoutineScheduler>(); }
+
+void RoutineScheduler::FrameStep(const TimeState& time, float /*caughtUp*/) { Update(time); }
+
 RoutineHandle RoutineScheduler::Start(Component* owner, std::string_view name, Routine routine) {
     if (routine.done()) return {};  // finished before its first wait
     RoutineEntry e{nextId_++, Ref<Component>(owner), owner, Intern(name), routine.Release()};

@@ -9,19 +9,23 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/routine/Routine.h"
 
 namespace platform {
 
 class Component;
-struct TimeState;
+class Scene;
 
-class RoutineScheduler {
+class RoutineScheduler : public SceneSystem {
 public:
+    static constexpr SystemSlot slot = SystemSlot::Routines;
+
+    // The scene's scheduler, made on first use.
+    static RoutineScheduler& Of(Scene& scene);
+
     RoutineScheduler() = default;
-    RoutineScheduler(const RoutineScheduler&) = delete;
-    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-    ~RoutineScheduler();
+    ~RoutineScheduler() override;
 
     RoutineHandle Start(Component* owner, std::string_view name, Routine routine);
     void Stop(RoutineHandle handle);
@@ -36,6 +40,7 @@ public:
     bool IsInvoking(const Component* owner, std::string_view name) const;
 
     void Update(const TimeState& time);
+    void FrameStep(const TimeState& time, float caughtUp) override;
     size_t routineCount() const { return routines_.size(); }
     size_t invokeCount() const { return invokes_.size(); }
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-TweenManager& Tween::Manager() { return Scene::Current().tweens(); }
+TweenManager& Tween::Manager() { return TweenManager::Of(Scene::Current()); }
 
 TweenSequence Tween::Sequence() { return Manager().Sequence(); }
 

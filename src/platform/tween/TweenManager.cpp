@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,14 @@ TweenManager::TweenManager() {
 }
 
 TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Of(Scene& scene) { return scene.System<TweenManager>(); }
+
+void TweenManager::BeforeFixedStep(int stepOfFrame) {
+    if (stepOfFrame > 0) Update(Time::fixedDeltaTime);
+}
+
+void TweenManager::FrameStep(const TimeState& time, float caughtUp) { Update(time.deltaTime - caughtUp); }
 
 uint32_t TweenManager::Allocate() {
     uint32_t slot;

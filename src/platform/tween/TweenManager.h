@@ -1,6 +1,7 @@
 #pragma once
 // Owns the tweens and sequences of one scene and advances them at frame step 6 in scaled
-// time. Game code uses the Tween facade (Tween.h), which acts on the current scene's manager.
+// time (and a step after each of a long frame's fixed steps after its first, see Scene::Frame).
+// Game code uses the Tween facade (Tween.h), which acts on the current scene's manager.
 //
 // Timing: a tween's clock starts at the scene time of its creation; its first update (the
 // next step 6, possibly in the same frame) takes the start value, and each update after that
@@ -20,6 +21,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/tween/Ease.h"
@@ -28,6 +30,7 @@
 namespace platform {
 
 class GameObject;
+class Scene;
 
 // The kinds of values a tween interpolates. Quaternions take the shortest way; the others
 // interpolate each component linearly (by the eased progress).
@@ -66,15 +69,17 @@ struct TweenValueTraits<Quaternion> {
     static Quaternion Unpack(const float* in) { return {in[0], in[1], in[2], in[3]}; }
 };
 
-class TweenManager {
+class TweenManager : public SceneSystem {
 public:
     using PackedGetter = std::function<void(float* out)>;
     using PackedSetter = std::function<void(const float* in)>;
+    static constexpr SystemSlot slot = SystemSlot::Tweens;
+
+    // The scene's manager, made on first use.
+    static TweenManager& Of(Scene& scene);
 
     TweenManager();
-    TweenManager(const TweenManager&) = delete;
-    TweenManager& operator=(const TweenManager&) = delete;
-    ~TweenManager();
+    ~TweenManager() override;
 
     // A tween of any property: `getter()` gives the current value, `setter(value)` writes one.
     // `target` is the key Kill(target) matches; `owner` is the object whose destruction ends
@@ -102,6 +107,10 @@ public:
     int ActiveCount() const;
 
     void Update(float deltaTime);
+    // The scene's frame: a step after each fixed step but a frame's first, then the rest of the
+    // frame's time at step 6.
+    void BeforeFixedStep(int stepOfFrame) override;
+    void FrameStep(const TimeState& time, float caughtUp) override;
 
 private:
     friend class TweenHandle;

@@ -155,6 +155,20 @@ TEST(Scene, FixedUpdateRunsBeforeEachFixedStep) {
     }
 }
 
+// The fixed steps are the scene's own: with nothing physical in it (so no physics world), a
+// long frame still runs FixedUpdate once per step it holds.
+TEST(Scene, FixedStepsNeedNoPhysicsWorld) {
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    Scene scene;
+    auto* counter = scene.CreateGameObject("counter")->AddComponent<Counter>();
+    scene.Frame(0.0f);
+    scene.Frame(0.1f);
+    EXPECT_EQ(counter->steps, 6);
+}
+
 TEST(Scene, LookUpsAndTags) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;

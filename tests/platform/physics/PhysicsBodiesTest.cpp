@@ -259,7 +259,7 @@ TEST_F(PhysicsTest, TimeScaleSetsTheNumberOfFixedSteps) {
     GameObject* o = Object("ball", {0, 100, 0});
     o->AddComponent<Rigidbody>();
     o->AddComponent<SphereCollider>();
-    PhysicsWorld& world = scene.physics();
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
     Time::SetTimeScale(0);
     Frames(30);
     EXPECT_EQ(world.stepCount(), 0);
@@ -292,7 +292,7 @@ TEST_F(PhysicsTest, LongFramesFallAsFarAsShortOnes) {
     }
     for (int i = 0; i < 60; ++i) scene.Frame(Time::fixedDeltaTime);
     for (float dt : {0.1f, 1.0f / 3.0f, 0.2f, 0.05f, 1.0f / 3.0f - 0.0166666f}) other.Frame(dt);
-    EXPECT_EQ(scene.physics().stepCount(), other.physics().stepCount());
+    EXPECT_EQ(PhysicsWorld::Of(scene).stepCount(), PhysicsWorld::Of(other).stepCount());
     EXPECT_NEAR(balls[0]->transform().Position().y, balls[1]->transform().Position().y, 1e-4f);
     EXPECT_LT(balls[0]->transform().Position().y, 96.0f);
     scene.MakeCurrent();

@@ -91,8 +91,8 @@ TEST_F(Fixture, DestroyedObjectEndsItsRoutinesAndCalls) {
     runner->Invoke("Ping", 0.1f);
     scene.Destroy(runner->gameObject());
     Frames(60);
-    EXPECT_EQ(scene.routines().routineCount(), 0u);
-    EXPECT_EQ(scene.routines().invokeCount(), 0u);
+    EXPECT_EQ(RoutineScheduler::Of(scene).routineCount(), 0u);
+    EXPECT_EQ(RoutineScheduler::Of(scene).invokeCount(), 0u);
 }
 
 TEST_F(Fixture, InvokeRepeatingCadenceAndCancelByName) {
