@@ -2,11 +2,11 @@
 // and a thousand looping tweens, all live for the whole run.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineComponent.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/Tween.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using namespace platform;
 
-struct Busy : Component {
+struct Busy : RoutineComponent {
     int ticks = 0;
     Busy() { RegisterCall("Tick", &Busy::Tick); }
     void Tick() { ++ticks; }

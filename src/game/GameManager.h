@@ -15,11 +15,11 @@
 #include "game/LevelLayout.h"
 #include "track/RaceCalls.h"
 #include "track/RaceState.h"
-#include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineComponent.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/Sprite.h"
 #include "platform/visual/Texture.h"
@@ -52,7 +52,7 @@ class EndScreenResults;
 class GameReport;
 class LoadingScreen;
 
-class GameManager : public platform::Component, public track::RaceCalls {
+class GameManager : public platform::RoutineComponent, public track::RaceCalls {
 public:
     using camView = track::RaceState::camView;
 

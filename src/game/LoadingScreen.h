@@ -5,9 +5,9 @@
 // when the level is ready, and it hides one second later.
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineComponent.h"
 #include "platform/tween/TweenHandle.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ class Image;
 
 namespace game {
 
-class LoadingScreen : public platform::Component {
+class LoadingScreen : public platform::RoutineComponent {
 public:
     platform::Ref<platform::GameObject> loadingOverlay;
     platform::Ref<platform::GameObject> circle;

@@ -1,8 +1,8 @@
 #pragma once
 // The super-speed pickup: its bolt spins for ever; a runner taking it hides it for
 // `disappearTime` seconds. What the pickup does to the runner is the runner's business.
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/routine/RoutineComponent.h"
 
 namespace platform {
 class GameObject;
@@ -12,7 +12,7 @@ class SphereCollider;
 
 namespace props {
 
-class PowerupScript : public platform::Component {
+class PowerupScript : public platform::RoutineComponent {
 public:
     // Set by the scene from its prop settings (scene/PropTemplates.h).
     float rotateTime = 0.0f;     // seconds per full turn of the bolt; above 0

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/routine/RoutineComponent.h"
 
 namespace platform {
 class AudioSource;
@@ -21,7 +21,7 @@ struct RaceState;
 
 namespace props {
 
-class WallExploder : public platform::Component {
+class WallExploder : public platform::RoutineComponent {
 public:
     const track::RaceState* race = nullptr;  // whose sound switch it heeds; set by the scene builder
     static constexpr int kMaxBoxes = 9;

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/path/EndOfPathMode.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineComponent.h"
 #include "platform/visual/Sprite.h"
 #include "runners/TriggerSweep.h"
 #include "track/RaceState.h"
@@ -43,7 +43,7 @@ class TrackPath;
 
 namespace runners {
 
-class Runner : public platform::Component {
+class Runner : public platform::RoutineComponent {
 public:
     using GameObjectRef = platform::Ref<platform::GameObject>;
     using ClipPtr = std::shared_ptr<platform::AudioClip>;

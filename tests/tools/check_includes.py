@@ -25,13 +25,6 @@ GAME = {
 ENGINE = ["core", "visual", "audio", "input", "ui", "physics", "routine", "tween", "anim", "path",
           "services", "render", "app"]
 
-# The one knot left: components (core) start timed routines and scheduled calls on the scene's
-# scheduler. Nothing else may join it.
-KNOT = {
-    ("core/Component.h", "routine"),
-    ("core/Component.cpp", "routine"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -44,7 +37,7 @@ def layer_of(path_parts):
     return path_parts[0] if path_parts[0] in GAME else None
 
 
-def allowed(source, target, rel):
+def allowed(source, target):
     if source == target:
         return True
     if source.startswith("platform/"):
@@ -53,9 +46,7 @@ def allowed(source, target, rel):
         s, t = source.split("/")[1], target.split("/")[1]
         if s not in ENGINE or t not in ENGINE:
             return False
-        if ENGINE.index(t) < ENGINE.index(s):
-            return True
-        return (rel, t) in KNOT
+        return ENGINE.index(t) < ENGINE.index(s)
     if target.startswith("platform/"):
         return "platform" in GAME[source]
     return target in GAME[source]
@@ -81,7 +72,6 @@ def main():
             if source.startswith("platform/") and source.split("/")[1] not in ENGINE:
                 faults.append(f"{path}: the engine module {source} is not in the engine's order")
                 continue
-            rel = "/".join(rel_parts[1:]) if source.startswith("platform/") else ""
             checked += 1
             with open(path, encoding="utf-8") as f:
                 for number, line in enumerate(f, 1):
@@ -91,7 +81,7 @@ def main():
                     target = layer_of(m.group(1).split("/"))
                     if target is None:
                         continue  # the folder's own headers by plain name, or outside src/
-                    if not allowed(source, target, rel):
+                    if not allowed(source, target):
                         faults.append(f"{path}:{number}: {source} includes {m.group(1)}, which lies above it")
     for fault in faults:
         print(fault)

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/GameObjectFwd.h"
-#include "platform/routine/Routine.h"
 
 namespace platform {
 
@@ -42,18 +41,9 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // Timed routines (see Routine.h); they end with this component's object.
-    RoutineHandle StartRoutine(std::string_view name, Routine routine);
-    void StopRoutine(RoutineHandle& handle);
-    void StopAllRoutines();
-
-    // Scheduled calls by the name of a method registered with RegisterCall.
-    void Invoke(std::string_view name, float delay);
-    void InvokeRepeating(std::string_view name, float delay, float period);
-    void CancelInvoke(std::string_view name);
-    void CancelInvoke();
-    bool IsInvoking(std::string_view name) const;
-    bool CallByName(std::string_view name);  // false when no method has that name
+    // Runs the method registered under that name (RoutineComponent::Invoke schedules them);
+    // false when no method has that name.
+    bool CallByName(std::string_view name);
 
     // Hooks; public so that the scene and the physics world can deliver them.
     virtual void Awake() {}

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/routine/RoutineComponent.h"
 #include "platform/routine/RoutineScheduler.h"
 
 using namespace platform;
@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct Runner : Component {
+struct Runner : RoutineComponent {
     std::vector<int64_t> marks;
     int calls = 0;
     int repeats = 0;
