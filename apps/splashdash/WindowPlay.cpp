@@ -1,5 +1,6 @@
 // The game in a window, through the engine's app: the desktop's, the phone's or the browser's,
 // whichever the build is for.
+#include <chrono>
 #include <string>
 
 #include "GameSession.h"
@@ -82,6 +83,8 @@ int PlayInWindow(GameSession& session) {
     hooks.onEnterBackground = [&gm] { gm.OnApplicationPause(true); };
     hooks.onEnterForeground = [&gm] { gm.OnApplicationPause(false); };
     hooks.onQuit = [&session] { session.Save(); };
+    // Without threads the sounds are made here, before the race that first plays them.
+    hooks.whileWaiting = [](std::chrono::duration<double, std::milli> spare) { content::GameClips::Shared().MakeSome(spare); };
     hooks.onFrameRendered = [&session](platform::Scene&) {
         if (session.FrameDrawn()) platform::Application::Quit();
     };

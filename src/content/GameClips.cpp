@@ -276,4 +276,6 @@ void GameClips::MakeAhead() {
     if (!worker_) worker_ = std::make_unique<platform::AudioClipWorker>(clips_);
 }
 
+bool GameClips::MakeSome(std::chrono::duration<double, std::milli> budget) { return worker_ && worker_->MakeSome(budget); }
+
 }  // namespace content

@@ -2,9 +2,11 @@
 // Every sound the game plays, by name. The clips are made in code: the effects' recipes sit
 // beside the table in GameClips.cpp, the tunes in MenuMusic.cpp and RaceMusic.cpp. The effects'
 // samples are made on first use, or ahead of time on a worker once the game has a sound device
-// (MakeAhead), so nothing waits for them before the menu. The tunes are streamed from their
+// (MakeAhead), so nothing waits for them before the menu; a build without threads makes them
+// in the frames the game only waits behind its loading overlay (MakeSome). The tunes are streamed from their
 // scores as they play, so only the notes sounding at the moment are held, never a whole tune.
 // A new sound is its recipe and one row in the table.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -42,6 +44,9 @@ public:
     static WholeTune RenderWhole(std::string_view name);
     // Starts making every clip's samples on a worker, those heard first first. Once.
     void MakeAhead();
+    // Where the worker has no thread (a browser): makes the next clips within `budget`, for a
+    // frame with time to spare. True while clips are left to make this way.
+    bool MakeSome(std::chrono::duration<double, std::milli> budget);
 
 private:
     std::vector<platform::AudioClipPtr> clips_;

@@ -3,6 +3,7 @@
 // RunApp, which opens the window, the GL context, the sound and rumble devices and runs the
 // frames (AppFrame) in the loop of the target the build is for: DesktopLoop.cpp,
 // AndroidLoop.cpp or BrowserLoop.cpp.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ struct AppHooks {
     std::function<void()> onCovered;
     // False while the scale must hold (a change of scale costs a frame): none is measured or made.
     std::function<bool()> renderScaleMayChange;
+    // A frame the game only waited behind its loading overlay, drawn with this much time left
+    // of the share such a frame may take: for work made ahead of the moment it is needed.
+    std::function<void(std::chrono::duration<double, std::milli>)> whileWaiting;
 };
 
 // Before the game reads its data: the device's language, and on a phone data/ read from the

@@ -27,6 +27,13 @@
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
+namespace {
+
+// What a frame that only waits behind the loading overlay may take, the renderer's warm-up
+// included: the game's clock counts frames of up to 1/3 s in full, so the wait loses nothing.
+constexpr std::chrono::duration<double, std::milli> kWaitingFrameShare{150.0};
+
+}  // namespace
 
 struct AppFrame::Devices {
     GlWindow window;
@@ -133,6 +140,7 @@ bool AppFrame::Step() {
     const bool drawn = !background_ || fixedStep_;
     if (drawn) {
         r.Render(scene_);
+        if (r.stats().waited && hooks_.whileWaiting) hooks_.whileWaiting(kWaitingFrameShare - (Clock::now() - frameStart_));
         if (hooks_.onFrameRendered) hooks_.onFrameRendered(scene_);
         for (const auto& tool : tools_) tool->Drawn(*this);
         SDL_GL_SwapWindow(devices_->window.window());

@@ -1,15 +1,14 @@
 #include "platform/audio/AudioClipWorker.h"
 
 #include <system_error>
+#include <utility>
 
 #include "platform/core/Log.h"
 
 namespace platform {
 
-AudioClipWorker::AudioClipWorker(std::vector<AudioClipPtr> clips) : clips_(std::move(clips)) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return;  // no threads: first use makes each clip
-#else
+AudioClipWorker::AudioClipWorker(std::vector<AudioClipPtr> clips, bool threaded) : clips_(std::move(clips)) {
+    if (!threaded || !kThreads) return;  // MakeSome makes the clips
     try {
         thread_ = std::thread([this] {
             for (const AudioClipPtr& clip : clips_) {
@@ -18,9 +17,19 @@ AudioClipWorker::AudioClipWorker(std::vector<AudioClipPtr> clips) : clips_(std::
             }
         });
     } catch (const std::system_error& e) {
-        Log::Warning(std::string("no thread for making sounds (") + e.what() + "): each is made when first played");
+        Log::Warning(std::string("no thread for making sounds (") + e.what() + "): they are made in frames with time to spare");
     }
-#endif
+}
+
+bool AudioClipWorker::MakeSome(std::chrono::duration<double, std::milli> budget) {
+    if (thread_.joinable()) return false;
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    while (next_ < clips_.size() && Clock::now() - started < budget) {
+        const AudioClipPtr& clip = clips_[next_++];
+        if (clip) clip->EnsureReady();  // at once when a first use made it already
+    }
+    return next_ < clips_.size();
 }
 
 AudioClipWorker::~AudioClipWorker() {

@@ -13,6 +13,9 @@ struct RenderStats {
     float cpuMs = 0.0f;  // time spent building and submitting the frame
     bool sceneDrawn = false;  // the 3D scene, not only the UI over a covered screen
     int samples = 0;          // the scene's samples per pixel (0: no scene drawn)
+    // The game only waited behind the loading overlay (ScreenCover::waiting): the frame has
+    // time to spare for work made ahead.
+    bool waited = false;
 
     void Reset() { *this = RenderStats{}; }
 };

@@ -320,6 +320,7 @@ void Renderer::Render(Scene& scene) {
         // (not the very first frame, which has one-time costs of its own).
         if (camera && cover && cover->waiting && frameIndex_ > 0) warmup_->Step(*this, scene, *camera);
         else warmup_->Rest();
+        stats_.waited = cover && cover->waiting;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
         glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
