@@ -41,8 +41,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // Runs the method registered under that name (RoutineComponent::Invoke schedules them);
-    // false when no method has that name.
+    // Runs the method registered under that name with RegisterCall, as a scheduled call by
+    // name does; false when no method has that name.
     bool CallByName(std::string_view name);
 
     // Hooks; public so that the scene and the physics world can deliver them.

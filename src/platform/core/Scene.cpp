@@ -335,6 +335,8 @@ void Scene::Compact() {
 //   7. LateUpdate.
 //   8. Destruction of objects marked this frame.
 //   9. Render (the app does it after this function returns).
+// Steps 3, 5 and 6 call the scene's systems (SceneSystem.h), those made so far; step 2 the
+// latch that input hooked in.
 void Scene::Frame(float unscaledDeltaTime) {
     MakeCurrent();
     float raw = std::clamp(unscaledDeltaTime, 0.0f, Time::maxFrameTime);
