@@ -17,7 +17,7 @@ SPLASHDASH_PACKAGES=(
 )
 
 # The web build and its browser test (scripts/web-build.sh, tests/web/).
-SPLASHDASH_WEB_PACKAGES=(emscripten nodejs chromium fonttools dpkg-dev brotli)
+SPLASHDASH_WEB_PACKAGES=(emscripten nodejs node-terser chromium fonttools dpkg-dev brotli)
 
 # Installs the given packages that are missing (the build's own list when none are given); a
 # package of another architecture (libbullet-dev:arm64) adds that architecture to dpkg first.

@@ -13,7 +13,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/splashdash"
 # Raise when the flags below change, so old caches are not reused.
-recipe=1
+recipe=2
 jobs="${SPLASHDASH_JOBS:-$(nproc)}"
 
 die() { echo "web-deps: $*" >&2; exit 1; }
@@ -52,7 +52,13 @@ build() {  # name, source folder, cmake options...
     { tail -n 40 "$work/$name.log" >&2; die "building $name failed (log: $work/$name.log)"; }
 }
 
-build sdl2 "${sources[0]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+# SDL as the page uses it: no software blitters, RLE or YUV surfaces (its lean build; the game
+# draws with GL alone and never blits a surface), and none of the subsystems the page leaves to
+# the browser or has no use for: gamepads, haptics (the page vibrates through the browser),
+# sensors, power, the 2D renderer, the disk and offscreen drivers.
+CFLAGS="$CFLAGS -DSDL_LEAN_AND_MEAN=1" build sdl2 "${sources[0]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+  -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF
 build sdl2_mixer "${sources[1]}" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \

@@ -30,7 +30,7 @@ set(rsp "${CMAKE_BINARY_DIR}/web-library-functions.rsp")
 file(WRITE "${rsp}" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 
 set_target_properties(splashdash PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/save-lock.js;${font_dir}/DejaVuSans.ttf;${font_dir}/DejaVuSans-Bold.ttf;${data_files}")
+  LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/minify_script.js;${web_dir}/save-lock.js;${font_dir}/DejaVuSans.ttf;${font_dir}/DejaVuSans-Bold.ttf;${data_files}")
 target_link_options(splashdash PRIVATE
   "@${rsp}"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -45,6 +45,12 @@ target_link_options(splashdash PRIVATE
 # The page's files on their own, the folder the server serves.
 set_target_properties(splashdash PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
 
+# The script is minified once it is linked (before its size is written into the page).
+find_program(SPLASHDASH_NODE NAMES nodejs node REQUIRED)
+add_custom_command(TARGET splashdash POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs "${SPLASHDASH_NODE}" "${web_dir}/minify_script.js"
+          "${CMAKE_BINARY_DIR}/page/splashdash.js"
+  COMMENT "Minifying the page's script")
 # The loading bar weighs each file by its size: written into the page once it is linked.
 add_custom_command(TARGET splashdash POST_BUILD
   COMMAND "${CMAKE_COMMAND}" "-DPAGE_DIR=${CMAKE_BINARY_DIR}/page" -DNAME=splashdash -P "${web_dir}/StampFileSizes.cmake"

@@ -2,6 +2,8 @@
 """Cuts the UI fonts down to the characters the web page can show: the Latin scripts (the
 player's typed name) plus every character of the string tables, so a language added there
 brings its letters along. The full faces weigh ~0.7 MB each; the page downloads these instead.
+The game lays text out glyph by glyph from the advances alone (no kerning pairs, no ligatures),
+so the layout tables go too.
 
 usage: subset_fonts.py OUT_DIR STRINGS_DIR FONT.ttf...
 """
@@ -27,7 +29,8 @@ def main() -> int:
     for font in fonts:
         target = out_dir / pathlib.Path(font).name
         subprocess.run(["pyftsubset", font, f"--unicodes={LATIN}", f"--text-file={text}", f"--output-file={target}",
-                        "--layout-features=kern,liga", "--no-hinting", "--desubroutinize", "--name-IDs=1,2"],
+                        "--layout-features=", "--drop-tables+=GSUB,GPOS,GDEF,MATH", "--no-hinting",
+                        "--desubroutinize", "--name-IDs=1,2"],
                        check=True)
     return 0
 
