@@ -52,6 +52,9 @@ constexpr float kOverheadHeightShare = 0.6f;
 constexpr float kOverheadGoneShare = 1.0f;
 constexpr float kOverheadWholeShare = 1.3f;
 constexpr float kOverheadMinRise = 1.5f;
+// Behind the loading overlay the scene target's buffers are made this much of the screen
+// larger than the render scale, so the scale chooser's next steps up (0.05 each) still fit.
+constexpr float kScaleHeadroom = 0.1f;
 
 }  // namespace
 
@@ -124,6 +127,12 @@ void Renderer::EnsureTargets() {
                         SamplesDrawn());
 }
 
+void Renderer::RefitTargets() {
+    EnsureTargets();
+    float scale = std::clamp(renderScale + kScaleHeadroom, 0.25f, 1.0f);
+    sceneTarget_.Refit(static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)));
+}
+
 int Renderer::SamplesDrawn() const {
     constexpr int kGpuSamples = 4;
     const int wanted = sceneSamples > 0 ? sceneSamples : GlIsSoftware() ? 1 : kGpuSamples;
@@ -185,7 +194,7 @@ void Renderer::Upscale(const SceneTarget& from, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::SetupView(Scene& scene, Camera* camera) {
+void Renderer::SetupView(Scene& scene, Camera* camera, const SceneTarget* target) {
     FrameView& f = frame_;
     f.width = width_;
     f.height = height_;
@@ -207,6 +216,18 @@ void Renderer::SetupView(Scene& scene, Camera* camera) {
     f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * engineView;
     float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
     f.projection = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, f.nearClip, f.farClip);
+    if (target && (target->drawnWidth() > target->width() || target->drawnHeight() > target->height())) {
+        // The picture keeps the bottom-left width x height pixels of the drawn area, as it
+        // would fill a target of its own; the projection goes on past it over the edge.
+        const float sx = static_cast<float>(target->width()) / static_cast<float>(target->drawnWidth());
+        const float sy = static_cast<float>(target->height()) / static_cast<float>(target->drawnHeight());
+        glm::mat4 toEdge(1.0f);
+        toEdge[0][0] = sx;
+        toEdge[1][1] = sy;
+        toEdge[3][0] = sx - 1.0f;
+        toEdge[3][1] = sy - 1.0f;
+        f.projection = toEdge * f.projection;
+    }
     f.viewProj = f.projection * f.view;
     f.pixelsPerUnitAtOneMetre = static_cast<float>(height_) * 0.5f / std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
     // Props between the camera and what it follows fade, most where they are nearest the camera.
@@ -305,7 +326,7 @@ void Renderer::Render(Scene& scene) {
     if (camera && !cover) {
         stats_.sceneDrawn = true;
         EnsureTargets();
-        SetupView(scene, camera);
+        SetupView(scene, camera, &sceneTarget_);
         BindSceneTarget(sceneTarget_);
         billboards_->Begin(frame_);
         for (int pass = 0; pass < static_cast<int>(ScenePass::Count); ++pass) DrawScenePass(scene, static_cast<ScenePass>(pass));
@@ -318,8 +339,12 @@ void Renderer::Render(Scene& scene) {
     } else {
         // Frames the game spends waiting behind the overlay prepare the scene's first frame
         // (not the very first frame, which has one-time costs of its own).
-        if (camera && cover && cover->waiting && frameIndex_ > 0) warmup_->Step(*this, scene, *camera);
-        else warmup_->Rest();
+        if (camera && cover && cover->waiting && frameIndex_ > 0) {
+            RefitTargets();
+            warmup_->Step(*this, scene, *camera);
+        } else {
+            warmup_->Rest();
+        }
         stats_.waited = cover && cover->waiting;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);

@@ -110,8 +110,13 @@ private:
     struct ModelDraw;
     struct FigureDraw;
 
-    void SetupView(Scene& scene, Camera* camera);
+    // The frame's view of the scene; drawn into `target`, the projection reaches over the edge
+    // its drawn area has beyond the picture.
+    void SetupView(Scene& scene, Camera* camera, const SceneTarget* target = nullptr);
     void EnsureTargets();
+    // Where nothing shows it (behind the loading overlay): the scene target's buffers brought
+    // back to the render scale's size, with room for a step or two up.
+    void RefitTargets();
     int SamplesDrawn() const;
     void BindSceneTarget(const SceneTarget& target);
     void DrawScenePass(Scene& scene, ScenePass pass);

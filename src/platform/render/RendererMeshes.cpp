@@ -303,7 +303,7 @@ void Renderer::DrawWater(Scene& scene) {
             waterShader_.Use();
             SetSceneUniforms(waterShader_);
             const FrameView& f = frame_;
-            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(target_->width()), static_cast<float>(target_->height()));
+            glUniform2f(waterShader_.Uniform("uViewport"), static_cast<float>(target_->bufferWidth()), static_cast<float>(target_->bufferHeight()));
             glUniform2f(waterShader_.Uniform("uClip"), f.nearClip, f.farClip);
             glUniform1f(waterShader_.Uniform("uWaveHeight"), f.waveHeight);
             glUniform1i(waterShader_.Uniform("uSceneDepth"), 1);

@@ -11,7 +11,7 @@ namespace {
 
 // The warm-up target's side: small enough to cost nothing to fill. A software GL builds its
 // samplers apart for textures of power-of-two sides and others (the sea samples the depth, the
-// upscale the colour), so each side takes after the real target's.
+// upscale the colour), so each side takes after the real target's buffers.
 int SideLike(int realSide) { return (realSide & (realSide - 1)) == 0 ? 16 : 18; }
 // A frame stops taking steps past this: one step (a pass meeting many new states at once) may
 // run on, and the game's clock counts frames of up to 1/3 s in full.
@@ -38,7 +38,7 @@ void RendererWarmup::Step(Renderer& renderer, Scene& scene, Camera& camera) {
     renderer.SetupView(scene, &camera);
     renderer.frame_.SeeEverything();
     renderer.EnsureTargets();
-    target_.Ensure(SideLike(renderer.sceneTarget_.width()), SideLike(renderer.sceneTarget_.height()),
+    target_.Ensure(SideLike(renderer.sceneTarget_.bufferWidth()), SideLike(renderer.sceneTarget_.bufferHeight()),
                    renderer.sceneTarget_.samples());
     if (next_ == 0) renderer.billboards_->Begin(renderer.frame_);
     renderer.BindSceneTarget(target_);

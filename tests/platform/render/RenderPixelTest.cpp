@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/Shader.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -340,6 +342,78 @@ TEST_P(RenderWarmupTest, TheFrameTheCoverLiftsFindsTheSceneUploadedAndLooksTheSa
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneSamples, RenderWarmupTest, ::testing::Values(1, 4));
+
+// The test scene drawn frame after frame at the render scale `scaleAt(frame)` gives.
+std::vector<Frame> RenderAtScales(int frames, const std::function<float(int)>& scaleAt) {
+    std::vector<Frame> out;
+    HiddenGlWindow gl;
+    if (!gl.Open(rendertest::kTestWidth, rendertest::kTestHeight)) {
+        ADD_FAILURE() << "no GL context: " << SDL_GetError();
+        return out;
+    }
+    Screen::SetSize(rendertest::kTestWidth, rendertest::kTestHeight);
+    Scene scene;
+    rendertest::BuildRenderTestScene(scene, {false, true, false, false});
+    render::Renderer renderer;
+    if (!renderer.Init(rendertest::kTestWidth, rendertest::kTestHeight)) {
+        ADD_FAILURE() << "the renderer did not start";
+        return out;
+    }
+    renderer.font().FinishBaking();
+    for (int i = 0; i < frames; ++i) {
+        renderer.renderScale = scaleAt(i);
+        scene.Frame(1.0f / 60.0f);
+        renderer.Render(scene);
+        Frame& f = out.emplace_back();
+        f.width = rendertest::kTestWidth;
+        f.height = rendertest::kTestHeight;
+        ReadFramePixels(f.width, f.height, f.rgba);
+    }
+    return out;
+}
+
+// A lower render scale is drawn into the corner of the buffers the higher one left (no new
+// ones mid-race): the frames come out as they do at that scale from the start, the sea's
+// foam (which reads the scene's depth) included, and no line of the older, larger frame shows
+// along the top and right edges. A few pixels may differ where the upscale's filter blends in
+// the scene beyond the picture's edge (alone it repeats the edge) or a triangle's edge falls a
+// rounding step apart: drawn over the old frame's texels, the edges came out 1344 apart.
+TEST(RenderPixelTest, ALowerScaleInTheBuffersOfAHigherLooksAsItDoesAlone) {
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
+    const int frames = 6;
+    std::vector<Frame> stepped = RenderAtScales(frames, [](int frame) { return frame < 3 ? 1.0f : 0.5f; });
+    std::vector<Frame> alone = RenderAtScales(frames, [](int) { return 0.5f; });
+    ASSERT_EQ(stepped.size(), static_cast<size_t>(frames));
+    ASSERT_EQ(alone.size(), static_cast<size_t>(frames));
+    EXPECT_GT(PixelsApart(stepped[2], alone[2]), 1000) << "the two scales look alike";
+    for (int i = 3; i < frames; ++i) EXPECT_LT(PixelsApart(stepped[i], alone[i]), 100) << "frame " << i;
+}
+
+// New buffers only when the scene outgrows them; Refit sizes them anew, never under the scene.
+TEST(SceneTargetTest, KeepsItsBuffersForASmallerSceneUntilRefit) {
+    ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
+    HiddenGlWindow gl;
+    ASSERT_TRUE(gl.Open(64, 64)) << SDL_GetError();
+    render::SceneTarget target;
+    struct Step {
+        int width, height;  // drawn (Ensure) or the buffers asked for (Refit)
+        bool refit;
+        int bufferWidth, bufferHeight;
+    };
+    const Step steps[] = {
+        {100, 80, false, 100, 80}, {50, 40, false, 100, 80}, {100, 80, false, 100, 80}, {120, 60, false, 120, 60},
+        {50, 40, false, 120, 60},  {60, 50, true, 60, 50},   {10, 10, true, 50, 40},
+    };
+    for (const Step& s : steps) {
+        if (s.refit) target.Refit(s.width, s.height);
+        else target.Ensure(s.width, s.height);
+        EXPECT_EQ(target.bufferWidth(), s.bufferWidth) << s.width << "x" << s.height << (s.refit ? " refit" : "");
+        EXPECT_EQ(target.bufferHeight(), s.bufferHeight) << s.width << "x" << s.height << (s.refit ? " refit" : "");
+    }
+    EXPECT_EQ(target.width(), 50);
+    EXPECT_EQ(target.height(), 40);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 TEST(RenderShaderTest, VersionLineFollowsTheContext) {
     const std::string es = "#version 300 es\nprecision highp float;\n";
