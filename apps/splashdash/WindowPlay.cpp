@@ -78,6 +78,7 @@ int PlayInWindow(GameSession& session) {
     }
     // The picture holds still through GO and the first second of the race.
     hooks.renderScaleMayChange = [&gm] { return !gm.race.raceStarted || platform::Time::timeAsDouble() - gm.RaceStartTime() >= 1.0; };
+    hooks.raceComing = [&gm] { return gm.race.raceStarted || gm.IsCountingDown(); };
     hooks.raceRunning = [&gm] { return gm.race.raceStarted && !gm.race.isPaused && !gm.IsEndScreenShown(); };
     hooks.onCovered = [&gm] { gm.OnApplicationPause(true); };
     hooks.onEnterBackground = [&gm] { gm.OnApplicationPause(true); };

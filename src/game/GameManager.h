@@ -254,6 +254,7 @@ public:
     bool IsMenuOpen() const;             // start control shown, no race
     bool IsEndScreenShown() const;       // continue or restart shown
     bool IsLoading() const;              // a start-up or reset is building the level
+    bool IsCountingDown() const { return countingDown; }  // START was pressed, GO not yet come
     bool IsSettingsMenuShown() const { return showingSettingsMenu; }
     double RaceStartTime() const { return raceStartTime; }
 
@@ -330,6 +331,7 @@ private:
     double raceStartTime = 0.0;
     bool menuReported = false;
     bool resetting = false;
+    bool countingDown = false;
     platform::RoutineHandle startRaceSequenceRoutine;
     platform::RoutineHandle showNamesRoutine;
     platform::RoutineHandle createLevelRoutine;

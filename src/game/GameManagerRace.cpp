@@ -88,6 +88,7 @@ void GameManager::ShowCountdownStep(int step) {
 
 Routine GameManager::StartRaceSequence() {
     runners::PlayerScript* player = GetPlayerScript();
+    countingDown = true;
 
     // 0 s
     if (progressBarFill) progressBarFill->SetFillAmount(0.0f);
@@ -146,6 +147,7 @@ Routine GameManager::StartRaceSequence() {
         audioSourceMusic->SetVolume(raceMusicVolume);
         audioSourceMusic->Play();
     }
+    countingDown = false;
     race.raceStarted = true;
     raceStartTime = platform::Time::timeAsDouble();
     playerFinishSeconds = -1.0f;

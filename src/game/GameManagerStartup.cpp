@@ -169,6 +169,7 @@ void GameManager::ResetLevel() {
     PlayButtonSound();
     // The countdown of a race that ended within its first seconds must not run on into the menu.
     StopRoutine(startRaceSequenceRoutine);
+    countingDown = false;
     StopRoutine(showNamesRoutine);
     loadingScreen->StartLoading(totalPlays > 0);  // tips once an end screen was seen
     menuReported = false;

@@ -59,8 +59,11 @@ struct AppHooks {
     std::function<bool()> raceRunning;
     // The page covers the game (a phone turned sideways in a browser): pause a running race.
     std::function<void()> onCovered;
-    // False while the scale must hold (a change of scale costs a frame): none is measured or made.
+    // False while the scale must hold (the picture holds still through GO): none is measured or made.
     std::function<bool()> renderScaleMayChange;
+    // True once a race is on its way (its countdown) and while it runs: the render scale's first
+    // look, if not done, ends then with what it has measured, so the race is drawn at one scale.
+    std::function<bool()> raceComing;
     // A frame the game only waited behind its loading overlay, drawn with this much time left
     // of the share such a frame may take: for work made ahead of the moment it is needed.
     std::function<void(std::chrono::duration<double, std::milli>)> whileWaiting;

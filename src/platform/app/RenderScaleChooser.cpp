@@ -110,6 +110,20 @@ bool RenderScaleChooser::Watch(float frameMs, float current, int screenHeight, d
     return true;
 }
 
+void RenderScaleChooser::Conclude(int screenHeight) {
+    if (done_) return;
+    const float floor = FloorFor(screenHeight);
+    const size_t enough = static_cast<size_t>(kMinConcluded);
+    if (trying_) {
+        scale_ = highSamples_.size() >= enough && lowSamples_.size() >= enough
+                     ? Refine(firstScale_, Median(highSamples_), trial_, Median(lowSamples_), budgetMs_, floor)
+                     : trial_;
+    } else if (highSamples_.size() >= enough) {
+        scale_ = Choose(Median(highSamples_), firstScale_, budgetMs_, floor);
+    }
+    done_ = true;
+}
+
 bool RenderScaleChooser::Feed(float frameMs, float current, int screenHeight) {
     if (done_) return true;
     if (!trying_) scale_ = current;  // the first look measures the scale being drawn

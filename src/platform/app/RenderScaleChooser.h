@@ -12,7 +12,9 @@
 // Past that first look it keeps watching (Watch): every few seconds at most, it lowers the scale
 // when frames run long and raises it when they have room, so a device whose first seconds were
 // slow (a shader build, an app in the background) climbs back to the sharpest scale it holds.
-// A scale that ran long is not tried again for a while, longer each time it fails.
+// A scale that ran long is not tried again for a while, longer each time it fails. A race that
+// comes before the first look is done ends it (Conclude): its turns between two scales belong
+// to the menu and the countdown, not to a race, where each turn would show.
 // The app runs it on every start from the scale the save remembers (a hint, not a verdict).
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     static constexpr int kTurnSettleFrames = 2;
     // Frames timed at one scale before the second look turns to the other.
     static constexpr int kTurnFrames = 10;
+    // Frames at a scale a look cut short needs to judge it by.
+    static constexpr int kMinConcluded = 10;
     // The share of the frame the floor must take back to be worth its blur when no scale fits.
     static constexpr float kWorthwhileGain = 0.1f;
 
@@ -56,6 +60,11 @@ public:
     // pixels high. True once the choice is made.
     bool Feed(float frameMs, float current, int screenHeight);
     bool done() const { return done_; }
+    // Ends the first look now with what it has measured (a race is coming, to be drawn at one
+    // scale): the second look's answer from both medians once each scale has kMinConcluded
+    // frames, else its trial; the first look's from its median, or the current scale when too
+    // few frames came. The watch follows from there.
+    void Conclude(int screenHeight);
     // Frame times are the display's intervals (a browser's animation frames), not the work.
     void SetDisplayPaced(bool paced) { displayPaced_ = paced; }
     // Once the first look is done: one frame's time as Feed takes it, at `now` seconds of a

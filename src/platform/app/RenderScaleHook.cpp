@@ -11,13 +11,20 @@
 namespace platform {
 
 RenderScaleHook::RenderScaleHook(const AppHooks& hooks, bool displayPaced)
-    : onChosen_(hooks.onRenderScaleChosen), mayChange_(hooks.renderScaleMayChange) {
+    : onChosen_(hooks.onRenderScaleChosen), mayChange_(hooks.renderScaleMayChange), raceComing_(hooks.raceComing) {
     chooser_.SetDisplayPaced(displayPaced);
 }
 
 bool RenderScaleHook::Shown(AppFrame& frame, const ShownFrame& shown) {
-    if (!shown.measured || (mayChange_ && !mayChange_())) return true;
     render::Renderer& renderer = frame.renderer();
+    if (!chooser_.done() && raceComing_ && raceComing_()) {
+        chooser_.Conclude(frame.height());
+        renderer.renderScale = chooser_.scale();
+        Log::Info("render scale " + std::to_string(chooser_.scale()) + " from the frames before the race");
+        if (onChosen_) onChosen_(chooser_.scale());
+        return true;
+    }
+    if (!shown.measured || (mayChange_ && !mayChange_())) return true;
     if (!chooser_.done()) {
         bool chosen = chooser_.Feed(shown.ms, shown.msScale, frame.height());
         renderer.renderScale = chooser_.scale();  // a trial scale while it looks again

@@ -91,6 +91,32 @@ TEST(RenderScaleChooser, TriesALowerScaleInTurnsThenSettlesFromBothLooks) {
     EXPECT_FLOAT_EQ(chooser.chosen(), 0.25f);
 }
 
+// A race that comes before the first look is done ends it with what it has: nothing from too
+// few frames, the first look's answer from its median, the trial while the second has too
+// little of one scale, then the answer from both. Frames cost 10 ms plus 30 ms with the area.
+TEST(RenderScaleChooser, ARaceThatComesEndsTheFirstLookWithWhatItHas) {
+    struct Case {
+        int frames;  // fed before the race comes
+        float scale;
+    };
+    const Case cases[] = {
+        {5, 1.0f},    // too few at the first scale
+        {15, 0.60f},  // the first look's median: as if all of the frame went with the area
+        {30, 0.60f},  // the second look under way, too little at the trial
+        {60, 0.45f},  // both scales timed: the fixed part kept apart
+    };
+    for (const Case& c : cases) {
+        RenderScaleChooser chooser(1000.0f / 60.0f, 0, 20);
+        for (int i = 0; i < c.frames; ++i) {
+            const float scale = chooser.scale();
+            ASSERT_FALSE(chooser.Feed(10.0f + 30.0f * scale * scale, scale, 1920)) << c.frames;
+        }
+        chooser.Conclude(1920);
+        EXPECT_TRUE(chooser.done()) << c.frames;
+        EXPECT_FLOAT_EQ(chooser.scale(), c.scale) << c.frames;
+    }
+}
+
 namespace {
 
 // A device whose frame costs `fixedMs` plus `perAreaMs` at full scale (with the square of the
