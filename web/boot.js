@@ -82,7 +82,23 @@
     follow();
   }
 
+  // The game's script, code and data are asked for at once, beside the worker's registration:
+  // on a slow link each one's round trip otherwise waited on the one before (the script starts
+  // the code's and the data's own requests, which then take these answers).
+  function preload() {
+    [[release.script, 'script'], [release.files['splashdash.wasm'], 'fetch'],
+     [release.files['splashdash.data'], 'fetch']].forEach(function (file) {
+      var link = document.createElement('link');
+      link.rel = 'preload';
+      link.href = file[0];
+      link.as = file[1];
+      if (file[1] === 'fetch') link.crossOrigin = 'anonymous';  // as the game's own requests go
+      document.head.appendChild(link);
+    });
+  }
+
   function start() {
+    preload();
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return loadGame();
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (registration) {
       // The first visit loads straight from the host while the worker keeps the same files.
