@@ -4,8 +4,9 @@
 Every race ends; each end's progression follows its place (a top-three finish moves on to
 the next race, after the fifth race of a track to the next track; anything else stays); the
 play count rises by one per end screen; the save file agrees with the last end; and a race's
-frame times, where the app timed them, come right after its end and are in order.
-Usage: check_races.py RACES SAVE_FILE
+frame times, where the app timed them, come right after its end and are in order. With
+--timed (a windowed game's report) every race has them.
+Usage: check_races.py RACES SAVE_FILE [--timed]
 """
 import json
 import sys
@@ -16,13 +17,23 @@ def fail(message):
     sys.exit(1)
 
 
-def check_frames(events):
-    """A frames line follows its race's end line, its figures rising from the median to the longest."""
+def check_frames(events, timed):
+    """A frames line follows its race's end line (every race's when timed), its figures rising
+    from the median to the longest."""
+    race = None
     for number, e in enumerate(events):
+        if e.get("event") == "race_start":
+            race = e.get("race")
+        if e.get("event") == "race_end" and timed:
+            following = events[number + 1] if number + 1 < len(events) else {}
+            if following.get("event") != "frames":
+                fail("race %s ended without its frames line" % race)
         if e.get("event") != "frames":
             continue
         if number == 0 or events[number - 1].get("event") != "race_end":
             fail("a frames line (race %s) does not follow a race's end" % e.get("race"))
+        if e.get("race") != race:
+            fail("the frames line of race %s follows the end of race %s" % (e.get("race"), race))
         figures = [e["medianMs"], e["p95Ms"], e["p99Ms"], e["longestMs"]]
         if e["frames"] < 1 or figures != sorted(figures) or figures[0] <= 0:
             fail("race %s: frame figures out of order: %s over %s frames" % (e.get("race"), figures, e["frames"]))
@@ -31,9 +42,11 @@ def check_frames(events):
 
 
 def main():
-    if len(sys.argv) != 3:
-        fail("usage: check_races.py RACES SAVE_FILE")
-    races = int(sys.argv[1])
+    args = [a for a in sys.argv[1:] if a != "--timed"]
+    timed = len(args) < len(sys.argv) - 1
+    if len(args) != 2:
+        fail("usage: check_races.py RACES SAVE_FILE [--timed]")
+    races = int(args[0])
     events = []
     for number, line in enumerate(sys.stdin, 1):
         line = line.strip()
@@ -68,9 +81,9 @@ def main():
         if not end["eliminated"] and not any(f["player"] and f["finishPosition"] == place for f in end["finishers"]):
             fail("race %d: the player's place %s is not among the finishers" % (i, place))
 
-    check_frames(events)
+    check_frames(events, timed)
 
-    with open(sys.argv[2]) as f:
+    with open(args[1]) as f:
         saved = json.load(f)
     last = ends[-1]
     want = {"TrackLevel": last["trackLevel"], "RaceLevel": last["raceLevel"], "TotalPlays": last["totalPlays"]}

@@ -19,9 +19,9 @@
    on START starts a race;
 9. the server comes back with a second release at the same address: the next start runs that
    release's files only, the save read back, the first release's cache gone;
-10. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines that
-   check_races.py accepts, against the save as stored in IndexedDB, and vibration (on by
-   default) called navigator.vibrate;
+10. an autoplayed two-race run (in a 360x640 viewport) ends with race_end lines, each followed
+   by its frames line, that check_races.py accepts, against the save as stored in IndexedDB,
+   and vibration (on by default) called navigator.vibrate;
 11. after a reload the saved progress is read back (the menu line shows the plays);
 12. back on the bare menu (and a beforeunload the page comes back from) leaves the frames
    running, and START still starts a race;
@@ -515,10 +515,11 @@ def play_autoplay(page, out):
         raise Failure("no save.json in IndexedDB after the races")
     (out / "save.json").write_text(save)
     lines = "".join(json.dumps({k: v for k, v in e.items() if k != "_ts"}) + "\n"
-                    for e in page.report if e.get("event") in ("menu", "race_start", "race_end"))
+                    for e in page.report if e.get("event") in ("menu", "race_start", "race_end", "frames"))
     (out / "report.txt").write_text(lines)
-    check = subprocess.run([sys.executable, str(CHECK_RACES), "2", str(out / "save.json")], input=lines, text=True,
-                           capture_output=True)
+    # The page times its frames: each race's frames line must follow its end, well formed.
+    check = subprocess.run([sys.executable, str(CHECK_RACES), "2", str(out / "save.json"), "--timed"], input=lines,
+                           text=True, capture_output=True)
     if check.returncode != 0:
         raise Failure("check_races rejected the browser's races: " + check.stderr.strip())
     return [e for e in page.report if e.get("event") == "race_end"][-1]
