@@ -42,7 +42,8 @@ set(SPLASHDASH_DATA_DIR "/data")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The page comes over a phone's network: its code is built for size (-Os here and in wasm-opt at
-# the link; 0.4 MB less wasm than -O3). -Oz takes another 15 KB off at the cost of more calls on
-# the frame's path, and the game's own step is already a small part of a browser's frame.
+# the link; 0.4 MB less wasm than -O3). -Oz takes another 25 KB off (4.5 KB as sent with brotli)
+# at the cost of more calls on the frame's path: the renderer's own work grew by 0.1 ms a frame
+# in the browser's render bench.
 add_compile_options(-Os)
 add_link_options(-Os)
