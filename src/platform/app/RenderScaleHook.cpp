@@ -17,28 +17,27 @@ RenderScaleHook::RenderScaleHook(const AppHooks& hooks, bool displayPaced)
 
 bool RenderScaleHook::Shown(AppFrame& frame, const ShownFrame& shown) {
     render::Renderer& renderer = frame.renderer();
-    if (!chooser_.done() && raceComing_ && raceComing_()) {
-        chooser_.Conclude(frame.height());
+    // The chooser's scale drawn from the next frame on, said, and kept for the next start.
+    auto take = [&](const char* why) {
         renderer.renderScale = chooser_.scale();
-        Log::Info("render scale " + std::to_string(chooser_.scale()) + " from the frames before the race");
+        Log::Info("render scale " + std::to_string(chooser_.scale()) + why);
         if (onChosen_) onChosen_(chooser_.scale());
         return true;
+    };
+    if (!chooser_.done() && raceComing_ && raceComing_()) {
+        chooser_.Conclude(frame.height());
+        return take(" from the frames before the race");
     }
     if (!shown.measured || (mayChange_ && !mayChange_())) return true;
     if (!chooser_.done()) {
         bool chosen = chooser_.Feed(shown.ms, shown.msScale, frame.height());
         renderer.renderScale = chooser_.scale();  // a trial scale while it looks again
-        if (!chosen) return true;
-        Log::Info("render scale " + std::to_string(chooser_.chosen()) + " from the first frames");
-    } else {
-        double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        float before = renderer.renderScale;
-        if (!chooser_.Watch(shown.ms, shown.msScale, frame.height(), now)) return true;
-        renderer.renderScale = chooser_.scale();
-        Log::Info("render scale " + std::to_string(chooser_.scale()) + (chooser_.scale() < before ? ": frames ran long" : ": frames had room"));
+        return chosen ? take(" from the first frames") : true;
     }
-    if (onChosen_) onChosen_(chooser_.scale());
-    return true;
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    float before = renderer.renderScale;
+    if (!chooser_.Watch(shown.ms, shown.msScale, frame.height(), now)) return true;
+    return take(chooser_.scale() < before ? ": frames ran long" : ": frames had room");
 }
 
 }  // namespace platform

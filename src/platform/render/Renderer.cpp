@@ -121,16 +121,20 @@ void Renderer::Resize(int width, int height) {
     height_ = height;
 }
 
+glm::ivec2 Renderer::ScenePixels(float scale) const {
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    return {static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale))};
+}
+
 void Renderer::EnsureTargets() {
-    float scale = std::clamp(renderScale, 0.25f, 1.0f);
-    sceneTarget_.Ensure(static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)),
-                        SamplesDrawn());
+    const glm::ivec2 size = ScenePixels(renderScale);
+    sceneTarget_.Ensure(size.x, size.y, SamplesDrawn());
 }
 
 void Renderer::RefitTargets() {
     EnsureTargets();
-    float scale = std::clamp(renderScale + kScaleHeadroom, 0.25f, 1.0f);
-    sceneTarget_.Refit(static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)));
+    const glm::ivec2 size = ScenePixels(renderScale + kScaleHeadroom);
+    sceneTarget_.Refit(size.x, size.y);
 }
 
 int Renderer::SamplesDrawn() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/core/Vector3.h"
 #include "platform/render/Font.h"
@@ -113,6 +114,8 @@ private:
     // The frame's view of the scene; drawn into `target`, the projection reaches over the edge
     // its drawn area has beyond the picture.
     void SetupView(Scene& scene, Camera* camera, const SceneTarget* target = nullptr);
+    // The scene's size in pixels drawn at `scale` of the screen (kept within 0.25 and 1).
+    glm::ivec2 ScenePixels(float scale) const;
     void EnsureTargets();
     // Where nothing shows it (behind the loading overlay): the scene target's buffers brought
     // back to the render scale's size, with room for a step or two up.
