@@ -102,9 +102,7 @@ TEST_F(GameSceneFixture, AnEliminationIsNamedOnceAndTheTopThreeOnlyWhenDecided) 
     ASSERT_GE(ai.size(), 3u);
     ai[2]->finishedRace = true;
     ai[2]->finishPosition = 1;
-    gm->GetPlayerScript()->inWater = true;
-    StepSeconds(0.5f);  // the standings pass writes the eliminated text
-    gm->EndScreen(false);
+    LoseInWater();
     StepFrames(1);
 
     const std::string eliminated = platform::Localization::Get("Eliminated!");

@@ -99,9 +99,7 @@ TEST_F(CanvasTextTest, EveryTextComesFromTheTablesInEveryLanguage) {
     gm->ResetLevel();
     ASSERT_TRUE(StepToMenu());
     ASSERT_TRUE(StartRaceToGo());
-    gm->GetPlayerScript()->inWater = true;
-    StepSeconds(0.5f);
-    gm->EndScreen(false);
+    LoseInWater();
     StepSeconds(0.6f);
     CheckLabels("lost");
     EXPECT_EQ(gm->playerPosition->text(), "Ausgeschieden!");

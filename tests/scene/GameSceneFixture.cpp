@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/UiSystem.h"
+#include "runners/PlayerScript.h"
 
 void GameSceneFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -84,6 +85,12 @@ bool GameSceneFixture::StepToMenu(float maxSeconds) {
 bool GameSceneFixture::StartRaceToGo() {
     gm->StartRace();
     return StepUntil([this] { return gm->race.raceStarted; }, 5.0f);
+}
+
+void GameSceneFixture::LoseInWater() {
+    gm->GetPlayerScript()->inWater = true;
+    StepSeconds(0.5f);
+    gm->EndScreen(false);
 }
 
 bool GameSceneFixture::Logged(const std::string& text) const {

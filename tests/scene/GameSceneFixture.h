@@ -32,6 +32,9 @@ protected:
     bool StepToMenu(float maxSeconds = 30.0f);
     // StartRace and the countdown, up to the GO step.
     bool StartRaceToGo();
+    // The player falls in the water: the standings pass writes the eliminated text, then the
+    // end screen of a lost race opens.
+    void LoseInWater();
 
     // Log lines written since SetUp.
     bool Logged(const std::string& text) const;

@@ -101,9 +101,7 @@ TEST_F(SafeAreaLayoutTest, EveryScreenStaysInsideANotchedPhonesSafeArea) {
     gm->ResetLevel();
     ASSERT_TRUE(StepToMenu());
     ASSERT_TRUE(StartRaceToGo());
-    gm->GetPlayerScript()->inWater = true;
-    StepSeconds(0.5f);
-    gm->EndScreen(false);
+    LoseInWater();
     StepSeconds(1.0f);
     CheckEveryPhone("the end screen of a lost race");
 }
